@@ -1,0 +1,38 @@
+#pragma once
+
+// One table of 256 bytes per direction, filled at compile time by running the
+// walk over every Windows-1251 byte. This is what converts large text.
+
+#include "Direction.h"
+#include "KeyWalk.h"
+
+#include <array>
+#include <cstdint>
+
+namespace sorviken {
+
+using ByteTable = std::array<std::uint8_t, 256>;
+
+constexpr ByteTable buildByteTable(Direction direction) {
+    ByteTable table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        table[byte] = convertByteByWalk(direction, static_cast<std::uint8_t>(byte));
+    }
+    return table;
+}
+
+constexpr std::array<ByteTable, kAllDirections.size()> buildByteTables() {
+    std::array<ByteTable, kAllDirections.size()> tables{};
+    for (Direction d : kAllDirections) {
+        tables[directionIndex(d)] = buildByteTable(d);
+    }
+    return tables;
+}
+
+inline constexpr auto kByteTables = buildByteTables();
+
+constexpr const ByteTable& byteTable(Direction direction) {
+    return kByteTables[directionIndex(direction)];
+}
+
+} // namespace sorviken

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+
+namespace sorviken {
+
+enum class Direction {
+    None,   // nothing converts
+    Full,   // both ways at once
+    EngRus, // English layout to Russian
+    RusEng, // Russian layout to English
+};
+
+inline constexpr std::array<Direction, 4> kAllDirections = {
+    Direction::None, Direction::Full, Direction::EngRus, Direction::RusEng};
+
+// The window's three controls decide the direction, tested in this order:
+// the full check box first, then English to Russian, then Russian to English.
+constexpr Direction directionFrom(bool all, bool engRus, bool rusEng) {
+    if (all) {
+        return Direction::Full;
+    }
+    if (engRus) {
+        return Direction::EngRus;
+    }
+    if (rusEng) {
+        return Direction::RusEng;
+    }
+    return Direction::None;
+}
+
+constexpr int directionIndex(Direction d) { return static_cast<int>(d); }
+
+} // namespace sorviken
