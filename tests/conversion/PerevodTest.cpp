@@ -1,8 +1,12 @@
 #include "Perevod.h"
 
+#include "UnicodeConversion.h"
+#include "Windows1251.h"
 #include "conversion/LineList.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace sorviken {
 namespace {
@@ -114,6 +118,49 @@ TEST(Perevod, LinesAddedDuringThePassAreNotVisited) {
     perevod(store);
     const std::vector<std::u16string> expected = {u"привет", u"ghbdtn"};
     EXPECT_EQ(store.lines, expected);
+}
+
+} // namespace
+} // namespace sorviken
+
+namespace sorviken {
+namespace {
+
+// Random lines drawn from every Windows-1251 character, a few characters
+// without a byte and stray surrogates: the pass must agree with the walk
+// applied to each character on its own.
+TEST(Perevod, AgreesWithTheWalkCharacterByCharacterOnRandomText) {
+    std::u16string alphabet;
+    for (int byte = 0; byte < 256; ++byte) {
+        if (const auto c = fromWindows1251(static_cast<std::uint8_t>(byte)); c && *c != u'\n') {
+            alphabet += *c;
+        }
+    }
+    alphabet += u"ßȹ漢\xD800\xDFFF\uFFFD";
+    std::mt19937 random(20261222);
+    for (Direction d : kAllDirections) {
+        std::vector<std::u16string> lines(50);
+        for (auto& line : lines) {
+            line.resize(random() % 300);
+            for (auto& c : line) {
+                c = alphabet[random() % alphabet.size()];
+            }
+        }
+        LineList store(lines);
+        store.all = d == Direction::Full;
+        store.engRus = d == Direction::EngRus;
+        store.rusEng = d == Direction::RusEng;
+        perevod(store);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_EQ(store.lines[i].size(), lines[i].size());
+            for (std::size_t j = 0; j < lines[i].size(); ++j) {
+                const char16_t c = lines[i][j];
+                const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+                const char32_t expected = surrogate ? c : convertCodePointByWalk(d, c);
+                ASSERT_EQ(char32_t(store.lines[i][j]), expected) << "line " << i << " at " << j;
+            }
+        }
+    }
 }
 
 } // namespace
