@@ -1,0 +1,18 @@
+// The program entry: one application, one window, the event loop until the
+// window closes.
+
+#include "Unit1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    // The name the desktop shows for the program. Not the display name: Qt
+    // would append that to the window's own caption.
+    QApplication::setApplicationName(QStringLiteral("Сорвикен Mirdalo Edition"));
+
+    sorviken::TForm1 form;
+    sorviken::Form1 = &form;
+    form.show();
+    return QApplication::exec();
+}
