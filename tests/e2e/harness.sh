@@ -1,0 +1,309 @@
+# Shared steps of the end-to-end tests: each test script sources this file,
+# calls start_session, and then drives the real window the way a person would,
+# with the mouse and the keyboard (xdotool) and the clipboard (xclip).
+#
+# Usage of a test script: bash SCRIPT PATH-TO-sorviken ARTIFACTS-DIR
+#
+# Every session runs on its own Xvfb (the display number is picked by Xvfb
+# through -displayfd, so tests running side by side never meet) with openbox
+# managing it. Nothing waits a fixed time: each wait polls for the condition it
+# needs, up to E2E_TIMEOUT seconds.
+
+set -euo pipefail
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+if [ $# -lt 2 ]; then
+    echo "usage: $0 PATH-TO-sorviken ARTIFACTS-DIR" >&2
+    exit 2
+fi
+program=$1
+artifacts=$2
+test_name=$(basename "$0" .sh)
+timeout_seconds=${E2E_TIMEOUT:-30}
+
+# The designed layout, in client coordinates, and the size limits.
+readonly designed_outer_width=427 designed_outer_height=275
+readonly designed_outer_x=380 designed_outer_y=276
+readonly minimum_outer_width=427 minimum_outer_height=110
+readonly caption="Сорвикен MirdaloEdition v.0.85 b"
+readonly hint_text=$'Введите желаемый текст...\n...или скопируйте из буфера обмена для его последующего транслита...'
+# Left edges and sizes of the controls below the text area; their tops follow
+# the text area's height (button +8, the other three +16).
+readonly button_left=8 button_width=121 button_height=25
+readonly eng_rus_left=136 rus_eng_left=224 all_left=312 toggle_height=17
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/sorviken-e2e.XXXXXX")
+daemon_pids=()   # Xvfb, openbox, sorviken: must stay alive while the test runs
+clipboard_pids=() # xclip holders: they leave by themselves once outbid
+window=""
+mkdir -p "$artifacts"
+
+log() { printf '== %s: %s\n' "$test_name" "$*"; }
+
+fail() {
+    printf 'FAIL %s: %s\n' "$test_name" "$*" >&2
+    exit 1
+}
+
+for tool in Xvfb openbox xdotool xclip xprop xwininfo wmctrl import compare convert; do
+    command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup.sh"
+done
+
+# Shows text with its control characters made visible, for failure messages.
+quoted() { printf '%q' "$1"; }
+
+stop_session() {
+    local status=$?
+    if [ "$status" -ne 0 ] && [ -n "${DISPLAY:-}" ]; then
+        import -display "$DISPLAY" -window root "$artifacts/$test_name-failure.png" 2>/dev/null || true
+        for name in sorviken openbox xvfb; do
+            if [ -s "$work/$name.log" ]; then
+                echo "--- $name.log" >&2
+                tail -n 40 "$work/$name.log" >&2
+            fi
+        done
+    fi
+    local pid
+    for pid in "${clipboard_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # Last started first: the program, then the window manager, then the server.
+    local i
+    for ((i = ${#daemon_pids[@]} - 1; i >= 0; i--)); do
+        kill "${daemon_pids[i]}" 2>/dev/null || true
+        wait "${daemon_pids[i]}" 2>/dev/null || true
+    done
+    for pid in "${clipboard_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+    exit "$status"
+}
+trap stop_session EXIT
+trap 'exit 130' INT TERM
+
+# A process that was to keep running has ended: no point waiting any longer.
+check_daemons_alive() {
+    local pid
+    for pid in "${daemon_pids[@]}"; do
+        kill -0 "$pid" 2>/dev/null || fail "process $pid ($(cat "$work/pid-$pid" 2>/dev/null)) has ended"
+    done
+}
+
+# wait_until DESCRIPTION COMMAND...: polls COMMAND until it succeeds.
+wait_until() {
+    local description=$1
+    shift
+    local deadline=$((SECONDS + timeout_seconds))
+    until "$@"; do
+        check_daemons_alive
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            fail "timed out after ${timeout_seconds}s waiting for $description"
+        fi
+        sleep 0.05
+    done
+}
+
+start_daemon() {
+    local name=$1
+    shift
+    "$@" >"$work/$name.log" 2>&1 &
+    daemon_pids+=($!)
+    echo "$name" >"$work/pid-$!"
+    last_daemon_pid=$!
+}
+
+display_reported() { grep -qE '^[0-9]+$' "$work/display" 2>/dev/null; }
+window_manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+find_window() {
+    window=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -n 1) || true
+    [ -n "$window" ]
+}
+frame_extents_known() { xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+window_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
+
+# Starts Xvfb, openbox and the program, and waits until its window is shown,
+# framed and focused.
+start_session() {
+    log "starting Xvfb"
+    start_daemon xvfb Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display"
+    wait_until "Xvfb to report its display" display_reported
+    export DISPLAY=":$(cat "$work/display")"
+    unset XAUTHORITY WAYLAND_DISPLAY
+
+    # A home of its own, so neither the window manager nor Qt reads or
+    # writes the settings of whoever runs the tests.
+    export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -p "$HOME" "$XDG_CONFIG_HOME"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+    log "starting openbox on $DISPLAY"
+    start_daemon openbox openbox --sm-disable
+    wait_until "openbox to manage the screen" window_manager_ready
+
+    log "starting $program"
+    export QT_QPA_PLATFORM=xcb
+    unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+    start_daemon sorviken "$program"
+    program_pid=$last_daemon_pid
+    wait_until "the window to be shown" find_window
+    wait_until "openbox to frame the window" frame_extents_known
+    wait_until "the window to get the focus" window_is_active
+    read_geometry
+    log "window $window: client ${client_width}x${client_height} at $client_x,$client_y, outer ${outer_width}x${outer_height} at $outer_x,$outer_y"
+}
+
+# Reads the window's client area and frame from the X server into
+# client_x/y/width/height, frame_left/right/top/bottom and outer_x/y/width/height.
+read_geometry() {
+    local info extents
+    info=$(xwininfo -id "$window")
+    client_x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    client_y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    client_width=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    client_height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= *//; s/,/ /g')
+    read -r frame_left frame_right frame_top frame_bottom <<<"$extents"
+    outer_x=$((client_x - frame_left))
+    outer_y=$((client_y - frame_top))
+    outer_width=$((client_width + frame_left + frame_right))
+    outer_height=$((client_height + frame_top + frame_bottom))
+    # Where the controls should be for this size.
+    memo_height=$((outer_height - 75))
+    button_top=$((memo_height + 8))
+    toggles_top=$((memo_height + 16))
+}
+
+# click_at X Y: a left click at client coordinates X, Y. The server handles the
+# motion before the press, as both come through XTEST; no --sync, which waits
+# many seconds when the pointer is already there.
+click_at() {
+    read_geometry
+    xdotool mousemove $((client_x + $1)) $((client_y + $2)) click 1
+}
+
+# Moves the pointer off the window, so no control is drawn hovered.
+park_pointer() { xdotool mousemove 1279 1023; }
+
+# A click into the text region of the text area, near its top left, clear of
+# its scroll bars at every allowed size.
+click_text_area() { click_at 60 10; }
+click_button() { click_at $((button_left + button_width / 2)) $((button_top + button_height / 2)); }
+# Clicks fall on the captions, which the radio buttons and check box answer to.
+click_eng_rus() { click_at $((eng_rus_left + 40)) $((toggles_top + toggle_height / 2)); }
+click_rus_eng() { click_at $((rus_eng_left + 40)) $((toggles_top + toggle_height / 2)); }
+click_all() { click_at $((all_left + 50)) $((toggles_top + toggle_height / 2)); }
+
+# Types ASCII text only. For a character missing from the keyboard map,
+# xdotool binds a spare key for a moment, and the program may look that key
+# up after the binding is gone and read another character or none: such
+# characters are pasted instead (paste_text).
+type_text() {
+    [[ $1 =~ ^[\ -~]*$ ]] || fail "type_text types ASCII only; paste $(quoted "$1") instead"
+    xdotool type --delay 30 -- "$1"
+}
+press_keys() { xdotool key --delay 30 "$@"; }
+
+clipboard_text() { xclip -o -selection clipboard 2>/dev/null; }
+clipboard_is() { [ "$(clipboard_text; echo .)" = "$1." ]; }
+
+# Makes xclip the clipboard's owner, holding TEXT, and waits until it serves it.
+set_clipboard() {
+    printf '%s' "$1" | xclip -quiet -i -selection clipboard >>"$work/xclip.log" 2>&1 &
+    clipboard_pids+=($!)
+    wait_until "xclip to own the clipboard" clipboard_is "$1"
+}
+
+paste_text() {
+    set_clipboard "$1"
+    press_keys ctrl+v
+}
+
+# Copies the whole text area to the clipboard; the text area must have the
+# keyboard focus. A fresh marker goes onto the clipboard first, so that what
+# is read afterwards is known to come from the text area.
+copy_text_area() {
+    copy_marker="(before copy $RANDOM$RANDOM)"
+    set_clipboard "$copy_marker"
+    press_keys ctrl+a ctrl+c
+}
+clipboard_taken_from_marker() {
+    last_read=$(clipboard_text; echo .)
+    last_read=${last_read%.}
+    [ "$last_read" != "$copy_marker" ]
+}
+
+# read_text [WHAT]: sets text_read to the whole content of the text area,
+# which must have the keyboard focus and must not be empty (an empty
+# selection copies nothing).
+read_text() {
+    copy_text_area
+    wait_until "${1:-the text area}'s content on the clipboard (an empty or unfocused text area copies nothing)" \
+        clipboard_taken_from_marker
+    text_read=$last_read
+}
+
+# expect_text EXPECTED [WHAT]: the text area (focused) holds exactly EXPECTED.
+expect_text() {
+    read_text "${2:-}"
+    [ "$text_read" = "$1" ] ||
+        fail "${2:-the text area} holds $(quoted "$text_read"), expected $(quoted "$1")"
+}
+
+# expect_empty_text: the text area (focused, hint gone) is empty. Copying an
+# empty text area leaves the clipboard alone, so a marker character is typed
+# at the end: the text area then holds that character alone.
+expect_empty_text() {
+    press_keys ctrl+End
+    type_text "#"
+    expect_text "#" "${1:-the text area}, which should be empty before '#' was typed at its end (and keep it),"
+    press_keys BackSpace
+}
+
+# screenshot NAME: keeps a picture of the window with its frame as NAME.png.
+screenshot() {
+    read_geometry
+    import -display "$DISPLAY" -window root \
+        -crop "${outer_width}x${outer_height}+${outer_x}+${outer_y}" +repage "$artifacts/$1.png"
+    log "screenshot $artifacts/$1.png (${outer_width}x${outer_height})"
+}
+
+# The colour of the pixel at client coordinates X, Y on a fresh picture.
+pixel_at() {
+    read_geometry
+    import -display "$DISPLAY" -window root -crop "1x1+$((client_x + $1))+$((client_y + $2))" +repage \
+        -depth 8 txt:- | sed -n '2s/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p'
+}
+
+# Openbox handles requests in the order they come. Toggling the window's
+# "above" state and waiting for it to show therefore tells that every request
+# sent to openbox before it, such as a change of size, has been handled.
+has_state() { xprop -id "$window" _NET_WM_STATE | grep -q "$1"; }
+lacks_state() { ! has_state "$1"; }
+settle_window_manager() {
+    if has_state _NET_WM_STATE_ABOVE; then
+        wmctrl -i -r "$window" -b remove,above
+        wait_until "openbox to lower the window from above" lacks_state _NET_WM_STATE_ABOVE
+    else
+        wmctrl -i -r "$window" -b add,above
+        wait_until "openbox to raise the window above" has_state _NET_WM_STATE_ABOVE
+    fi
+    read_geometry
+}
+
+# resize_client WIDTH HEIGHT: asks for a client size from outside the program,
+# as a window manager or a script would, and waits until openbox has handled it.
+request_client_size() {
+    xdotool windowsize "$window" "$1" "$2"
+    settle_window_manager
+}
+
+# expect_conversion_at_current_size: converts typed text with the controls at
+# the places the layout rule gives for the current size. Clicks that miss the
+# controls would leave the text unconverted.
+expect_conversion_at_current_size() {
+    click_text_area
+    press_keys ctrl+a BackSpace
+    type_text "ghbdtn"
+    click_eng_rus
+    click_button
+    click_text_area
+    expect_text "привет" "the text area at outer size ${outer_width}x${outer_height}"
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Maximised, the text area stretches to the screen and the row of controls
+# rides just below it; restored, everything is back at its designed place.
+source "$(dirname "$0")/harness.sh" "$@"
+start_session
+designed_client_size="${client_width}x${client_height}"
+
+maximised() {
+    has_state _NET_WM_STATE_MAXIMIZED_VERT && has_state _NET_WM_STATE_MAXIMIZED_HORZ || return 1
+    read_geometry
+    [ "$client_width" -gt 1000 ] && [ "$client_height" -gt 800 ]
+}
+restored() {
+    lacks_state _NET_WM_STATE_MAXIMIZED_VERT && lacks_state _NET_WM_STATE_MAXIMIZED_HORZ || return 1
+    read_geometry
+    [ "${client_width}x${client_height}" = "$designed_client_size" ]
+}
+
+# The text area's background reaches the right edge of the window near its
+# bottom, and the window's own background shows just below it.
+text_area_reaches_bottom_right() {
+    local inside below
+    inside=$(pixel_at $((client_width - 30)) $((memo_height - 30)))
+    below=$(pixel_at $((client_width - 30)) $((memo_height + 4)))
+    [ "$inside" = "$(pixel_at 200 $((memo_height - 30)))" ] && [ "$inside" != "$below" ]
+}
+
+log "maximise"
+wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+wait_until "the window to be maximised" maximised
+log "maximised: client ${client_width}x${client_height}, outer ${outer_width}x${outer_height}"
+expect_conversion_at_current_size
+wait_until "the text area to fill the maximised window" text_area_reaches_bottom_right
+press_keys ctrl+End
+park_pointer
+screenshot maximised
+
+log "restore"
+wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
+wait_until "the window to be restored to its designed size" restored
+expect_conversion_at_current_size
