@@ -1,0 +1,215 @@
+#include "Utf8Conversion.h"
+
+#include "UnicodeConversion.h"
+#include "Utf8.h"
+#include "Utf8Tables.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace sorviken {
+
+namespace {
+
+using Byte = std::uint8_t;
+
+const Byte* bytesOf(std::string_view text) { return reinterpret_cast<const Byte*>(text.data()); }
+
+// Stores all four bytes of an entry; only its first utf8EntryLength() bytes
+// count, the rest are overwritten by what follows or lie in the slack that
+// outputCapacity() leaves.
+void storeEntry(char* out, Utf8Entry e) {
+    if constexpr (std::endian::native == std::endian::big) {
+        e = __builtin_bswap32(e);
+    }
+    std::memcpy(out, &e, sizeof e);
+}
+
+// Writes the conversion of one sequence read at `p`.
+char* writeSequence(Direction direction, const Byte* p, const Utf8Sequence& sequence, char* out) {
+    const Utf8ByteTable& table = utf8ByteTable(direction);
+    if (sequence.kind != Utf8Sequence::Kind::Character) {
+        std::memcpy(out, p, sequence.length);
+        return out + sequence.length;
+    }
+    switch (sequence.length) {
+    case 1:
+    case 2: {
+        const Utf8Entry e = table.entries[Utf8ByteTable::indexOf(p[0], sequence.length == 2 ? p[1] : 0)];
+        storeEntry(out, e);
+        return out + utf8EntryLength(e);
+    }
+    case 3:
+        return out + writeUtf8(convertUtf16Unit(direction, static_cast<char16_t>(sequence.codePoint)),
+                               out);
+    default:
+        // Beyond the Basic Multilingual Plane, where Windows-1251 has no character.
+        std::memcpy(out, p, sequence.length);
+        return out + sequence.length;
+    }
+}
+
+// The byte-wise loop works on blocks of this many bytes, and a block may hold
+// nothing from E0 up: a lead of a three- or four-byte sequence, or a byte
+// that is never part of one. Such a block goes the slow way.
+constexpr std::ptrdiff_t kBlockSize = 16;
+
+bool holdsLongSequenceByte(const Byte* p) {
+    const auto topThreeBitsSet = [](std::uint64_t x) {
+        return x & (x << 1) & (x << 2) & 0x8080808080808080ull;
+    };
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::memcpy(&low, p, sizeof low);
+    std::memcpy(&high, p + sizeof low, sizeof high);
+    return (topThreeBitsSet(low) | topThreeBitsSet(high)) != 0;
+}
+
+// The two bytes at p as an index of the byte table, read in one load.
+std::size_t pairOfBytesAt(const Byte* p) {
+    std::uint16_t bytes = 0;
+    std::memcpy(&bytes, p, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::big) {
+        bytes = __builtin_bswap16(bytes);
+    }
+    return bytes;
+}
+
+// Converts from `p` on, writing at `out`. Returns where it stopped: at `end`,
+// or at a sequence that `end` cuts short, for the caller to hold back.
+const Byte* convertRun(Direction direction, const Byte* p, const Byte* end, char*& out) {
+    const Utf8Entry* entries = utf8ByteTable(direction).entries.data();
+    char* o = out;
+    while (p < end) {
+        // Byte by byte while the blocks allow it. Each byte also reads the
+        // byte after it, so a block needs one byte beyond itself.
+        Utf8Entry previous = 0;
+        while (end - p > kBlockSize && !holdsLongSequenceByte(p)) {
+            for (std::ptrdiff_t k = 0; k < kBlockSize; ++k) {
+                const Utf8Entry e = entries[pairOfBytesAt(p + k)];
+                // The continuation byte of a pair writes nothing.
+                const std::uint32_t keep = (previous >> 31) - 1u;
+                storeEntry(o, e);
+                o += utf8EntryLength(e) & keep;
+                previous = e;
+            }
+            p += kBlockSize;
+        }
+        if (isUtf8Pair(previous)) {
+            ++p; // the continuation byte of a pair that ended the last block
+        }
+
+        // Sequence by sequence through one block, or what is left of the input.
+        const Byte* stop = end - p > kBlockSize ? p + kBlockSize : end;
+        while (p < stop) {
+            const Utf8Sequence sequence = readUtf8Sequence(p, end);
+            if (sequence.kind == Utf8Sequence::Kind::Incomplete) {
+                out = o;
+                return p;
+            }
+            o = writeSequence(direction, p, sequence, o);
+            p += sequence.length;
+        }
+    }
+    out = o;
+    return end;
+}
+
+} // namespace
+
+std::string convertUtf8ByWalk(Direction direction, std::string_view text) {
+    std::string out;
+    const Byte* p = bytesOf(text);
+    const Byte* end = p + text.size();
+    while (p < end) {
+        const Utf8Sequence sequence = readUtf8Sequence(p, end);
+        if (sequence.kind == Utf8Sequence::Kind::Character) {
+            char bytes[kMaxUtf8SequenceLength];
+            out.append(bytes, writeUtf8(convertCodePointByWalk(direction, sequence.codePoint), bytes));
+        } else {
+            out.append(reinterpret_cast<const char*>(p), sequence.length);
+        }
+        p += sequence.length;
+    }
+    return out;
+}
+
+Utf8Converter::Utf8Converter(Direction direction) : direction_(direction) {}
+
+std::size_t Utf8Converter::convert(std::string_view chunk, char* out) {
+    if (direction_ == Direction::None) {
+        std::memcpy(out, chunk.data(), chunk.size());
+        return chunk.size();
+    }
+    char* o = out;
+    if (heldSize_ > 0) {
+        o += convertHeldSequence(chunk, o);
+        if (heldSize_ > 0) {
+            return static_cast<std::size_t>(o - out);
+        }
+    }
+    const Byte* end = bytesOf(chunk) + chunk.size();
+    const Byte* stopped = convertRun(direction_, bytesOf(chunk), end, o);
+    heldSize_ = static_cast<std::size_t>(end - stopped);
+    std::copy(stopped, end, held_.begin());
+    return static_cast<std::size_t>(o - out);
+}
+
+// Completes the held sequence with the first bytes of the chunk and removes
+// those bytes from it. If the chunk is too short to complete it, the chunk
+// joins what is held.
+std::size_t Utf8Converter::convertHeldSequence(std::string_view& chunk, char* out) {
+    std::array<Byte, kMaxHeldBytes + kMaxUtf8SequenceLength> joined{};
+    const std::size_t taken = std::min(chunk.size(), kMaxUtf8SequenceLength);
+    std::copy_n(held_.begin(), heldSize_, joined.begin());
+    std::copy_n(bytesOf(chunk), taken, joined.begin() + heldSize_);
+    const std::size_t size = heldSize_ + taken;
+
+    char* o = out;
+    std::size_t position = 0;
+    while (position < heldSize_) {
+        const Utf8Sequence sequence = readUtf8Sequence(joined.data() + position, joined.data() + size);
+        if (sequence.kind == Utf8Sequence::Kind::Incomplete) {
+            // Still cut short, so the whole chunk was taken: hold it all.
+            heldSize_ = size - position;
+            std::copy_n(joined.begin() + position, heldSize_, held_.begin());
+            chunk.remove_prefix(chunk.size());
+            return static_cast<std::size_t>(o - out);
+        }
+        o = writeSequence(direction_, joined.data() + position, sequence, o);
+        position += sequence.length;
+    }
+    chunk.remove_prefix(position - heldSize_);
+    heldSize_ = 0;
+    return static_cast<std::size_t>(o - out);
+}
+
+std::size_t Utf8Converter::finish(char* out) {
+    std::copy_n(held_.begin(), heldSize_, out);
+    const std::size_t written = heldSize_;
+    heldSize_ = 0;
+    return written;
+}
+
+void Utf8Converter::convert(std::string_view chunk, std::string& out) {
+    const std::size_t start = out.size();
+    out.resize(start + outputCapacity(chunk.size()));
+    out.resize(start + convert(chunk, out.data() + start));
+}
+
+void Utf8Converter::finish(std::string& out) {
+    const std::size_t start = out.size();
+    out.resize(start + kMaxHeldBytes);
+    out.resize(start + finish(out.data() + start));
+}
+
+std::string convertUtf8(Direction direction, std::string_view text) {
+    Utf8Converter converter(direction);
+    std::string out;
+    converter.convert(text, out);
+    converter.finish(out);
+    return out;
+}
+
+} // namespace sorviken

@@ -1,0 +1,116 @@
+#pragma once
+
+// The tables behind the fast UTF-8 path, filled at compile time from the
+// UTF-16 tables (which are generated from the walk). Text in which most
+// characters take one or two bytes (Latin, Cyrillic, punctuation, digits)
+// converts through them byte by byte, without decoding.
+//
+// Each input byte gets one entry: up to three output bytes and their count.
+// A byte that leads a well-formed two-byte sequence gets the entry of the
+// whole character, marked as a pair, and the continuation byte after it
+// then writes nothing. Since C2..DF always take exactly one continuation
+// byte, whether a byte starts a pair depends only on itself and the byte
+// after it. So the entry is looked up by the two bytes together, and the
+// bytes of a run convert independently of one another: a byte-wise loop
+// without branches.
+
+#include "Direction.h"
+#include "UnicodeConversion.h"
+#include "Utf8.h"
+
+#include <array>
+#include <cstdint>
+
+namespace sorviken {
+
+// An entry, as a little-endian 32-bit word: bytes 0 to 2 are the output
+// bytes, bits 24 and 25 their count, bit 31 the pair mark.
+using Utf8Entry = std::uint32_t;
+inline constexpr Utf8Entry kUtf8PairMark = 0x80000000u;
+
+constexpr std::size_t utf8EntryLength(Utf8Entry e) { return (e >> 24) & 3; }
+constexpr bool isUtf8Pair(Utf8Entry e) { return (e & kUtf8PairMark) != 0; }
+
+constexpr Utf8Entry packUtf8Entry(char32_t c) {
+    char bytes[kMaxUtf8SequenceLength] = {};
+    const std::size_t length = writeUtf8(c, bytes);
+    Utf8Entry e = static_cast<Utf8Entry>(length) << 24;
+    for (std::size_t i = 0; i < length; ++i) {
+        e |= static_cast<Utf8Entry>(static_cast<std::uint8_t>(bytes[i])) << (8 * i);
+    }
+    return e;
+}
+
+constexpr bool isUtf8PairLead(std::uint8_t byte) { return byte >= 0xC2 && byte <= 0xDF; }
+
+// The entries a byte can have, before they are spread over every pair of
+// bytes: 0..255 for a byte taken on its own (ASCII converts; any other byte
+// is written as it is: a stray continuation byte, or a lead byte that does
+// not start a two-byte pair here), then one per two-byte character.
+struct Utf8Entries {
+    static constexpr std::size_t kPairBase = 256;
+    std::array<Utf8Entry, kPairBase + 32 * 64> entries{};
+
+    static constexpr std::size_t indexOf(std::uint8_t byte, std::uint8_t next) {
+        if (isUtf8PairLead(byte) && isUtf8Continuation(next)) {
+            return kPairBase + ((byte & 0x1F) << 6 | (next & 0x3F));
+        }
+        return byte;
+    }
+};
+
+constexpr Utf8Entries buildUtf8Entries(Direction direction) {
+    Utf8Entries table;
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto c = static_cast<char16_t>(byte);
+        table.entries[byte] = byte < 0x80 ? packUtf8Entry(convertUtf16Unit(direction, c))
+                                          : (Utf8Entry{1} << 24 | static_cast<Utf8Entry>(byte));
+    }
+    for (int lead = 0xC2; lead <= 0xDF; ++lead) {
+        for (int continuation = 0x80; continuation <= 0xBF; ++continuation) {
+            const auto c = static_cast<char16_t>((lead & 0x1F) << 6 | (continuation & 0x3F));
+            table.entries[Utf8Entries::indexOf(static_cast<std::uint8_t>(lead),
+                                               static_cast<std::uint8_t>(continuation))] =
+                packUtf8Entry(convertUtf16Unit(direction, c)) | kUtf8PairMark;
+        }
+    }
+    return table;
+}
+
+// The entry of every byte for every byte after it, at byte | next << 8:
+// one load per byte, at the cost of 256 KiB per direction, of which text
+// touches a small part.
+struct Utf8ByteTable {
+    std::array<Utf8Entry, 256 * 256> entries{};
+
+    static constexpr std::size_t indexOf(std::uint8_t byte, std::uint8_t next) {
+        return static_cast<std::size_t>(byte) | static_cast<std::size_t>(next) << 8;
+    }
+};
+
+constexpr Utf8ByteTable buildUtf8ByteTable(Direction direction) {
+    const Utf8Entries compact = buildUtf8Entries(direction);
+    Utf8ByteTable table;
+    for (int byte = 0; byte < 256; ++byte) {
+        for (int next = 0; next < 256; ++next) {
+            const auto b = static_cast<std::uint8_t>(byte);
+            const auto n = static_cast<std::uint8_t>(next);
+            table.entries[Utf8ByteTable::indexOf(b, n)] = compact.entries[Utf8Entries::indexOf(b, n)];
+        }
+    }
+    return table;
+}
+
+// No table for Direction::None, which copies.
+inline constexpr std::array<Utf8ByteTable, 3> kUtf8ByteTables = {
+    buildUtf8ByteTable(Direction::Full),
+    buildUtf8ByteTable(Direction::EngRus),
+    buildUtf8ByteTable(Direction::RusEng),
+};
+
+constexpr const Utf8ByteTable& utf8ByteTable(Direction direction) {
+    return kUtf8ByteTables[directionIndex(direction) - 1];
+}
+static_assert(directionIndex(Direction::None) == 0);
+
+} // namespace sorviken
