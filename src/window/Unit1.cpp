@@ -29,7 +29,7 @@ void tabStopWhileChecked(QAbstractButton& radio) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setupUi(this);
-    applyDesignLook();
+    applyDesign();
     applySizeLimits();
     connectHandlers();
 }
@@ -132,7 +132,7 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-void TForm1::applyDesignLook() {
+void TForm1::applyDesign() {
     // The design's font is MS Sans Serif at 8 points, 11 pixels high. The
     // designer file can state neither a pixel height nor a fallback, so it is
     // set here; where the family is missing, fontconfig picks a sans serif.

@@ -49,7 +49,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void applyDesignLook();
+    void applyDesign();
     void connectHandlers();
     void followFrameExtents();
     void applySizeLimits();
