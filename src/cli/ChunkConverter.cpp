@@ -1,0 +1,34 @@
+#include "ChunkConverter.h"
+
+#include "ByteTables.h"
+
+namespace sorviken::cli {
+
+ChunkConverter::ChunkConverter(Direction direction, Encoding encoding, std::size_t maxChunkSize)
+    : direction_(direction), encoding_(encoding), utf8_(direction) {
+    if (encoding_ == Encoding::Utf8) {
+        output_.resize(Utf8Converter::outputCapacity(maxChunkSize));
+    }
+}
+
+std::string_view ChunkConverter::convert(std::span<char> chunk) {
+    if (encoding_ == Encoding::Windows1251) {
+        const ByteTable& table = byteTable(direction_);
+        for (char& c : chunk) {
+            c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+        }
+        return {chunk.data(), chunk.size()};
+    }
+    const std::size_t written = utf8_.convert({chunk.data(), chunk.size()}, output_.data());
+    return {output_.data(), written};
+}
+
+std::string_view ChunkConverter::finish() {
+    if (encoding_ == Encoding::Windows1251) {
+        return {};
+    }
+    const std::size_t written = utf8_.finish(output_.data());
+    return {output_.data(), written};
+}
+
+} // namespace sorviken::cli

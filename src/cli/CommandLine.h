@@ -1,0 +1,43 @@
+#pragma once
+
+// What the command line asks for, read with getopt_long in the usual GNU
+// manner: long options in any order among the file names, "--" ending the
+// options, unambiguous abbreviations accepted.
+
+#include "Direction.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorviken::cli {
+
+inline constexpr std::string_view kProgramName = "sorviken-convert";
+
+enum class Encoding {
+    Utf8,        // UTF-8, the default
+    Windows1251, // raw Windows-1251 bytes in and out
+};
+
+struct FilterOptions {
+    Direction direction = Direction::None;
+    Encoding encoding = Encoding::Utf8;
+    std::vector<std::string> files; // empty: standard input; "-" is standard input too
+};
+
+struct CommandLine {
+    enum class Action { Convert, ShowHelp, ShowVersion, Refuse };
+    Action action = Action::Refuse;
+    FilterOptions options;
+    std::string error; // for Refuse; empty when getopt has told the user already
+};
+
+CommandLine parseCommandLine(int argc, char** argv);
+
+// The one-line synopsis followed by a pointer to --help, for mistakes.
+std::string usageText();
+// The full description that --help prints.
+std::string helpText();
+std::string versionText();
+
+} // namespace sorviken::cli

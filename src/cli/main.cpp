@@ -1,0 +1,48 @@
+// sorviken-convert: converts text typed with the wrong keyboard layout, as
+// a filter from files or standard input to standard output.
+
+#include "CommandLine.h"
+#include "Filter.h"
+#include "SystemIo.h"
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace sorviken::cli;
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+int show(const std::string& text) {
+    if (const int error = writeAll(STDOUT_FILENO, text); error != 0) {
+        reportError("write error: " + std::string(reasonOf(error)));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A reader that goes away is then a failed write that is reported and
+    // ends the run with a failure, rather than a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const CommandLine commandLine = parseCommandLine(argc, argv);
+    switch (commandLine.action) {
+    case CommandLine::Action::ShowHelp:
+        return show(helpText());
+    case CommandLine::Action::ShowVersion:
+        return show(versionText());
+    case CommandLine::Action::Refuse:
+        if (!commandLine.error.empty()) {
+            reportError(commandLine.error);
+        }
+        (void)writeAll(STDERR_FILENO, usageText());
+        return kUsageError;
+    case CommandLine::Action::Convert:
+        break;
+    }
+    return runFilter(commandLine.options);
+}
