@@ -1,6 +1,6 @@
 #include "ChunkConverter.h"
 
-#include "ByteTables.h"
+#include "Windows1251Conversion.h"
 
 namespace sorviken::cli {
 
@@ -13,10 +13,7 @@ ChunkConverter::ChunkConverter(Direction direction, Encoding encoding, std::size
 
 std::string_view ChunkConverter::convert(std::span<char> chunk) {
     if (encoding_ == Encoding::Windows1251) {
-        const ByteTable& table = byteTable(direction_);
-        for (char& c : chunk) {
-            c = static_cast<char>(table[static_cast<unsigned char>(c)]);
-        }
+        convertWindows1251(direction_, chunk);
         return {chunk.data(), chunk.size()};
     }
     const std::size_t written = utf8_.convert({chunk.data(), chunk.size()}, output_.data());

@@ -3,6 +3,7 @@
 #include "UnicodeConversion.h"
 #include "Utf8.h"
 #include "Utf8Tables.h"
+#include "VectorPath.h"
 
 #include <algorithm>
 #include <bit>
@@ -76,16 +77,18 @@ std::size_t pairOfBytesAt(const Byte* p) {
     return bytes;
 }
 
-// Converts from `p` on, writing at `out`. Returns where it stopped: at `end`,
-// or at a sequence that `end` cuts short, for the caller to hold back.
-const Byte* convertRun(Direction direction, const Byte* p, const Byte* end, char*& out) {
+// The portable path: converts from `p` on until it reaches `stop` (the last
+// sequence may end beyond it) or the end, writing at `out`. Returns false,
+// with `p` at its start, if it meets a sequence that `end` cuts short.
+bool convertPortably(Direction direction, const Byte*& p, const Byte* stop, const Byte* end,
+                     char*& out) {
     const Utf8Entry* entries = utf8ByteTable(direction).entries.data();
     char* o = out;
-    while (p < end) {
+    while (p < stop) {
         // Byte by byte while the blocks allow it. Each byte also reads the
         // byte after it, so a block needs one byte beyond itself.
-        Utf8Entry previous = 0;
-        while (end - p > kBlockSize && !holdsLongSequenceByte(p)) {
+        if (end - p > kBlockSize && !holdsLongSequenceByte(p)) {
+            Utf8Entry previous = 0;
             for (std::ptrdiff_t k = 0; k < kBlockSize; ++k) {
                 const Utf8Entry e = entries[pairOfBytesAt(p + k)];
                 // The continuation byte of a pair writes nothing.
@@ -94,25 +97,46 @@ const Byte* convertRun(Direction direction, const Byte* p, const Byte* end, char
                 o += utf8EntryLength(e) & keep;
                 previous = e;
             }
-            p += kBlockSize;
+            // A pair that ends the block has its continuation byte written.
+            p += kBlockSize + (isUtf8Pair(previous) ? 1 : 0);
+            continue;
         }
-        if (isUtf8Pair(previous)) {
-            ++p; // the continuation byte of a pair that ended the last block
+        // Otherwise sequence by sequence.
+        const Utf8Sequence sequence = readUtf8Sequence(p, end);
+        if (sequence.kind == Utf8Sequence::Kind::Incomplete) {
+            out = o;
+            return false;
         }
-
-        // Sequence by sequence through one block, or what is left of the input.
-        const Byte* stop = end - p > kBlockSize ? p + kBlockSize : end;
-        while (p < stop) {
-            const Utf8Sequence sequence = readUtf8Sequence(p, end);
-            if (sequence.kind == Utf8Sequence::Kind::Incomplete) {
-                out = o;
-                return p;
-            }
-            o = writeSequence(direction, p, sequence, o);
-            p += sequence.length;
-        }
+        o = writeSequence(direction, p, sequence, o);
+        p += sequence.length;
     }
     out = o;
+    return true;
+}
+
+// Converts from `p` on, writing at `out`. Returns where it stopped: at `end`,
+// or at a sequence that `end` cuts short, for the caller to hold back.
+const Byte* convertRun(Direction direction, CodePath path, const Byte* p, const Byte* end,
+                       char*& out) {
+    const bool vectors = path == CodePath::Fastest && vectorPathAvailable();
+    while (p < end) {
+        std::ptrdiff_t portably = kVectorBlockSize;
+        if (vectors && end - p >= kVectorBlockSize) {
+            const Byte* start = p;
+            p = convertUtf8Vectors(direction, p, end, out);
+            if (end - p >= kVectorBlockSize && p - start >= kBlockSize) {
+                // Stopped before a character the vector path does not take:
+                // the portable path converts it, then the vectors go on. Had
+                // they made little headway, in text full of such characters,
+                // the portable path goes on for a while.
+                portably = 1;
+            }
+        }
+        const Byte* stop = end - p > portably ? p + portably : end;
+        if (!convertPortably(direction, p, stop, end, out)) {
+            return p;
+        }
+    }
     return end;
 }
 
@@ -135,7 +159,8 @@ std::string convertUtf8ByWalk(Direction direction, std::string_view text) {
     return out;
 }
 
-Utf8Converter::Utf8Converter(Direction direction) : direction_(direction) {}
+Utf8Converter::Utf8Converter(Direction direction, CodePath path)
+    : direction_(direction), path_(path) {}
 
 std::size_t Utf8Converter::convert(std::string_view chunk, char* out) {
     if (direction_ == Direction::None) {
@@ -150,7 +175,7 @@ std::size_t Utf8Converter::convert(std::string_view chunk, char* out) {
         }
     }
     const Byte* end = bytesOf(chunk) + chunk.size();
-    const Byte* stopped = convertRun(direction_, bytesOf(chunk), end, o);
+    const Byte* stopped = convertRun(direction_, path_, bytesOf(chunk), end, o);
     heldSize_ = static_cast<std::size_t>(end - stopped);
     std::copy(stopped, end, held_.begin());
     return static_cast<std::size_t>(o - out);
@@ -204,8 +229,8 @@ void Utf8Converter::finish(std::string& out) {
     out.resize(start + finish(out.data() + start));
 }
 
-std::string convertUtf8(Direction direction, std::string_view text) {
-    Utf8Converter converter(direction);
+std::string convertUtf8(Direction direction, std::string_view text, CodePath path) {
+    Utf8Converter converter(direction, path);
     std::string out;
     converter.convert(text, out);
     converter.finish(out);

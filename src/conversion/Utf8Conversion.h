@@ -8,6 +8,7 @@
 // letters take two bytes, Latin ones one, and № three where # takes one.
 
 #include "Direction.h"
+#include "VectorPath.h"
 
 #include <array>
 #include <cstddef>
@@ -31,13 +32,14 @@ class Utf8Converter {
 public:
     static constexpr std::size_t kMaxHeldBytes = 3;
 
-    explicit Utf8Converter(Direction direction);
+    explicit Utf8Converter(Direction direction, CodePath path = CodePath::Fastest);
 
     // The room `out` must have for converting a chunk of `chunkSize` bytes.
     // A character can grow from one byte to three (# to №); the bytes held
-    // from the last chunk count too, and the fast path stores whole words.
+    // from the last chunk count too, and the fast paths store whole words
+    // and vectors.
     static constexpr std::size_t outputCapacity(std::size_t chunkSize) {
-        return 3 * (chunkSize + kMaxHeldBytes) + 4;
+        return 3 * (chunkSize + kMaxHeldBytes) + kVectorBlockSize;
     }
 
     // Converts one chunk into `out`, which has room for
@@ -56,11 +58,13 @@ private:
     std::size_t convertHeldSequence(std::string_view& chunk, char* out);
 
     Direction direction_;
+    CodePath path_;
     std::array<std::uint8_t, kMaxHeldBytes> held_{};
     std::size_t heldSize_ = 0;
 };
 
 // Converts a whole text at once.
-std::string convertUtf8(Direction direction, std::string_view text);
+std::string convertUtf8(Direction direction, std::string_view text,
+                        CodePath path = CodePath::Fastest);
 
 } // namespace sorviken

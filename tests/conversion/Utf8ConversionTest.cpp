@@ -21,8 +21,9 @@ std::string utf8(char32_t c) {
 }
 
 // Converts `text` in chunks of the given sizes, the last one repeated.
-std::string convertedInChunks(Direction d, std::string_view text, std::vector<std::size_t> sizes) {
-    Utf8Converter converter(d);
+std::string convertedInChunks(Direction d, CodePath path, std::string_view text,
+                              std::vector<std::size_t> sizes) {
+    Utf8Converter converter(d, path);
     std::string out;
     std::size_t i = 0;
     while (!text.empty()) {
@@ -34,32 +35,47 @@ std::string convertedInChunks(Direction d, std::string_view text, std::vector<st
     return out;
 }
 
-std::string directionName(const ::testing::TestParamInfo<Direction>& info) {
-    switch (info.param) {
-    case Direction::None: return "None";
-    case Direction::Full: return "Full";
-    case Direction::EngRus: return "EngRus";
-    case Direction::RusEng: return "RusEng";
+// Each direction, through the fastest code this processor runs (the vector
+// path where it has AVX-512) and through the portable code alone.
+struct Way {
+    Direction direction;
+    CodePath path;
+};
+
+std::string wayName(const ::testing::TestParamInfo<Way>& info) {
+    const char* direction = "Unknown";
+    switch (info.param.direction) {
+    case Direction::None: direction = "None"; break;
+    case Direction::Full: direction = "Full"; break;
+    case Direction::EngRus: direction = "EngRus"; break;
+    case Direction::RusEng: direction = "RusEng"; break;
     }
-    return "Unknown";
+    return std::string(direction) + (info.param.path == CodePath::Fastest ? "Fastest" : "Portable");
 }
 
-class Utf8EveryDirection : public ::testing::TestWithParam<Direction> {};
-INSTANTIATE_TEST_SUITE_P(Directions, Utf8EveryDirection, ::testing::ValuesIn(kAllDirections),
-                         directionName);
+std::vector<Way> everyWay() {
+    std::vector<Way> ways;
+    for (CodePath path : {CodePath::Fastest, CodePath::Portable}) {
+        for (Direction d : kAllDirections) ways.push_back({d, path});
+    }
+    return ways;
+}
 
-TEST_P(Utf8EveryDirection, EachCharacterOfTheBasicPlaneConvertsAsTheWalkSays) {
-    const Direction d = GetParam();
+class Utf8EveryWay : public ::testing::TestWithParam<Way> {};
+INSTANTIATE_TEST_SUITE_P(Ways, Utf8EveryWay, ::testing::ValuesIn(everyWay()), wayName);
+
+TEST_P(Utf8EveryWay, EachCharacterOfTheBasicPlaneConvertsAsTheWalkSays) {
+    const auto [d, path] = GetParam();
     for (char32_t c = 0; c < 0x10000; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;
-        ASSERT_EQ(convertUtf8(d, utf8(c)), utf8(convertCodePointByWalk(d, c))) << std::hex << std::uint32_t(c);
+        ASSERT_EQ(convertUtf8(d, utf8(c), path), utf8(convertCodePointByWalk(d, c))) << std::hex << std::uint32_t(c);
     }
 }
 
-TEST_P(Utf8EveryDirection, TheWholeBasicPlaneInOneTextConvertsAsTheWalkSays) {
+TEST_P(Utf8EveryWay, TheWholeBasicPlaneInOneTextConvertsAsTheWalkSays) {
     // Long runs of one- and two-byte characters go through the byte-wise
     // loop, with characters on every offset of its blocks.
-    const Direction d = GetParam();
+    const auto [d, path] = GetParam();
     std::string text;
     std::string expected;
     for (char32_t c = 0; c < 0x10000; ++c) {
@@ -71,12 +87,12 @@ TEST_P(Utf8EveryDirection, TheWholeBasicPlaneInOneTextConvertsAsTheWalkSays) {
             expected += utf8(convertCodePointByWalk(d, c % 3 == 0 ? 0x0444 : 'q'));
         }
     }
-    EXPECT_EQ(convertUtf8(d, text), expected);
+    EXPECT_EQ(convertUtf8(d, text, path), expected);
     EXPECT_EQ(convertUtf8ByWalk(d, text), expected);
 }
 
-TEST_P(Utf8EveryDirection, CharactersBeyondTheBasicPlanePassUnchanged) {
-    const Direction d = GetParam();
+TEST_P(Utf8EveryWay, CharactersBeyondTheBasicPlanePassUnchanged) {
+    const auto [d, path] = GetParam();
     const std::string q = convertUtf8ByWalk(d, "q");
     std::string text;
     std::string expected;
@@ -86,12 +102,12 @@ TEST_P(Utf8EveryDirection, CharactersBeyondTheBasicPlanePassUnchanged) {
     }
     text += utf8(0x10FFFF);
     expected += utf8(0x10FFFF);
-    EXPECT_EQ(convertUtf8(d, text), expected);
+    EXPECT_EQ(convertUtf8(d, text, path), expected);
     EXPECT_EQ(convertUtf8ByWalk(d, text), expected);
 }
 
-TEST_P(Utf8EveryDirection, IllFormedBytesPassUnchangedAndTheirNeighboursConvert) {
-    const Direction d = GetParam();
+TEST_P(Utf8EveryWay, IllFormedBytesPassUnchangedAndTheirNeighboursConvert) {
+    const auto [d, path] = GetParam();
     const std::string q = convertUtf8ByWalk(d, "q");
     const char* illFormed[] = {
         "\xC0\xAF",             // overlong
@@ -110,13 +126,13 @@ TEST_P(Utf8EveryDirection, IllFormedBytesPassUnchangedAndTheirNeighboursConvert)
     for (const char* bytes : illFormed) {
         const std::string text = std::string("q") + bytes + "q" + bytes;
         const std::string want = q + bytes + q + bytes;
-        EXPECT_EQ(convertUtf8(d, text), want) << text;
+        EXPECT_EQ(convertUtf8(d, text, path), want) << text;
         EXPECT_EQ(convertUtf8ByWalk(d, text), want) << text;
     }
 }
 
-TEST_P(Utf8EveryDirection, EverySplitIntoTwoChunksConvertsAsTheWholeText) {
-    const Direction d = GetParam();
+TEST_P(Utf8EveryWay, EverySplitIntoTwoChunksConvertsAsTheWholeText) {
+    const auto [d, path] = GetParam();
     // Every kind of sequence, placed on every offset of the fast blocks by
     // the growing prefix.
     const std::string sample = "Ghbdtn, руддщ! № #5 ~Ёё` \"Э\" " + utf8(0x1F600) + " ß漢\r\n" +
@@ -124,49 +140,72 @@ TEST_P(Utf8EveryDirection, EverySplitIntoTwoChunksConvertsAsTheWholeText) {
     for (std::size_t shift = 0; shift < 20; ++shift) {
         const std::string text = std::string(shift, 'x') + sample + sample;
         const std::string whole = convertUtf8ByWalk(d, text);
-        ASSERT_EQ(convertUtf8(d, text), whole);
+        ASSERT_EQ(convertUtf8(d, text, path), whole);
         for (std::size_t cut = 0; cut <= text.size(); ++cut) {
-            ASSERT_EQ(convertedInChunks(d, text, {cut, text.size()}), whole)
+            ASSERT_EQ(convertedInChunks(d, path, text, {cut, text.size()}), whole)
                 << "shift " << shift << " cut " << cut;
         }
     }
 }
 
-TEST_P(Utf8EveryDirection, ChunksOfEverySmallSizeConvertAsTheWholeText) {
-    const Direction d = GetParam();
+TEST_P(Utf8EveryWay, ChunksOfEverySmallSizeConvertAsTheWholeText) {
+    const auto [d, path] = GetParam();
     const std::string text = "руддщ, ghbdtn\n" + std::string("\xF0\x9F\x98\x80\xE2\x84\x96\xD1\x91") +
                              "\xF0\x9F" + "end\xE2\x84";
     const std::string whole = convertUtf8ByWalk(d, text);
     for (std::size_t size = 1; size <= 8; ++size) {
-        EXPECT_EQ(convertedInChunks(d, text, {size}), whole) << "size " << size;
+        EXPECT_EQ(convertedInChunks(d, path, text, {size}), whole) << "size " << size;
     }
     // Empty chunks change nothing, also while a sequence is held.
-    EXPECT_EQ(convertedInChunks(d, text, {1, 0, 1, 0, 0, 2, 0, 3}), convertedInChunks(d, text, {1}));
+    EXPECT_EQ(convertedInChunks(d, path, text, {1, 0, 1, 0, 0, 2, 0, 3}), convertedInChunks(d, path, text, {1}));
 }
 
-TEST_P(Utf8EveryDirection, RandomTextInRandomChunksConvertsAsTheWalkSays) {
-    // Fragments of every kind, glued at random, so that pairs, long
-    // sequences and ill-formed bytes meet the borders of the fast blocks and
-    // of the chunks in every combination.
-    const Direction d = GetParam();
-    const std::vector<std::string> fragments = {
+// Fragments of every kind, glued at random, so that pairs, long sequences
+// and ill-formed bytes meet the borders of the fast blocks and of the chunks
+// in every combination.
+std::string randomText(std::mt19937& random, int pieces) {
+    static const std::vector<std::string> fragments = {
         "q", "G", " ", ",", ".", "\n", "\r\n", "7", "#", "@", "\"", "~", "`",
         utf8(U'п'), utf8(U'Ж'), utf8(U'ё'), utf8(U'Ё'), utf8(U'№'), utf8(U'і'), utf8(U'ß'),
-        utf8(U'\u00A0'), utf8(U'—'), utf8(U'€'), utf8(U'漢'), utf8(0x1F600),
-        "\x80", "\xBF", "\xC0", "\xC1", "\xC2", "\xD0", "\xDF", "\xE0", "\xE2\x84", "\xED\xA0\x80",
-        "\xEF\xBF\xBF", "\xF0", "\xF4\x8F\xBF\xBF", "\xF4\x90", "\xF5", "\xFF",
+        utf8(U'\u00A0'), utf8(U'«'), utf8(U'—'), utf8(U'€'), utf8(U'漢'), utf8(0x1F600),
+        "\x80", "\xBF", "\xC0", "\xC1", "\xC2", "\xD0", "\xD1", "\xDF", "\xE0", "\xE2",
+        "\xE2\x84", "\xE2\x84\x95", "\xED\xA0\x80", "\xEF\xBF\xBF", "\xF0", "\xF4\x8F\xBF\xBF",
+        "\xF4\x90", "\xF5", "\xFF",
     };
+    std::uniform_int_distribution<std::size_t> pick(0, fragments.size() - 1);
+    std::string text;
+    for (int i = 0; i < pieces; ++i) text += fragments[pick(random)];
+    return text;
+}
+
+TEST_P(Utf8EveryWay, RandomTextInRandomChunksConvertsAsTheWalkSays) {
+    const auto [d, path] = GetParam();
     std::mt19937 random(20240229);
-    for (int round = 0; round < 200; ++round) {
-        std::string text;
-        const int pieces = std::uniform_int_distribution<int>(0, 300)(random);
-        std::uniform_int_distribution<std::size_t> pick(0, fragments.size() - 1);
-        for (int i = 0; i < pieces; ++i) text += fragments[pick(random)];
+    for (int round = 0; round < 300; ++round) {
+        const std::string text = randomText(random, std::uniform_int_distribution<int>(0, 600)(random));
+        // Small chunks, and chunks of several vector blocks.
+        const std::size_t largest = round % 2 ? 70 : 700;
         std::vector<std::size_t> sizes;
         for (int i = 0; i < 40; ++i) {
-            sizes.push_back(std::uniform_int_distribution<std::size_t>(1, 70)(random));
+            sizes.push_back(std::uniform_int_distribution<std::size_t>(1, largest)(random));
         }
-        ASSERT_EQ(convertedInChunks(d, text, sizes), convertUtf8ByWalk(d, text)) << "round " << round;
+        ASSERT_EQ(convertedInChunks(d, path, text, sizes), convertUtf8ByWalk(d, text)) << "round " << round;
+    }
+}
+
+TEST_P(Utf8EveryWay, LongRunsOfOneKindOfFragmentConvertAsTheWalkSays) {
+    // Runs of Cyrillic, Latin, or one kind of character the fast paths
+    // treat apart, each broken now and then by another fragment.
+    const auto [d, path] = GetParam();
+    std::mt19937 random(1251);
+    const std::string runs[] = {"ghbdtn ", "руддщ ", "#", "№", "漢", "\xFF", "Ёё", "«»"};
+    for (const std::string& run : runs) {
+        std::string text;
+        for (int i = 0; i < 300; ++i) {
+            text += run;
+            if (i % 37 == 0) text += randomText(random, 1);
+        }
+        ASSERT_EQ(convertUtf8(d, text, path), convertUtf8ByWalk(d, text)) << run;
     }
 }
 
@@ -175,7 +214,7 @@ TEST(Utf8Conversion, NoDirectionCopiesEveryByte) {
     for (int byte = 0; byte < 256; ++byte) every += static_cast<char>(byte);
     every += "ghbdtn руддщ \xE2\x84";
     EXPECT_EQ(convertUtf8(Direction::None, every), every);
-    EXPECT_EQ(convertedInChunks(Direction::None, every, {1}), every);
+    EXPECT_EQ(convertedInChunks(Direction::None, CodePath::Fastest, every, {1}), every);
 }
 
 struct TextCase {
@@ -224,12 +263,12 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-TEST_P(Utf8EveryDirection, LinesKeepTheirNumberAndTheirLengthInCharacters) {
-    const Direction d = GetParam();
+TEST_P(Utf8EveryWay, LinesKeepTheirNumberAndTheirLengthInCharacters) {
+    const auto [d, path] = GetParam();
     const std::string text = "Ghbdtn, vbh!\r\n\n#№ \xFF\xE2\x84 ~Ё\n" + std::string(5000, 'q') +
                              std::string("руддщ") + "\rlast line without an end";
     const auto before = lines(text);
-    const auto after = lines(convertUtf8(d, text));
+    const auto after = lines(convertUtf8(d, text, path));
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(characterCount(after[i]), characterCount(before[i])) << "line " << i;

@@ -1,0 +1,86 @@
+#pragma once
+
+// The tables of the vector path, filled at compile time from the UTF-16
+// tables (which are generated from the walk).
+//
+// Of all characters, only three kinds ever change: ASCII, the two-byte
+// characters with the lead byte D0 or D1 (U+0400..U+047F, where the Cyrillic
+// letters lie), and № (E2 84 96). Every other byte, ill-formed or part of
+// any other character, is written as it is; the static_assert below holds
+// the tables to that. The characters of the first two kinds get a key of
+// one byte, so that a whole vector of them is looked up at once in a table
+// of 256 entries: an ASCII byte is its own key; D0 xx has the key
+// 0x80 + (xx & 0x3F), D1 xx the key 0xC0 + (xx & 0x3F).
+
+#include "Direction.h"
+#include "UnicodeConversion.h"
+#include "Utf8.h"
+
+#include <array>
+#include <cstdint>
+
+namespace sorviken {
+
+constexpr char16_t vectorKeyCharacter(int key) {
+    if (key < 0x80) {
+        return static_cast<char16_t>(key);
+    }
+    return static_cast<char16_t>(0x400 + (key - 0x80));
+}
+
+inline constexpr char16_t kNumeroSign = u'№';
+
+struct VectorTable {
+    // The UTF-8 bytes of the converted character of each key: the first
+    // byte, and the second one if the first is not ASCII. A first byte from
+    // E0 up means three bytes (# becomes №), which the vector path leaves to
+    // the portable one.
+    std::array<std::uint8_t, 256> firstByte{};
+    std::array<std::uint8_t, 256> secondByte{};
+    // What № becomes: itself, or one ASCII byte.
+    std::uint8_t numeroSign = 0;
+    bool numeroSignChanges = false;
+};
+
+constexpr VectorTable buildVectorTable(Direction direction) {
+    VectorTable table;
+    for (int key = 0; key < 256; ++key) {
+        char bytes[kMaxUtf8SequenceLength] = {};
+        writeUtf8(convertUtf16Unit(direction, vectorKeyCharacter(key)), bytes);
+        table.firstByte[key] = static_cast<std::uint8_t>(bytes[0]);
+        table.secondByte[key] = static_cast<std::uint8_t>(bytes[1]);
+    }
+    const char16_t numero = convertUtf16Unit(direction, kNumeroSign);
+    table.numeroSignChanges = numero != kNumeroSign;
+    table.numeroSign = static_cast<std::uint8_t>(numero);
+    return table;
+}
+
+inline constexpr std::array<VectorTable, kAllDirections.size()> kVectorTables = [] {
+    std::array<VectorTable, kAllDirections.size()> tables{};
+    for (Direction d : kAllDirections) {
+        tables[directionIndex(d)] = buildVectorTable(d);
+    }
+    return tables;
+}();
+
+// Only characters with a Windows-1251 byte can change; of them, only ASCII,
+// U+0400..U+047F and № do, and № only into ASCII.
+static_assert([] {
+    for (Direction d : kAllDirections) {
+        for (int byte = 0; byte < 256; ++byte) {
+            const auto c = fromWindows1251(static_cast<std::uint8_t>(byte));
+            if (!c || convertUtf16Unit(d, *c) == *c) {
+                continue;
+            }
+            const bool keyed = *c < 0x80 || (*c >= 0x400 && *c < 0x480);
+            const bool numeroIntoAscii = *c == kNumeroSign && convertUtf16Unit(d, *c) < 0x80;
+            if (!keyed && !numeroIntoAscii) {
+                return false;
+            }
+        }
+    }
+    return true;
+}());
+
+} // namespace sorviken

@@ -1,0 +1,35 @@
+// Raw Windows-1251 text converts byte for byte as the byte tables say, in
+// any length, through the fastest code and through the portable code.
+
+#include "ByteTables.h"
+#include "Windows1251Conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace sorviken {
+namespace {
+
+TEST(Windows1251Conversion, EveryByteAtEveryOffsetAsTheByteTableSays) {
+    for (CodePath path : {CodePath::Fastest, CodePath::Portable}) {
+        for (Direction d : kAllDirections) {
+            // Lengths around the vector blocks, every byte at many offsets.
+            for (std::size_t length : {0, 1, 63, 64, 65, 256, 300, 1000}) {
+                std::string text(length, '\0');
+                for (std::size_t i = 0; i < length; ++i) {
+                    text[i] = static_cast<char>((i * 7 + length) & 0xFF);
+                }
+                std::string expected = text;
+                for (char& c : expected) {
+                    c = static_cast<char>(byteTable(d)[static_cast<unsigned char>(c)]);
+                }
+                convertWindows1251(d, text, path);
+                ASSERT_EQ(text, expected) << "length " << length;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace sorviken
