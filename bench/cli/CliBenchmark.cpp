@@ -1,0 +1,320 @@
+// Measures sorviken-convert on a large mixed text against the tools people
+// use today: GNU tr mapping bytes through a table (the speed a byte filter
+// can have at best), and the pipeline iconv | tr | iconv that converts UTF-8
+// by way of Windows-1251. The commands run in turn, round after round, so a
+// busy machine slows them all alike; medians and ratios are printed, with
+// each program's peak resident memory.
+//
+//   cli_benchmark [--size MB] [--rounds N] [--program PATH]
+
+#include "ByteTables.h"
+#include "Direction.h"
+#include "Utf8Conversion.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using sorviken::Direction;
+
+// Words of both languages, typed right and typed on the wrong layout.
+const char* const kRussianWords[] = {
+    "привет", "мир", "текст", "раскладка", "клавиатура", "Москва", "работа", "сегодня",
+    "завтра", "человек", "время", "дело", "жизнь", "день", "рука", "ёлка", "Ёж", "объём",
+    "съешь", "ещё", "этих", "мягких", "французских", "булок", "да", "выпей", "же", "чаю",
+};
+const char* const kEnglishWords[] = {
+    "hello", "world", "layout", "keyboard", "London", "text", "today", "tomorrow",
+    "people", "time", "the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog",
+};
+const char* const kPunctuation[] = {",", ".", "!", "?", ";", ":", "\"", "'", "(", ")",
+                                    "-", "—", "№", "#", "@", "/", "[", "]", "{", "}"};
+
+// The text: lines of Russian, of English, of either typed on the wrong
+// layout, mixed lines, numbers and punctuation; now and then an empty line
+// and, about every ten megabytes, a line of a megabyte. Every character has
+// a Windows-1251 byte, so that the iconv pipeline can take it. Written in
+// pieces, so that the benchmark stays small itself.
+std::size_t generateText(std::size_t size, std::ofstream& out) {
+    std::mt19937 random(1251);
+    auto pick = [&](auto& array) {
+        return array[std::uniform_int_distribution<std::size_t>(0, std::size(array) - 1)(random)];
+    };
+    auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
+
+    std::size_t written = 0;
+    std::size_t nextLongLine = 10 << 20;
+    std::string piece;
+    while (written < size) {
+        if (chance(8)) {
+            piece += '\n';
+        } else {
+            const int kind = std::uniform_int_distribution<int>(0, 4)(random);
+            std::size_t length = std::uniform_int_distribution<std::size_t>(10, 200)(random);
+            if (written >= nextLongLine) {
+                length = 1 << 20;
+                nextLongLine += 10 << 20;
+            }
+            const std::size_t lineEnd = piece.size() + length;
+            while (piece.size() < lineEnd) {
+                const bool russian = kind == 0 || kind == 1 || (kind == 4 && chance(50));
+                std::string word = russian ? pick(kRussianWords) : pick(kEnglishWords);
+                if (chance(10)) {
+                    word = std::to_string(std::uniform_int_distribution<int>(0, 99999)(random));
+                }
+                if (kind == 1 || kind == 3) {
+                    // Typed on the wrong layout: Russian on the English keys
+                    // and the reverse, punctuation keys included.
+                    word = sorviken::convertUtf8(russian ? Direction::RusEng : Direction::EngRus, word);
+                }
+                piece += word;
+                if (chance(15)) {
+                    piece += pick(kPunctuation);
+                }
+                piece += ' ';
+            }
+            piece += chance(10) ? "\r\n" : "\n";
+        }
+        if (piece.size() >= (1 << 20) || written + piece.size() >= size) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            written += piece.size();
+            piece.clear();
+        }
+    }
+    return written;
+}
+
+struct Command {
+    std::string name;
+    std::vector<std::vector<std::string>> stages; // a pipeline of one or more programs
+    std::string input;                             // the file on standard input
+};
+
+struct Measurement {
+    double seconds = 0;
+    long peakKilobytes = 0;
+};
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "cli_benchmark: %s: %s\n", what.c_str(), std::strerror(errno));
+    std::exit(1);
+}
+
+// A process's peak memory as the kernel counts it (ru_maxrss) includes what
+// its parent held when it forked, so each program is started by GNU time,
+// which is small, and its figure is read from there. Without GNU time the
+// figure from wait4 is printed, which may include the benchmark's own.
+const char* const kGnuTime = "/usr/bin/time";
+
+class Runner {
+public:
+    explicit Runner(std::filesystem::path scratch)
+        : scratch_(std::move(scratch)), haveGnuTime_(access(kGnuTime, X_OK) == 0) {}
+
+    bool haveGnuTime() const { return haveGnuTime_; }
+
+    // Runs the stages connected by pipes, from the input file to /dev/null.
+    Measurement run(const Command& command) const {
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<pid_t> children;
+        int previousRead = open(command.input.c_str(), O_RDONLY | O_CLOEXEC);
+        if (previousRead < 0) fail(command.input);
+        for (std::size_t i = 0; i < command.stages.size(); ++i) {
+            const bool last = i + 1 == command.stages.size();
+            int pipeEnds[2] = {-1, -1};
+            if (!last && pipe2(pipeEnds, O_CLOEXEC) != 0) fail("pipe");
+            const int out = last ? open("/dev/null", O_WRONLY | O_CLOEXEC) : pipeEnds[1];
+            std::vector<std::string> arguments;
+            if (haveGnuTime_) {
+                arguments = {kGnuTime, "--quiet", "-f", "%M", "-o", peakFile(i).string()};
+            }
+            arguments.insert(arguments.end(), command.stages[i].begin(), command.stages[i].end());
+            children.push_back(start_(arguments, previousRead, out));
+            close(previousRead);
+            close(out);
+            previousRead = pipeEnds[0];
+        }
+
+        Measurement m;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            int status = 0;
+            rusage usage{};
+            if (wait4(children[i], &status, 0, &usage) != children[i]) fail("wait4");
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                std::fprintf(stderr, "cli_benchmark: %s failed\n", command.name.c_str());
+                std::exit(1);
+            }
+            m.peakKilobytes = std::max(m.peakKilobytes, haveGnuTime_ ? readPeak(i) : usage.ru_maxrss);
+        }
+        m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return m;
+    }
+
+private:
+    static pid_t start_(const std::vector<std::string>& arguments, int in, int out) {
+        const pid_t child = fork();
+        if (child < 0) fail("fork");
+        if (child == 0) {
+            dup2(in, STDIN_FILENO);
+            dup2(out, STDOUT_FILENO);
+            std::vector<char*> argv;
+            for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
+            std::fprintf(stderr, "cli_benchmark: cannot run %s: %s\n", argv[0], std::strerror(errno));
+            _exit(127);
+        }
+        return child;
+    }
+
+    std::filesystem::path peakFile(std::size_t stage) const {
+        return scratch_ / ("peak-" + std::to_string(stage));
+    }
+
+    long readPeak(std::size_t stage) const {
+        std::ifstream in(peakFile(stage));
+        long kilobytes = 0;
+        in >> kilobytes;
+        return kilobytes;
+    }
+
+    std::filesystem::path scratch_;
+    bool haveGnuTime_;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// tr's sets for the pipeline: the Latin letters, small and capital, and what
+// they become in English to Russian direction, as Windows-1251 bytes.
+std::pair<std::string, std::string> trLetterSets() {
+    std::string from;
+    std::string to;
+    for (char c = 'a'; c <= 'z'; ++c) from += c;
+    for (char c = 'A'; c <= 'Z'; ++c) from += c;
+    for (unsigned char c : from) to += static_cast<char>(sorviken::byteTable(Direction::EngRus)[c]);
+    return {from, to};
+}
+
+void writeWindows1251Copy(const std::string& from, const std::string& to) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int in = open(from.c_str(), O_RDONLY);
+        const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(in, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        execlp("iconv", "iconv", "-f", "utf-8", "-t", "cp1251", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "cli_benchmark: iconv could not write the Windows-1251 copy\n");
+        std::exit(1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::size_t megabytes = 100;
+    int rounds = 5;
+    std::string program = SORVIKEN_CONVERT_PROGRAM;
+    for (int i = 1; i < argc; i += 2) {
+        const std::string option = argv[i];
+        const bool valued = i + 1 < argc;
+        if (option == "--size" && valued) {
+            megabytes = std::stoul(argv[i + 1]);
+        } else if (option == "--rounds" && valued) {
+            rounds = std::max(1, std::stoi(argv[i + 1]));
+        } else if (option == "--program" && valued) {
+            program = argv[i + 1];
+        } else {
+            std::fprintf(stderr, "usage: %s [--size MB] [--rounds N] [--program PATH]\n", argv[0]);
+            return 2;
+        }
+    }
+
+    std::string directory = (std::filesystem::temp_directory_path() / "cli-benchmark-XXXXXX").string();
+    if (mkdtemp(directory.data()) == nullptr) fail("mkdtemp");
+    const std::filesystem::path scratch = directory;
+    const auto utf8File = (scratch / "mixed-utf8.txt").string();
+    const auto cp1251File = (scratch / "mixed-cp1251.txt").string();
+
+    std::printf("Generating %zu MB of mixed text in %s ...\n", megabytes, directory.c_str());
+    std::size_t textSize = 0;
+    {
+        std::ofstream out(utf8File, std::ios::binary);
+        textSize = generateText(megabytes * 1000 * 1000, out);
+        if (!out.flush()) fail(utf8File);
+    }
+    writeWindows1251Copy(utf8File, cp1251File);
+
+    const auto [trFrom, trTo] = trLetterSets();
+    const std::vector<Command> commands = {
+        {"sorviken-convert --eng-rus", {{program, "--eng-rus"}}, utf8File},
+        {"sorviken-convert --rus-eng", {{program, "--rus-eng"}}, utf8File},
+        {"sorviken-convert --full", {{program, "--full"}}, utf8File},
+        {"tr a-z A-Z", {{"tr", "a-z", "A-Z"}}, utf8File},
+        {"iconv | tr | iconv",
+         {{"iconv", "-f", "utf-8", "-t", "cp1251"}, {"tr", trFrom, trTo}, {"iconv", "-f", "cp1251", "-t", "utf-8"}},
+         utf8File},
+        {"sorviken-convert --eng-rus --encoding windows-1251",
+         {{program, "--eng-rus", "--encoding", "windows-1251"}},
+         cp1251File},
+        {"tr a-z A-Z, on the Windows-1251 copy", {{"tr", "a-z", "A-Z"}}, cp1251File},
+    };
+    constexpr std::size_t kTr = 3;
+    constexpr std::size_t kPipeline = 4;
+    constexpr std::size_t kTrOnWindows1251 = 6;
+
+    const Runner runner(scratch);
+    std::vector<std::vector<double>> seconds(commands.size());
+    std::vector<long> peak(commands.size(), 0);
+    for (int round = 1; round <= rounds; ++round) {
+        std::printf("Round %d of %d\n", round, rounds);
+        std::fflush(stdout);
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            const Measurement m = runner.run(commands[i]);
+            seconds[i].push_back(m.seconds);
+            peak[i] = std::max(peak[i], m.peakKilobytes);
+        }
+    }
+
+    const double megabytesIn = static_cast<double>(textSize) / 1e6;
+    const double pipeline = median(seconds[kPipeline]);
+    std::printf("\n%.0f MB of mixed UTF-8 text, median of %d rounds:\n\n", megabytesIn, rounds);
+    std::printf("%-52s %8s %7s %11s %7s %12s\n", "command", "seconds", "MB/s", "peak RSS", "vs tr",
+                "vs pipeline");
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const double tr = median(seconds[commands[i].input == utf8File ? kTr : kTrOnWindows1251]);
+        const double s = median(seconds[i]);
+        std::printf("%-52s %8.3f %7.0f %8.1f MB %7.2f %11.1fx\n", commands[i].name.c_str(), s,
+                    megabytesIn / s, static_cast<double>(peak[i]) / 1024, s / tr, pipeline / s);
+    }
+    std::printf("\nvs tr: time / time of tr a-z A-Z on the same file (goal: at most 1.00).\n"
+                "vs pipeline: times faster than iconv | tr | iconv (goal: at least 10x).\n"
+                "MB/s: megabytes of the UTF-8 text per second, also for the Windows-1251 runs.\n");
+    if (!runner.haveGnuTime()) {
+        std::printf("Peak RSS from wait4, without %s: it may include the benchmark's own.\n", kGnuTime);
+    }
+
+    std::filesystem::remove_all(scratch);
+    return 0;
+}
