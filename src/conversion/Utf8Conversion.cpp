@@ -51,20 +51,19 @@ char* writeSequence(Direction direction, const Byte* p, const Utf8Sequence& sequ
     }
 }
 
-// The byte-wise loop works on blocks of this many bytes, and a block may hold
-// nothing from E0 up: a lead of a three- or four-byte sequence, or a byte
-// that is never part of one. Such a block goes the slow way.
+// The byte-wise loop works on blocks of this many bytes. Where № changes, a
+// block may hold no E2, which could begin one; such a block goes sequence by
+// sequence.
 constexpr std::ptrdiff_t kBlockSize = 16;
 
-bool holdsLongSequenceByte(const Byte* p) {
-    const auto topThreeBitsSet = [](std::uint64_t x) {
-        return x & (x << 1) & (x << 2) & 0x8080808080808080ull;
-    };
+bool holdsByte(const Byte* p, Byte byte) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    const auto holdsZero = [](std::uint64_t x) { return (x - kOnes) & ~x & (kOnes << 7); };
     std::uint64_t low = 0;
     std::uint64_t high = 0;
     std::memcpy(&low, p, sizeof low);
     std::memcpy(&high, p + sizeof low, sizeof high);
-    return (topThreeBitsSet(low) | topThreeBitsSet(high)) != 0;
+    return (holdsZero(low ^ (kOnes * byte)) | holdsZero(high ^ (kOnes * byte))) != 0;
 }
 
 // The two bytes at p as an index of the byte table, read in one load.
@@ -83,11 +82,12 @@ std::size_t pairOfBytesAt(const Byte* p) {
 bool convertPortably(Direction direction, const Byte*& p, const Byte* stop, const Byte* end,
                      char*& out) {
     const Utf8Entry* entries = utf8ByteTable(direction).entries.data();
+    const bool watchForNumeroSign = numeroSignChanges(direction);
     char* o = out;
     while (p < stop) {
         // Byte by byte while the blocks allow it. Each byte also reads the
         // byte after it, so a block needs one byte beyond itself.
-        if (end - p > kBlockSize && !holdsLongSequenceByte(p)) {
+        if (end - p > kBlockSize && !(watchForNumeroSign && holdsByte(p, 0xE2))) {
             Utf8Entry previous = 0;
             for (std::ptrdiff_t k = 0; k < kBlockSize; ++k) {
                 const Utf8Entry e = entries[pairOfBytesAt(p + k)];

@@ -103,7 +103,7 @@ const Byte* convertUtf8Vectors(Direction direction, const Byte* p, const Byte* e
         // № becomes one byte, written at its first byte, where it changes.
         __mmask64 numero = 0;
         __mmask64 undecided = lead >> 63 << 63; // a lead in the last byte waits for the next block
-        if (table.numeroSignChanges) {
+        if (table.convertsNumeroSign) {
             const __mmask64 e2 = equal(bytes, 0xE2);
             numero = e2 & (equal(bytes, 0x84) >> 1) & (equal(bytes, 0x96) >> 2);
             first = _mm512_mask_blend_epi8(numero, first, numeroSign);

@@ -6,8 +6,8 @@
 // Of all characters, only three kinds ever change: ASCII, the two-byte
 // characters with the lead byte D0 or D1 (U+0400..U+047F, where the Cyrillic
 // letters lie), and № (E2 84 96). Every other byte, ill-formed or part of
-// any other character, is written as it is; the static_assert below holds
-// the tables to that. The characters of the first two kinds get a key of
+// any other character, is written as it is; the static_asserts here and in
+// Utf8Tables.h hold the tables to that. The characters of the first two kinds get a key of
 // one byte, so that a whole vector of them is looked up at once in a table
 // of 256 entries: an ASCII byte is its own key; D0 xx has the key
 // 0x80 + (xx & 0x3F), D1 xx the key 0xC0 + (xx & 0x3F).
@@ -15,6 +15,7 @@
 #include "Direction.h"
 #include "UnicodeConversion.h"
 #include "Utf8.h"
+#include "Utf8Tables.h"
 
 #include <array>
 #include <cstdint>
@@ -28,8 +29,6 @@ constexpr char16_t vectorKeyCharacter(int key) {
     return static_cast<char16_t>(0x400 + (key - 0x80));
 }
 
-inline constexpr char16_t kNumeroSign = u'№';
-
 struct VectorTable {
     // The UTF-8 bytes of the converted character of each key: the first
     // byte, and the second one if the first is not ASCII. A first byte from
@@ -39,7 +38,7 @@ struct VectorTable {
     std::array<std::uint8_t, 256> secondByte{};
     // What № becomes: itself, or one ASCII byte.
     std::uint8_t numeroSign = 0;
-    bool numeroSignChanges = false;
+    bool convertsNumeroSign = false;
 };
 
 constexpr VectorTable buildVectorTable(Direction direction) {
@@ -50,9 +49,8 @@ constexpr VectorTable buildVectorTable(Direction direction) {
         table.firstByte[key] = static_cast<std::uint8_t>(bytes[0]);
         table.secondByte[key] = static_cast<std::uint8_t>(bytes[1]);
     }
-    const char16_t numero = convertUtf16Unit(direction, kNumeroSign);
-    table.numeroSignChanges = numero != kNumeroSign;
-    table.numeroSign = static_cast<std::uint8_t>(numero);
+    table.convertsNumeroSign = numeroSignChanges(direction);
+    table.numeroSign = static_cast<std::uint8_t>(convertUtf16Unit(direction, kNumeroSign));
     return table;
 }
 
@@ -64,18 +62,11 @@ inline constexpr std::array<VectorTable, kAllDirections.size()> kVectorTables = 
     return tables;
 }();
 
-// Only characters with a Windows-1251 byte can change; of them, only ASCII,
-// U+0400..U+047F and № do, and № only into ASCII.
+// Of the two-byte characters, only those of U+0400..U+047F change.
 static_assert([] {
     for (Direction d : kAllDirections) {
-        for (int byte = 0; byte < 256; ++byte) {
-            const auto c = fromWindows1251(static_cast<std::uint8_t>(byte));
-            if (!c || convertUtf16Unit(d, *c) == *c) {
-                continue;
-            }
-            const bool keyed = *c < 0x80 || (*c >= 0x400 && *c < 0x480);
-            const bool numeroIntoAscii = *c == kNumeroSign && convertUtf16Unit(d, *c) < 0x80;
-            if (!keyed && !numeroIntoAscii) {
+        for (char16_t c = 0x80; c < 0x800; ++c) {
+            if ((c < 0x400 || c >= 0x480) && convertUtf16Unit(d, c) != c) {
                 return false;
             }
         }
