@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb openbox xdotool xclip wmctrl x11-utils imagemagick
     fonts-dejavu-core
+    time
 )
 
 missing=()
