@@ -56,6 +56,11 @@ char* writeSequence(Direction direction, const Byte* p, const Utf8Sequence& sequ
 // sequence.
 constexpr std::ptrdiff_t kBlockSize = 16;
 
+// The fast paths stay clear of the last bytes of a chunk, so that a
+// sequence cut short by its end always meets readUtf8Sequence and is held
+// back, even where its bytes would pass unchanged anyway.
+constexpr std::ptrdiff_t kTailBytes = Utf8Converter::kMaxHeldBytes;
+
 bool holdsByte(const Byte* p, Byte byte) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     const auto holdsZero = [](std::uint64_t x) { return (x - kOnes) & ~x & (kOnes << 7); };
@@ -87,7 +92,7 @@ bool convertPortably(Direction direction, const Byte*& p, const Byte* stop, cons
     while (p < stop) {
         // Byte by byte while the blocks allow it. Each byte also reads the
         // byte after it, so a block needs one byte beyond itself.
-        if (end - p > kBlockSize && !(watchForNumeroSign && holdsByte(p, 0xE2))) {
+        if (end - p > kBlockSize + kTailBytes && !(watchForNumeroSign && holdsByte(p, 0xE2))) {
             Utf8Entry previous = 0;
             for (std::ptrdiff_t k = 0; k < kBlockSize; ++k) {
                 const Utf8Entry e = entries[pairOfBytesAt(p + k)];
@@ -121,10 +126,10 @@ const Byte* convertRun(Direction direction, CodePath path, const Byte* p, const 
     const bool vectors = path == CodePath::Fastest && vectorPathAvailable();
     while (p < end) {
         std::ptrdiff_t portably = kVectorBlockSize;
-        if (vectors && end - p >= kVectorBlockSize) {
+        if (vectors && end - p >= kVectorBlockSize + kTailBytes) {
             const Byte* start = p;
-            p = convertUtf8Vectors(direction, p, end, out);
-            if (end - p >= kVectorBlockSize && p - start >= kBlockSize) {
+            p = convertUtf8Vectors(direction, p, end - kTailBytes, out);
+            if (end - p >= kVectorBlockSize + kTailBytes && p - start >= kBlockSize) {
                 // Stopped before a character the vector path does not take:
                 // the portable path converts it, then the vectors go on. Had
                 // they made little headway, in text full of such characters,

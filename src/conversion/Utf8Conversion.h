@@ -27,7 +27,8 @@ std::string convertUtf8ByWalk(Direction direction, std::string_view text);
 // by the end of a chunk is held back (at most three bytes) and completed by
 // the next chunk, so a split sequence converts exactly as if it were whole.
 // At the end of the input, finish() writes a sequence still held unchanged:
-// it was cut short and is ill-formed.
+// it was cut short and is ill-formed. Where the processor allows, the fast
+// vector path does most of the work (see VectorPath.h).
 class Utf8Converter {
 public:
     static constexpr std::size_t kMaxHeldBytes = 3;

@@ -53,6 +53,10 @@ std::string wayName(const ::testing::TestParamInfo<Way>& info) {
     return std::string(direction) + (info.param.path == CodePath::Fastest ? "Fastest" : "Portable");
 }
 
+void PrintTo(const Way& way, std::ostream* out) {
+    *out << wayName(::testing::TestParamInfo<Way>(way, 0));
+}
+
 std::vector<Way> everyWay() {
     std::vector<Way> ways;
     for (CodePath path : {CodePath::Fastest, CodePath::Portable}) {
@@ -286,6 +290,22 @@ TEST(Utf8Converter, TheOutputCapacityHoldsTheLargestGrowth) {
     const std::size_t written = converter.convert(hashes, out.data());
     EXPECT_EQ(written, 2 + 3 * hashes.size());
     EXPECT_EQ(std::string(out.data(), 2), "\xF0\x9F");
+}
+
+TEST_P(Utf8EveryWay, ASequenceCutByTheEndOfAChunkIsHeldBackWhateverCameBefore) {
+    const auto [d, path] = GetParam();
+    if (d == Direction::None) GTEST_SKIP() << "copies at once";
+    for (const std::string cut : {"\xD1", "\xE2\x84", "\xE2\x80", "\xF0\x9F\x98", "\xF4"}) {
+        for (std::size_t before : {0, 1, 15, 16, 17, 63, 64, 65, 200}) {
+            const std::string whole = std::string(before, 'q') + cut;
+            Utf8Converter converter(d, path);
+            std::string out;
+            converter.convert(whole, out);
+            EXPECT_EQ(out, convertUtf8ByWalk(d, std::string(before, 'q'))) << before;
+            converter.finish(out);
+            EXPECT_EQ(out, convertUtf8ByWalk(d, whole)) << before;
+        }
+    }
 }
 
 TEST(Utf8Converter, FinishWritesAHeldSequenceUnchangedAndStartsAfresh) {
