@@ -86,15 +86,17 @@ check_daemons_alive() {
     done
 }
 
-# wait_until DESCRIPTION COMMAND...: polls COMMAND until it succeeds.
+# wait_until DESCRIPTION COMMAND...: polls COMMAND until it succeeds. A
+# COMMAND may set "observed" to what it saw, for the message on a timeout.
 wait_until() {
     local description=$1
     shift
+    observed=""
     local deadline=$((SECONDS + timeout_seconds))
     until "$@"; do
         check_daemons_alive
         if [ "$SECONDS" -ge "$deadline" ]; then
-            fail "timed out after ${timeout_seconds}s waiting for $description"
+            fail "timed out after ${timeout_seconds}s waiting for $description${observed:+ (last seen: $observed)}"
         fi
         sleep 0.05
     done
@@ -110,6 +112,7 @@ start_daemon() {
 }
 
 display_reported() { grep -qE '^[0-9]+$' "$work/display" 2>/dev/null; }
+server_accepts_clients() { xprop -root _NET_SUPPORTED >/dev/null 2>&1; }
 window_manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 find_window() {
@@ -123,10 +126,13 @@ window_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
 # framed and focused.
 start_session() {
     log "starting Xvfb"
-    start_daemon xvfb Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display"
+    # -noreset: without it the server resets whenever its last client leaves,
+    # and a client connecting just then is turned away.
+    start_daemon xvfb Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display"
     wait_until "Xvfb to report its display" display_reported
     export DISPLAY=":$(cat "$work/display")"
     unset XAUTHORITY WAYLAND_DISPLAY
+    wait_until "Xvfb to accept clients" server_accepts_clients
 
     # A home of its own, so neither the window manager nor Qt reads or
     # writes the settings of whoever runs the tests.
@@ -134,8 +140,13 @@ start_session() {
     mkdir -p "$HOME" "$XDG_CONFIG_HOME"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 
+    # The system's openbox settings, less the animation of minimising: a
+    # window restored while that animation still runs loses the focus when
+    # it ends.
+    sed 's|<animateIconify>yes</animateIconify>|<animateIconify>no</animateIconify>|' \
+        /etc/xdg/openbox/rc.xml >"$work/openbox-rc.xml"
     log "starting openbox on $DISPLAY"
-    start_daemon openbox openbox --sm-disable
+    start_daemon openbox openbox --sm-disable --config-file "$work/openbox-rc.xml"
     wait_until "openbox to manage the screen" window_manager_ready
 
     log "starting $program"

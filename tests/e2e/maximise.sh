@@ -5,14 +5,19 @@ source "$(dirname "$0")/harness.sh" "$@"
 start_session
 designed_client_size="${client_width}x${client_height}"
 
+describe_window() {
+    observed="client ${client_width}x${client_height}, $(xprop -id "$window" _NET_WM_STATE)"
+}
 maximised() {
-    has_state _NET_WM_STATE_MAXIMIZED_VERT && has_state _NET_WM_STATE_MAXIMIZED_HORZ || return 1
     read_geometry
+    describe_window
+    has_state _NET_WM_STATE_MAXIMIZED_VERT && has_state _NET_WM_STATE_MAXIMIZED_HORZ || return 1
     [ "$client_width" -gt 1000 ] && [ "$client_height" -gt 800 ]
 }
 restored() {
-    lacks_state _NET_WM_STATE_MAXIMIZED_VERT && lacks_state _NET_WM_STATE_MAXIMIZED_HORZ || return 1
     read_geometry
+    describe_window
+    lacks_state _NET_WM_STATE_MAXIMIZED_VERT && lacks_state _NET_WM_STATE_MAXIMIZED_HORZ || return 1
     [ "${client_width}x${client_height}" = "$designed_client_size" ]
 }
 
