@@ -10,6 +10,7 @@
 #include "ByteTables.h"
 #include "Direction.h"
 #include "Utf8Conversion.h"
+#include "VectorPath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -108,6 +109,16 @@ struct Measurement {
     double seconds = 0;
     long peakKilobytes = 0;
 };
+
+// The directory of the generated files, removed however the benchmark ends.
+std::filesystem::path scratchDirectory;
+
+void removeScratchDirectory() {
+    if (!scratchDirectory.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratchDirectory, ignored);
+    }
+}
 
 [[noreturn]] void fail(const std::string& what) {
     std::fprintf(stderr, "cli_benchmark: %s: %s\n", what.c_str(), std::strerror(errno));
@@ -213,6 +224,31 @@ std::pair<std::string, std::string> trLetterSets() {
     return {from, to};
 }
 
+// The core alone, in this process: the file read in the program's chunks
+// and converted through the given code path, nothing written. Shows what a
+// processor without the vector path gets. Seconds, median of the rounds.
+double coreSeconds(const std::string& file, Direction direction, sorviken::CodePath path, int rounds) {
+    constexpr std::size_t kChunk = 64 * 1024;
+    std::vector<char> input(kChunk);
+    std::vector<char> output(sorviken::Utf8Converter::outputCapacity(kChunk));
+    std::vector<double> seconds;
+    for (int round = 0; round < rounds; ++round) {
+        const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) fail(file);
+        const auto start = std::chrono::steady_clock::now();
+        sorviken::Utf8Converter converter(direction, path);
+        std::size_t written = 0;
+        for (ssize_t got; (got = read(fd, input.data(), input.size())) > 0;) {
+            written += converter.convert({input.data(), static_cast<std::size_t>(got)}, output.data());
+        }
+        written += converter.finish(output.data());
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        close(fd);
+        if (written == 0) fail("nothing converted");
+    }
+    return median(seconds);
+}
+
 void writeWindows1251Copy(const std::string& from, const std::string& to) {
     const pid_t child = fork();
     if (child == 0) {
@@ -254,6 +290,8 @@ int main(int argc, char** argv) {
     std::string directory = (std::filesystem::temp_directory_path() / "cli-benchmark-XXXXXX").string();
     if (mkdtemp(directory.data()) == nullptr) fail("mkdtemp");
     const std::filesystem::path scratch = directory;
+    scratchDirectory = scratch;
+    std::atexit(removeScratchDirectory);
     const auto utf8File = (scratch / "mixed-utf8.txt").string();
     const auto cp1251File = (scratch / "mixed-cp1251.txt").string();
 
@@ -311,10 +349,21 @@ int main(int argc, char** argv) {
     std::printf("\nvs tr: time / time of tr a-z A-Z on the same file (goal: at most 1.00).\n"
                 "vs pipeline: times faster than iconv | tr | iconv (goal: at least 10x).\n"
                 "MB/s: megabytes of the UTF-8 text per second, also for the Windows-1251 runs.\n");
+    std::printf("\nThe core alone (read and convert in this process, no output), MB/s:\n\n");
+    std::printf("%-12s %20s %20s\n", "direction", "fastest path", "portable path");
+    const std::pair<const char*, Direction> directions[] = {
+        {"--eng-rus", Direction::EngRus}, {"--rus-eng", Direction::RusEng}, {"--full", Direction::Full}};
+    for (const auto& [name, direction] : directions) {
+        const double fastest = coreSeconds(utf8File, direction, sorviken::CodePath::Fastest, rounds);
+        const double portable = coreSeconds(utf8File, direction, sorviken::CodePath::Portable, rounds);
+        std::printf("%-12s %20.0f %20.0f\n", name, megabytesIn / fastest, megabytesIn / portable);
+    }
+    std::printf("\nFastest path: %s.\n", sorviken::vectorPathAvailable()
+                                             ? "the vector path (AVX-512)"
+                                             : "the portable path (no AVX-512 on this processor)");
     if (!runner.haveGnuTime()) {
         std::printf("Peak RSS from wait4, without %s: it may include the benchmark's own.\n", kGnuTime);
     }
 
-    std::filesystem::remove_all(scratch);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "Filter.h"
 #include "SystemIo.h"
 
+#include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
@@ -15,7 +16,11 @@ namespace {
 constexpr int kUsageError = 2;
 
 int show(const std::string& text) {
-    if (const int error = writeAll(STDOUT_FILENO, text); error != 0) {
+    int error = writeAll(STDOUT_FILENO, text);
+    if (error == 0 && ::close(STDOUT_FILENO) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
         reportError("write error: " + std::string(reasonOf(error)));
         return 1;
     }

@@ -293,15 +293,16 @@ TEST(Utf8Converter, TheOutputCapacityHoldsTheLargestGrowth) {
 }
 
 TEST_P(Utf8EveryWay, ASequenceCutByTheEndOfAChunkIsHeldBackWhateverCameBefore) {
+    // With no direction nothing is held: every byte is copied at once.
     const auto [d, path] = GetParam();
-    if (d == Direction::None) GTEST_SKIP() << "copies at once";
     for (const std::string cut : {"\xD1", "\xE2\x84", "\xE2\x80", "\xF0\x9F\x98", "\xF4"}) {
         for (std::size_t before : {0, 1, 15, 16, 17, 63, 64, 65, 200}) {
             const std::string whole = std::string(before, 'q') + cut;
             Utf8Converter converter(d, path);
             std::string out;
             converter.convert(whole, out);
-            EXPECT_EQ(out, convertUtf8ByWalk(d, std::string(before, 'q'))) << before;
+            const std::string held = d == Direction::None ? "" : cut;
+            EXPECT_EQ(out + held, convertUtf8ByWalk(d, whole)) << before;
             converter.finish(out);
             EXPECT_EQ(out, convertUtf8ByWalk(d, whole)) << before;
         }
