@@ -45,7 +45,7 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb openbox xdotool xclip xprop xwininfo wmctrl import compare convert; do
+for tool in Xvfb openbox xdotool xclip xprop xwininfo wmctrl import compare; do
     command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup.sh"
 done
 
@@ -281,6 +281,17 @@ pixel_at() {
     read_geometry
     import -display "$DISPLAY" -window root -crop "1x1+$((client_x + $1))+$((client_y + $2))" +repage \
         -depth 8 txt:- | sed -n '2s/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p'
+}
+
+# The text area's background reaches the window's right edge near the text
+# area's bottom (clear of the scroll bars), as it does further left, and the
+# window's own background shows just below it.
+text_area_fills_window() {
+    local inside below
+    inside=$(pixel_at $((client_width - 30)) $((memo_height - 30)))
+    below=$(pixel_at $((client_width - 30)) $((memo_height + 4)))
+    observed="text area $inside at the right, $(pixel_at 200 $((memo_height - 30))) further left, $below below"
+    [ "$inside" = "$(pixel_at 200 $((memo_height - 30)))" ] && [ "$inside" != "$below" ]
 }
 
 # Openbox handles requests in the order they come. Toggling the window's

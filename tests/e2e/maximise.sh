@@ -21,21 +21,12 @@ restored() {
     [ "${client_width}x${client_height}" = "$designed_client_size" ]
 }
 
-# The text area's background reaches the right edge of the window near its
-# bottom, and the window's own background shows just below it.
-text_area_reaches_bottom_right() {
-    local inside below
-    inside=$(pixel_at $((client_width - 30)) $((memo_height - 30)))
-    below=$(pixel_at $((client_width - 30)) $((memo_height + 4)))
-    [ "$inside" = "$(pixel_at 200 $((memo_height - 30)))" ] && [ "$inside" != "$below" ]
-}
-
 log "maximise"
 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
 wait_until "the window to be maximised" maximised
 log "maximised: client ${client_width}x${client_height}, outer ${outer_width}x${outer_height}"
 expect_conversion_at_current_size
-wait_until "the text area to fill the maximised window" text_area_reaches_bottom_right
+wait_until "the text area to fill the maximised window" text_area_fills_window
 press_keys ctrl+End
 park_pointer
 screenshot maximised

@@ -8,8 +8,13 @@ log "first click removes the hint"
 click_text_area
 expect_empty_text "the text area after the first click"
 
-log "typed ghbdtn, ENG -> RUS"
+log "typed ghbdtn: no direction chosen, the pass leaves it alone"
 type_text "ghbdtn"
+click_button
+click_text_area
+expect_text "ghbdtn" "the text area after a pass with no direction"
+
+log "ENG -> RUS"
 click_eng_rus
 click_button
 click_text_area

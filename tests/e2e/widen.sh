@@ -25,6 +25,7 @@ log "widen to client 900x$client_height"
 request_client_size 900 "$client_height"
 [ "$client_width" = 900 ] || fail "asked for client width 900, got $client_width"
 wait_until "the row of controls to look as before widening" row_unchanged
+wait_until "the text area to fill the widened window" text_area_fills_window
 
 log "the controls answer at their designed places"
 expect_conversion_at_current_size
