@@ -5,6 +5,7 @@
 // measured in the same run, and the peak memory during the pass against the
 // memory once the text was loaded.
 
+#include "MemoryTuning.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -85,6 +87,7 @@ struct Choice {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    sorviken::keepLargeBuffersOutOfTheHeap(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     sorviken::TForm1 form;
@@ -116,6 +119,8 @@ int main(int argc, char* argv[]) {
         long loadedKb = 0;
         long peakKb = 0;
         for (int round = 0; round < rounds; ++round) {
+            form.Memo->clear();
+            QApplication::processEvents();
             QElapsedTimer timer;
             timer.start();
             form.Memo->setPlainText(text);
@@ -129,6 +134,9 @@ int main(int argc, char* argv[]) {
             QApplication::processEvents();
             passMs.push_back(timer.nsecsElapsed() / 1e6);
             peakKb = std::max(peakKb, statusKb("VmHWM:"));
+            if (std::getenv("BENCH_VERBOSE")) {
+                std::printf("  after the pass: %.1f MB resident\n", statusKb("VmRSS:") / 1024.0);
+            }
         }
         const double load = median(loadMs);
         const double pass = median(passMs);

@@ -1,11 +1,13 @@
 // The program entry: one application, one window, the event loop until the
 // window closes.
 
+#include "MemoryTuning.h"
 #include "Unit1.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    sorviken::keepLargeBuffersOutOfTheHeap();
     QApplication application(argc, argv);
     // The name the desktop shows for the program. Not the display name: Qt
     // would append that to the window's own caption.

@@ -58,7 +58,7 @@ void TForm1::FormCanResize(QObject* /*Sender*/, int& NewWidth, int& NewHeight, b
 }
 
 void TForm1::perevod() {
-    MemoLineStore store(*Memo, *All, *ENGRUS, *RUSENG);
+    MemoLineStore store(*Memo, *All, *ENGRUS, *RUSENG, [this] { MemoClick(Memo); });
     sorviken::perevod(store);
 }
 

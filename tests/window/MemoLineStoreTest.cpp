@@ -6,10 +6,14 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QApplication>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace sorviken::testing {
@@ -22,64 +26,104 @@ protected:
     QCheckBox& all = *new QCheckBox(&form);
     QRadioButton& engRus = *new QRadioButton(&form);
     QRadioButton& rusEng = *new QRadioButton(&form);
-    MemoLineStore store{memo, all, engRus, rusEng};
 
-    // What the text area held each time it reported a change.
+    // What the text area held each time the store reported a change, and
+    // each time the text area itself did.
     QStringList textAtEachChange;
+    int textAreaSignals = 0;
+    std::function<void()> onChange;
+    bool recordText = true; // off for large texts: a copy per change would be quadratic
+
+    // A store lives for one pass, as in the window.
+    std::optional<MemoLineStore> store;
 
     void SetUp() override {
         memo.setPlainText(QStringLiteral("ghbdtn\n\nvbh"));
-        QObject::connect(&memo, &QPlainTextEdit::textChanged,
-                         [this] { textAtEachChange << memo.toPlainText(); });
+        QObject::connect(&memo, &QPlainTextEdit::textChanged, [this] { ++textAreaSignals; });
+        openStore();
     }
+
+    void openStore() {
+        store.emplace(memo, all, engRus, rusEng, [this] {
+            if (recordText) {
+                textAtEachChange << memo.toPlainText();
+            }
+            if (onChange) {
+                onChange();
+            }
+        });
+    }
+    void closeStore() { store.reset(); }
 };
 
 TEST_F(MemoLineStoreTest, LinesAreTheTextBlocks) {
-    ASSERT_EQ(store.lineCount(), 3u);
-    EXPECT_EQ(store.readLine(0), u"ghbdtn");
-    EXPECT_EQ(store.readLine(1), u"");
-    EXPECT_EQ(store.readLine(2), u"vbh");
-    EXPECT_EQ(store.readLine(3), u"");
-    EXPECT_EQ(store.readLine(1000), u"");
+    ASSERT_EQ(store->lineCount(), 3u);
+    EXPECT_EQ(store->readLine(0), u"ghbdtn");
+    EXPECT_EQ(store->readLine(1), u"");
+    EXPECT_EQ(store->readLine(2), u"vbh");
+    EXPECT_EQ(store->readLine(3), u"");
+    EXPECT_EQ(store->readLine(1000), u"");
 }
 
 TEST_F(MemoLineStoreTest, ReadsTheRawCharactersOfALine) {
+    closeStore();
     // Plain-text export would make a space and a line break of these two.
     memo.setPlainText(QStringLiteral("a\u00A0b\u2028c"));
-    ASSERT_EQ(store.lineCount(), 1u);
-    EXPECT_EQ(store.readLine(0), u"a\u00A0b\u2028c");
+    openStore();
+    ASSERT_EQ(store->lineCount(), 1u);
+    EXPECT_EQ(store->readLine(0), u"a\u00A0b\u2028c");
 }
 
 TEST_F(MemoLineStoreTest, AReplacementChangesThatLineOnlyAndIsReportedBeforeItReturns) {
-    store.replaceLine(2, u"мир");
+    store->replaceLine(2, u"мир");
     EXPECT_EQ(textAtEachChange, QStringList{"ghbdtn\n\nмир"});
     EXPECT_EQ(linesOf(memo), (QStringList{"ghbdtn", "", "мир"}));
 }
 
+TEST_F(MemoLineStoreTest, ReplacementsOfAnyLengthLandInTheirLine) {
+    store->replaceLine(0, u"gh");           // shorter
+    store->replaceLine(1, u"new");          // an empty line gets text
+    store->replaceLine(2, u"vbh and more"); // longer
+    EXPECT_EQ(linesOf(memo), (QStringList{"gh", "new", "vbh and more"}));
+    store->replaceLine(2, u"");
+    EXPECT_EQ(linesOf(memo), (QStringList{"gh", "new", ""}));
+}
+
 TEST_F(MemoLineStoreTest, TheSameTextWrittenBackIsStillAChange) {
-    store.replaceLine(0, u"ghbdtn");
+    store->replaceLine(0, u"ghbdtn");
     EXPECT_EQ(textAtEachChange.size(), 1);
     EXPECT_EQ(linesOf(memo), (QStringList{"ghbdtn", "", "vbh"}));
 }
 
 TEST_F(MemoLineStoreTest, AnEmptyLineWrittenBackEmptyIsNoChange) {
-    store.replaceLine(1, u"");
+    store->replaceLine(1, u"");
     EXPECT_TRUE(textAtEachChange.isEmpty());
 }
 
 TEST_F(MemoLineStoreTest, ALineBeyondTheEndIsNeitherCreatedNorReported) {
-    store.replaceLine(3, u"x");
-    store.replaceLine(50, u"x");
+    store->replaceLine(3, u"x");
+    store->replaceLine(50, u"x");
     EXPECT_TRUE(textAtEachChange.isEmpty());
     EXPECT_EQ(linesOf(memo), (QStringList{"ghbdtn", "", "vbh"}));
 }
 
+TEST_F(MemoLineStoreTest, EveryChangeIsReportedOnceAndTheTextAreaAddsNoSecondReport) {
+    engRus.setChecked(true);
+    perevod(*store);
+    closeStore();
+    EXPECT_EQ(textAtEachChange, (QStringList{"привет\n\nvbh", "привет\n\nмир"}));
+    EXPECT_EQ(textAreaSignals, 0);
+}
+
 TEST_F(MemoLineStoreTest, ReplacementsStayOutOfTheUndoHistory) {
+    closeStore();
     memo.moveCursor(QTextCursor::End);
     memo.insertPlainText(QStringLiteral("typed"));
     ASSERT_TRUE(memo.document()->isUndoAvailable());
 
-    store.replaceLine(0, u"привет");
+    openStore();
+    store->replaceLine(0, u"привет");
+    closeStore();
     EXPECT_FALSE(memo.document()->isUndoAvailable());
     memo.undo();
     EXPECT_EQ(linesOf(memo), (QStringList{"привет", "", "vbhtyped"}));
@@ -87,26 +131,30 @@ TEST_F(MemoLineStoreTest, ReplacementsStayOutOfTheUndoHistory) {
 }
 
 TEST_F(MemoLineStoreTest, TheDirectionComesFromTheControls) {
-    EXPECT_FALSE(store.allChecked() || store.engRusChecked() || store.rusEngChecked());
+    EXPECT_FALSE(store->allChecked() || store->engRusChecked() || store->rusEngChecked());
     all.setChecked(true);
     rusEng.setChecked(true);
-    EXPECT_TRUE(store.allChecked());
-    EXPECT_FALSE(store.engRusChecked());
-    EXPECT_TRUE(store.rusEngChecked());
+    EXPECT_TRUE(store->allChecked());
+    EXPECT_FALSE(store->engRusChecked());
+    EXPECT_TRUE(store->rusEngChecked());
 }
 
 TEST_F(MemoLineStoreTest, APassConvertsEveryLineAndKeepsTheirNumberAndLengths) {
     engRus.setChecked(true);
-    perevod(store);
+    perevod(*store);
+    closeStore();
     EXPECT_EQ(linesOf(memo), (QStringList{"привет", "", "мир"}));
     EXPECT_EQ(textAtEachChange.size(), 2); // the empty line changed nothing
 }
 
 TEST_F(MemoLineStoreTest, ALongLineIsConvertedWhole) {
+    closeStore();
     const QString line = QStringLiteral("ghbdtn ").repeated(2000); // 14000 characters
     memo.setPlainText(line + QStringLiteral("\nvbh"));
+    openStore();
     engRus.setChecked(true);
-    perevod(store);
+    perevod(*store);
+    closeStore();
     const QStringList lines = linesOf(memo);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("привет ").repeated(2000));
@@ -115,16 +163,66 @@ TEST_F(MemoLineStoreTest, ALongLineIsConvertedWhole) {
 
 TEST_F(MemoLineStoreTest, AChangeHandlerThatEmptiesTheTextAreaEndsThePassEmpty) {
     // As the window's handler does while the start-up hint shows.
-    bool emptied = false;
-    QObject::connect(&memo, &QPlainTextEdit::textChanged, [&] {
-        if (!emptied) {
-            emptied = true;
-            memo.clear();
-        }
-    });
+    onChange = [this] {
+        onChange = nullptr;
+        memo.clear();
+    };
     engRus.setChecked(true);
-    perevod(store);
+    perevod(*store);
+    closeStore();
     EXPECT_EQ(linesOf(memo), QStringList{QString()});
+    EXPECT_EQ(textAtEachChange.size(), 1);
+
+    // The text area still works as an editor afterwards.
+    memo.insertPlainText(QStringLiteral("abc"));
+    EXPECT_EQ(linesOf(memo), QStringList{QStringLiteral("abc")});
+}
+
+TEST_F(MemoLineStoreTest, TheCaretTheSelectionAndTheViewStayWhereTheyWere) {
+    closeStore();
+    QStringList lines;
+    for (int i = 0; i < 500; ++i) {
+        lines << QStringLiteral("ghbdtn vbh %1 ").arg(i).repeated(20);
+    }
+    memo.resize(300, 200);
+    memo.setPlainText(lines.join(QLatin1Char('\n')));
+    QTextCursor caret(memo.document()->findBlockByNumber(250));
+    caret.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 3);
+    caret.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 4); // inside "bdtn"
+    memo.setTextCursor(caret);
+    memo.verticalScrollBar()->setValue(240);
+    memo.horizontalScrollBar()->setValue(40);
+    const int anchor = memo.textCursor().anchor();
+    const int position = memo.textCursor().position();
+
+    openStore();
+    engRus.setChecked(true);
+    perevod(*store);
+    closeStore();
+
+    EXPECT_EQ(memo.document()->findBlockByNumber(250).text().left(6), QStringLiteral("привет"));
+    EXPECT_EQ(memo.textCursor().anchor(), anchor);
+    EXPECT_EQ(memo.textCursor().position(), position);
+    EXPECT_EQ(memo.textCursor().selectedText(), QStringLiteral("вет "));
+    EXPECT_EQ(memo.verticalScrollBar()->value(), 240);
+    EXPECT_EQ(memo.horizontalScrollBar()->value(), 40);
+}
+
+TEST_F(MemoLineStoreTest, ALargeTextShowsTheBusyCursorWhileThePassRuns) {
+    closeStore();
+    memo.setPlainText(QStringLiteral("ghbdtn\n").repeated(50'000));
+    bool busyDuringThePass = false;
+    recordText = false;
+    onChange = [&] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        busyDuringThePass = cursor && cursor->shape() == Qt::WaitCursor;
+    };
+    openStore();
+    engRus.setChecked(true);
+    perevod(*store);
+    closeStore();
+    EXPECT_TRUE(busyDuringThePass);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace
