@@ -15,10 +15,11 @@
 // without branches.
 //
 // Every other byte is written as it is: an ill-formed byte, and each byte of
-// a three- or four-byte character, since of those only № ever changes (the
-// static_assert below holds the tables to that). So the byte-wise loop takes
-// any text, except where a № may stand in a direction that changes it.
+// a three- or four-byte character, since of those only № ever changes (see
+// ChangingCharacters.h). So the byte-wise loop takes any text, except where
+// a № may stand in a direction that changes it.
 
+#include "ChangingCharacters.h"
 #include "Direction.h"
 #include "UnicodeConversion.h"
 #include "Utf8.h"
@@ -104,31 +105,6 @@ constexpr Utf8ByteTable buildUtf8ByteTable(Direction direction) {
         }
     }
     return table;
-}
-
-inline constexpr char16_t kNumeroSign = u'№';
-
-// Only characters with a Windows-1251 byte can change; of them, only ASCII,
-// the two-byte characters and № do, and № only into ASCII.
-static_assert([] {
-    for (Direction d : kAllDirections) {
-        for (int byte = 0; byte < 256; ++byte) {
-            const auto c = fromWindows1251(static_cast<std::uint8_t>(byte));
-            if (!c || convertUtf16Unit(d, *c) == *c) {
-                continue;
-            }
-            const bool oneOrTwoBytes = *c < 0x800;
-            const bool numeroIntoAscii = *c == kNumeroSign && convertUtf16Unit(d, *c) < 0x80;
-            if (!oneOrTwoBytes && !numeroIntoAscii) {
-                return false;
-            }
-        }
-    }
-    return true;
-}());
-
-constexpr bool numeroSignChanges(Direction direction) {
-    return convertUtf16Unit(direction, kNumeroSign) != kNumeroSign;
 }
 
 // No table for Direction::None, which copies.

@@ -6,16 +6,16 @@
 // Of all characters, only three kinds ever change: ASCII, the two-byte
 // characters with the lead byte D0 or D1 (U+0400..U+047F, where the Cyrillic
 // letters lie), and № (E2 84 96). Every other byte, ill-formed or part of
-// any other character, is written as it is; the static_asserts here and in
-// Utf8Tables.h hold the tables to that. The characters of the first two kinds get a key of
-// one byte, so that a whole vector of them is looked up at once in a table
-// of 256 entries: an ASCII byte is its own key; D0 xx has the key
-// 0x80 + (xx & 0x3F), D1 xx the key 0xC0 + (xx & 0x3F).
+// any other character, is written as it is (ChangingCharacters.h). The
+// characters of the first two kinds get a key of one byte, so that a whole
+// vector of them is looked up at once in a table of 256 entries: an ASCII
+// byte is its own key; D0 xx has the key 0x80 + (xx & 0x3F), D1 xx the key
+// 0xC0 + (xx & 0x3F).
 
+#include "ChangingCharacters.h"
 #include "Direction.h"
 #include "UnicodeConversion.h"
 #include "Utf8.h"
-#include "Utf8Tables.h"
 
 #include <array>
 #include <cstdint>
@@ -61,17 +61,5 @@ inline constexpr std::array<VectorTable, kAllDirections.size()> kVectorTables = 
     }
     return tables;
 }();
-
-// Of the two-byte characters, only those of U+0400..U+047F change.
-static_assert([] {
-    for (Direction d : kAllDirections) {
-        for (char16_t c = 0x80; c < 0x800; ++c) {
-            if ((c < 0x400 || c >= 0x480) && convertUtf16Unit(d, c) != c) {
-                return false;
-            }
-        }
-    }
-    return true;
-}());
 
 } // namespace sorviken
