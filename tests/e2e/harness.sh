@@ -36,6 +36,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/sorviken-e2e.XXXXXX")
 daemon_pids=()   # Xvfb, openbox, sorviken: must stay alive while the test runs
 clipboard_pids=() # xclip holders: they leave by themselves once outbid
 window=""
+session_display=""
 mkdir -p "$artifacts"
 
 log() { printf '== %s: %s\n' "$test_name" "$*"; }
@@ -54,8 +55,8 @@ quoted() { printf '%q' "$1"; }
 
 stop_session() {
     local status=$?
-    if [ "$status" -ne 0 ] && [ -n "${DISPLAY:-}" ]; then
-        import -display "$DISPLAY" -window root "$artifacts/$test_name-failure.png" 2>/dev/null || true
+    if [ "$status" -ne 0 ] && [ -n "$session_display" ]; then
+        import -display "$session_display" -window root "$artifacts/$test_name-failure.png" 2>/dev/null || true
         for name in sorviken openbox xvfb; do
             if [ -s "$work/$name.log" ]; then
                 echo "--- $name.log" >&2
@@ -113,13 +114,15 @@ start_daemon() {
 
 display_reported() { grep -qE '^[0-9]+$' "$work/display" 2>/dev/null; }
 server_accepts_clients() { xprop -root _NET_SUPPORTED >/dev/null 2>&1; }
-window_manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# Properties are read whole and then matched: with pipefail, "xprop | grep -q"
+# can fail when grep stops reading early.
+window_manager_ready() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]]; }
 
 find_window() {
     window=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -n 1) || true
     [ -n "$window" ]
 }
-frame_extents_known() { xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+frame_extents_known() { [[ $(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null) == *=* ]]; }
 window_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
 
 # Starts Xvfb, openbox and the program, and waits until its window is shown,
@@ -130,7 +133,8 @@ start_session() {
     # and a client connecting just then is turned away.
     start_daemon xvfb Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display"
     wait_until "Xvfb to report its display" display_reported
-    export DISPLAY=":$(cat "$work/display")"
+    session_display=":$(cat "$work/display")"
+    export DISPLAY=$session_display
     unset XAUTHORITY WAYLAND_DISPLAY
     wait_until "Xvfb to accept clients" server_accepts_clients
 
@@ -287,17 +291,18 @@ pixel_at() {
 # area's bottom (clear of the scroll bars), as it does further left, and the
 # window's own background shows just below it.
 text_area_fills_window() {
-    local inside below
-    inside=$(pixel_at $((client_width - 30)) $((memo_height - 30)))
+    local right left below
+    right=$(pixel_at $((client_width - 30)) $((memo_height - 30)))
+    left=$(pixel_at 200 $((memo_height - 30)))
     below=$(pixel_at $((client_width - 30)) $((memo_height + 4)))
-    observed="text area $inside at the right, $(pixel_at 200 $((memo_height - 30))) further left, $below below"
-    [ "$inside" = "$(pixel_at 200 $((memo_height - 30)))" ] && [ "$inside" != "$below" ]
+    observed="text area $right at the right, $left further left, $below below it"
+    [ "$right" = "$left" ] && [ "$right" != "$below" ]
 }
 
 # Openbox handles requests in the order they come. Toggling the window's
 # "above" state and waiting for it to show therefore tells that every request
 # sent to openbox before it, such as a change of size, has been handled.
-has_state() { xprop -id "$window" _NET_WM_STATE | grep -q "$1"; }
+has_state() { [[ $(xprop -id "$window" _NET_WM_STATE) == *"$1"* ]]; }
 lacks_state() { ! has_state "$1"; }
 settle_window_manager() {
     if has_state _NET_WM_STATE_ABOVE; then
@@ -310,7 +315,7 @@ settle_window_manager() {
     read_geometry
 }
 
-# resize_client WIDTH HEIGHT: asks for a client size from outside the program,
+# request_client_size WIDTH HEIGHT: asks for a client size from outside the program,
 # as a window manager or a script would, and waits until openbox has handled it.
 request_client_size() {
     xdotool windowsize "$window" "$1" "$2"

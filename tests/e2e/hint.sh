@@ -22,7 +22,7 @@ expect_text "ab"
 
 log "minimised and restored, the window keeps the text"
 xdotool windowminimize "$window"
-window_hidden() { ! xwininfo -id "$window" | grep -q 'IsViewable'; }
+window_hidden() { [[ $(xwininfo -id "$window") != *IsViewable* ]]; }
 wait_until "the window to be minimised" window_hidden
 xdotool windowactivate "$window"
 wait_until "the window to be restored and focused" window_is_active
