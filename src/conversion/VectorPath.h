@@ -22,11 +22,13 @@ inline constexpr std::ptrdiff_t kVectorBlockSize = 64;
 bool vectorPathAvailable();
 
 // Converts UTF-8 from `p` on, block by block, as long as at least one block
-// is left; `direction` is not None and `p` is not inside a character.
-// Returns where it stopped, which is never inside a character: fewer than a
-// block from the end, or before an ASCII character that becomes three bytes
-// (# into №), which it leaves to the portable path. Writes at most two bytes
-// per byte read, and stores whole vectors: `out` needs 64 bytes of slack.
+// is left; `direction` is not None, and `p` is not inside a character that
+// can change (bytes of any other character pass one by one, unchanged).
+// Returns where it stopped, never inside a character that can change: fewer
+// than a block from the end, or before an ASCII character that becomes three
+// bytes (# into №), which it leaves to the portable path. Writes at most two
+// bytes per byte read, and stores whole vectors: `out` needs 64 bytes of
+// slack.
 const std::uint8_t* convertUtf8Vectors(Direction direction, const std::uint8_t* p,
                                        const std::uint8_t* end, char*& out);
 
