@@ -14,9 +14,11 @@ namespace sorviken::cli {
 
 namespace {
 
-class Run {
+// One run of the filter: the inputs in turn through one converter to
+// standard output, remembering whether any input failed.
+class FilterRun {
 public:
-    explicit Run(const FilterOptions& options)
+    explicit FilterRun(const FilterOptions& options)
         : converter_(options.direction, options.encoding, kChunkSize), input_(kChunkSize) {
         struct stat status {};
         outputIsFile_ = fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode);
@@ -116,7 +118,7 @@ private:
 } // namespace
 
 int runFilter(const FilterOptions& options) {
-    Run run(options);
+    FilterRun run(options);
     const std::vector<std::string> standardInputOnly = {"-"};
     for (const std::string& name : options.files.empty() ? standardInputOnly : options.files) {
         if (!run.convertInput(name)) {
