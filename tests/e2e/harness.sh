@@ -46,7 +46,7 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb openbox xdotool xclip xprop xwininfo wmctrl import compare; do
+for tool in Xvfb openbox xdotool xclip xprop xwininfo wmctrl import compare identify; do
     command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup.sh"
 done
 

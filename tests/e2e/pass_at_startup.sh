@@ -12,7 +12,8 @@ text_area_blank() {
     [ "$colours" = 1 ]
 }
 
-text_area_blank && fail "the text area shows nothing at start-up, expected the hint"
+text_area_drawn_with_text() { ! text_area_blank; }
+wait_until "the hint to be drawn" text_area_drawn_with_text
 
 log "Транслировать at once"
 click_button

@@ -18,8 +18,14 @@ row_unchanged() {
     compare -metric AE "$work/row-before.png" "$work/row-after.png" null: 2>/dev/null
 }
 
+# Drawn: the button, the radio buttons and the check box show many colours.
+row_drawn() {
+    take_control_row row-before
+    [ "$(identify -format '%k' "$work/row-before.png")" -gt 8 ]
+}
+
 park_pointer
-take_control_row row-before
+wait_until "the row of controls to be drawn" row_drawn
 
 log "widen to client 900x$client_height"
 request_client_size 900 "$client_height"
