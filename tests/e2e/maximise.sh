@@ -6,7 +6,7 @@ start_session
 designed_client_size="${client_width}x${client_height}"
 
 describe_window() {
-    observed="client ${client_width}x${client_height}, $(xprop -id "$window" _NET_WM_STATE)"
+    observed="client ${client_width}x${client_height}, $(xprop -id "$window" _NET_WM_STATE),$(xprop -id "$window" WM_NORMAL_HINTS | grep 'minimum size' | tr -s '\t ' ' ')"
 }
 maximised() {
     read_geometry
