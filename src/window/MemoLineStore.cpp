@@ -94,6 +94,7 @@ void MemoLineStore::forgetBlockUnlessUntouched(int blockCount, int characterCoun
     const QTextDocument& document = *memo_.document();
     if (document.blockCount() != blockCount || document.characterCount() != characterCount) {
         lastBlock_ = QTextBlock();
+        lastTextIndex_ = kNoLine;
     }
 }
 
@@ -102,8 +103,11 @@ std::u16string MemoLineStore::readLine(std::size_t i) const {
         return {};
     }
     // The block's own text, not toPlainText(): that one turns a no-break
-    // space into a space and a line separator into a line break.
-    return toU16(blockAt(i).text());
+    // space into a space and a line separator into a line break. Kept for
+    // the replacement of the same line that follows.
+    lastText_ = blockAt(i).text();
+    lastTextIndex_ = i;
+    return toU16(lastText_);
 }
 
 void MemoLineStore::replaceLine(std::size_t i, std::u16string_view text) {
@@ -111,7 +115,8 @@ void MemoLineStore::replaceLine(std::size_t i, std::u16string_view text) {
         return;
     }
     const QTextBlock block = blockAt(i);
-    const QString old = block.text();
+    const QString old = lastTextIndex_ == i ? lastText_ : block.text();
+    lastTextIndex_ = kNoLine;
     const QStringView now = toQStringView(text);
     if (old.isEmpty() && now.isEmpty()) {
         return; // an empty line written back empty is no change

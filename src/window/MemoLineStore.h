@@ -63,6 +63,10 @@ private:
     // the next one is found from it instead of by a search from the top.
     mutable QTextBlock lastBlock_;
     mutable std::size_t lastIndex_ = 0;
+    // The text of the line last read, until it is written back.
+    static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+    mutable QString lastText_;
+    mutable std::size_t lastTextIndex_ = kNoLine;
     bool undoWasEnabled_;
     bool busyCursorShown_ = false;
     // Where the user left the text area, to put it back after the pass.
