@@ -174,9 +174,12 @@ void TForm1::connectHandlers() {
 
 // The window manager reports its frame only once the window is mapped, and
 // changes it later: a maximised window loses its borders. The outer height
-// depends on it, and so do the limits and the designed geometry, which hold
-// for the normal state only: limits taken from a maximised window's frame
-// would make the restored window larger than it was.
+// depends on the frame of the moment; the limits and the designed geometry
+// hold for the normal state only, and take the normal frame. Just after a
+// restore the state reads normal while the frame still reads as the thinner
+// maximised one, so the normal frame is the widest seen in the normal state:
+// limits taken from the thin frame would make the restored window larger
+// than it was.
 void TForm1::followFrameExtents() {
     if (isMinimized()) {
         return;
@@ -187,12 +190,16 @@ void TForm1::followFrameExtents() {
     }
     knownFrame_ = frame;
     if (windowState() == Qt::WindowNoState) {
+        normalFrame_ = QMargins(std::max(normalFrame_.left(), frame.left()),
+                                std::max(normalFrame_.top(), frame.top()),
+                                std::max(normalFrame_.right(), frame.right()),
+                                std::max(normalFrame_.bottom(), frame.bottom()));
         applySizeLimits();
         if (!designedFrameApplied_) {
             designedFrameApplied_ = true;
             const QRect designed = property("designedFrameGeometry").toRect();
-            resize(designed.width() - frame.left() - frame.right(),
-                   designed.height() - frame.top() - frame.bottom());
+            resize(designed.width() - normalFrame_.left() - normalFrame_.right(),
+                   designed.height() - normalFrame_.top() - normalFrame_.bottom());
             move(designed.topLeft());
         }
     }
@@ -202,11 +209,10 @@ void TForm1::followFrameExtents() {
 // Qt cannot refuse a size before it is applied, so FormCanResize's limits
 // become the window's minimum size, which the window manager honours for
 // dragging and maximising and QWidget for sizes set by code. The minimum is
-// of the client area: the outer limits less the frame.
+// of the client area: the outer limits less the normal frame.
 void TForm1::applySizeLimits() {
-    const QMargins frame = frameExtents();
-    setMinimumSize(minimumFrameWidth() - frame.left() - frame.right(),
-                   kMinimumFrameHeight - frame.top() - frame.bottom());
+    setMinimumSize(minimumFrameWidth() - normalFrame_.left() - normalFrame_.right(),
+                   kMinimumFrameHeight - normalFrame_.top() - normalFrame_.bottom());
 }
 
 // The frame the window manager draws around the client area: zero before

@@ -56,6 +56,7 @@ private:
     QMargins frameExtents() const;
 
     QMargins knownFrame_;
+    QMargins normalFrame_;
     bool designedFrameApplied_ = false;
     bool activated_ = false;
 };
