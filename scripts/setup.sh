@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb openbox xdotool xclip wmctrl x11-utils imagemagick
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-liberation
     time
 )
 

@@ -135,11 +135,17 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::applyDesign() {
     // The design's font is MS Sans Serif at 8 points, 11 pixels high. The
     // designer file can state neither a pixel height nor a fallback, so it is
-    // set here; where the family is missing, fontconfig picks a sans serif.
-    QFont designFont(QStringLiteral("MS Sans Serif"));
+    // set here. Where the family is missing, Liberation Sans stands in: of
+    // the common sans serifs it is the narrowest at this size, so the
+    // captions fit the designed widths; failing both, fontconfig picks one.
+    QFont designFont;
+    designFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
     designFont.setPixelSize(11);
     designFont.setStyleHint(QFont::SansSerif);
     setFont(designFont);
+    // The gap between a radio button's or check box's mark and its caption,
+    // as narrow as the design allows for: the captions fill the controls.
+    setStyleSheet(QStringLiteral("QRadioButton, QCheckBox { spacing: 3px; }"));
 
     // The form's background is the system's button face.
     QPalette look = palette();

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace sorviken::testing {
 namespace {
@@ -65,6 +67,26 @@ TEST_F(WindowTest, ControlsUseTheWindowsElevenPixelFont) {
     for (QWidget* control : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         EXPECT_EQ(control->font(), form->font()) << control->objectName().toStdString();
     }
+}
+
+// The room the style leaves for a radio button's or check box's caption
+// beside its mark.
+int captionRoom(QAbstractButton& control, QStyle::SubElement contents) {
+    QStyleOptionButton option;
+    option.initFrom(&control);
+    option.text = control.text();
+    return control.style()->subElementRect(contents, &option, &control).width();
+}
+
+TEST_F(WindowTest, EveryCaptionFitsItsDesignedWidth) {
+    for (QRadioButton* radio : {form->ENGRUS, form->RUSENG}) {
+        EXPECT_GE(captionRoom(*radio, QStyle::SE_RadioButtonContents),
+                  radio->fontMetrics().horizontalAdvance(radio->text()))
+            << radio->objectName().toStdString();
+    }
+    EXPECT_GE(captionRoom(*form->All, QStyle::SE_CheckBoxContents),
+              form->All->fontMetrics().horizontalAdvance(form->All->text()));
+    EXPECT_LE(form->Button->sizeHint().width(), form->Button->width());
 }
 
 // The whole Tab cycle from the text area, as the focus actually moves.
