@@ -134,9 +134,6 @@ int main(int argc, char* argv[]) {
             QApplication::processEvents();
             passMs.push_back(timer.nsecsElapsed() / 1e6);
             peakKb = std::max(peakKb, statusKb("VmHWM:"));
-            if (std::getenv("BENCH_VERBOSE")) {
-                std::printf("  after the pass: %.1f MB resident\n", statusKb("VmRSS:") / 1024.0);
-            }
         }
         const double load = median(loadMs);
         const double pass = median(passMs);
