@@ -31,4 +31,18 @@ constexpr Direction directionFrom(bool all, bool engRus, bool rusEng) {
 
 constexpr int directionIndex(Direction d) { return static_cast<int>(d); }
 
+constexpr const char* directionName(Direction d) {
+    switch (d) {
+    case Direction::None:
+        return "None";
+    case Direction::Full:
+        return "Full";
+    case Direction::EngRus:
+        return "EngRus";
+    case Direction::RusEng:
+        return "RusEng";
+    }
+    return "Unknown";
+}
+
 } // namespace sorviken

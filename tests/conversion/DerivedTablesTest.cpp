@@ -36,18 +36,10 @@ TEST_P(EveryDirection, Utf16PathAgreesWithTheWalkForEveryCodeUnit) {
     }
 }
 
-std::string directionName(const ::testing::TestParamInfo<Direction>& info) {
-    switch (info.param) {
-    case Direction::None: return "None";
-    case Direction::Full: return "Full";
-    case Direction::EngRus: return "EngRus";
-    case Direction::RusEng: return "RusEng";
-    }
-    return "Unknown";
-}
-
 INSTANTIATE_TEST_SUITE_P(Directions, EveryDirection, ::testing::ValuesIn(kAllDirections),
-                         directionName);
+                         [](const ::testing::TestParamInfo<Direction>& info) {
+                             return std::string(directionName(info.param));
+                         });
 
 TEST(ByteTables, NoDirectionIsTheIdentity) {
     for (int byte = 0; byte < 256; ++byte) {

@@ -43,14 +43,8 @@ struct Way {
 };
 
 std::string wayName(const ::testing::TestParamInfo<Way>& info) {
-    const char* direction = "Unknown";
-    switch (info.param.direction) {
-    case Direction::None: direction = "None"; break;
-    case Direction::Full: direction = "Full"; break;
-    case Direction::EngRus: direction = "EngRus"; break;
-    case Direction::RusEng: direction = "RusEng"; break;
-    }
-    return std::string(direction) + (info.param.path == CodePath::Fastest ? "Fastest" : "Portable");
+    return std::string(directionName(info.param.direction)) +
+           (info.param.path == CodePath::Fastest ? "Fastest" : "Portable");
 }
 
 void PrintTo(const Way& way, std::ostream* out) {
