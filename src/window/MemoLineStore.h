@@ -2,11 +2,13 @@
 
 #include "LineStore.h"
 
-#include <QTextBlock>
+#include <QMetaObject>
+#include <QString>
+#include <QStringView>
 #include <QTextCharFormat>
-#include <QTextCursor>
 
 #include <functional>
+#include <vector>
 
 class QAbstractButton;
 class QPlainTextEdit;
@@ -16,15 +18,20 @@ namespace sorviken {
 // The conversion pass's view of the main window: the lines of the text area,
 // one text block each, and the three direction controls.
 //
-// One store serves one pass. While it exists, its replacements are gathered
-// into a single edit of the document, so the text area lays out and repaints
-// once, at the end, instead of once per line, and each replacement rewrites
-// only the characters that change. Each replacement of a line that has text is
-// still reported at once, before replaceLine returns, through textChanged:
-// the window's change handler runs inside the pass and may even empty the
-// text area. The text area's own textChanged signal, which the document
-// would raise once more at the end, is held back: every change has been
-// reported already.
+// One store serves one pass. It reads the text area's text once, when it is
+// made, and the pass reads and replaces lines in that copy. Each replacement
+// of a line that has text is still reported at once, before replaceLine
+// returns, through textChanged: the window's change handler runs inside the
+// pass, and may even edit the text area (the window's empties it). Such an
+// edit wins: the store drops what it has replaced so far and reads the text
+// area afresh. A handler that reads the text area during the pass sees the
+// text as it was before the pass.
+//
+// When the store goes, the text area gets the replaced lines in one edit,
+// laid out and repainted once: a few changed lines span by span, a text that
+// changed throughout as a whole, which costs less than putting the text into
+// the text area did. The text area's own textChanged signal stays quiet then:
+// every change has been reported already.
 //
 // Replacements are kept out of the undo history: the text area cannot undo a
 // conversion, and what was there before it is dropped. The caret, the
@@ -48,26 +55,32 @@ public:
     bool rusEngChecked() const override;
 
 private:
-    QTextBlock blockAt(std::size_t i) const;
-    void forgetBlockUnlessUntouched(int blockCount, int characterCount);
+    void readTextArea();
+    QStringView line(std::size_t i) const;
+    bool fewLinesChanged() const;
+    void writeChangedLines();
+    void writeWholeText();
+    void putBackCaretAndView();
 
     QPlainTextEdit& memo_;
     const QAbstractButton& all_;
     const QAbstractButton& engRus_;
     const QAbstractButton& rusEng_;
     std::function<void()> textChanged_;
+    QMetaObject::Connection watch_;
+    bool editedByOthers_ = false;
 
-    QTextCursor edit_;
+    // The text area's text as the document holds it, one paragraph
+    // separator between lines, with the replacements made so far.
+    QString text_;
+    // Where each line starts in text_, and one entry more: where a line
+    // after the last would start.
+    std::vector<qsizetype> lineStarts_;
+    std::vector<bool> lineChanged_;
+    std::size_t changedLines_ = 0;
+    qsizetype changedCharacters_ = 0;
+
     QTextCharFormat plainFormat_;
-    // The line last read or written: the pass walks the lines in order, so
-    // the next one is found from it instead of by a search from the top.
-    mutable QTextBlock lastBlock_;
-    mutable std::size_t lastIndex_ = 0;
-    // The text of the line last read, until it is written back.
-    static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
-    mutable QString lastText_;
-    mutable std::size_t lastTextIndex_ = kNoLine;
-    bool undoWasEnabled_;
     bool busyCursorShown_ = false;
     // Where the user left the text area, to put it back after the pass.
     int caretAnchor_;

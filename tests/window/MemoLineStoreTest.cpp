@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -74,9 +75,12 @@ TEST_F(MemoLineStoreTest, ReadsTheRawCharactersOfALine) {
     EXPECT_EQ(store->readLine(0), u"a\u00A0b\u2028c");
 }
 
-TEST_F(MemoLineStoreTest, AReplacementChangesThatLineOnlyAndIsReportedBeforeItReturns) {
+TEST_F(MemoLineStoreTest, AReplacementIsReportedBeforeItReturnsAndShowsWhenThePassEnds) {
     store->replaceLine(2, u"мир");
-    EXPECT_EQ(textAtEachChange, QStringList{"ghbdtn\n\nмир"});
+    // The text area shows the pass's work once, at its end.
+    EXPECT_EQ(textAtEachChange, QStringList{"ghbdtn\n\nvbh"});
+    EXPECT_EQ(store->readLine(2), u"мир");
+    closeStore();
     EXPECT_EQ(linesOf(memo), (QStringList{"ghbdtn", "", "мир"}));
 }
 
@@ -84,15 +88,29 @@ TEST_F(MemoLineStoreTest, ReplacementsOfAnyLengthLandInTheirLine) {
     store->replaceLine(0, u"gh");           // shorter
     store->replaceLine(1, u"new");          // an empty line gets text
     store->replaceLine(2, u"vbh and more"); // longer
+    EXPECT_EQ(store->readLine(0), u"gh");
+    EXPECT_EQ(store->readLine(1), u"new");
+    EXPECT_EQ(store->readLine(2), u"vbh and more");
+    closeStore();
     EXPECT_EQ(linesOf(memo), (QStringList{"gh", "new", "vbh and more"}));
+
+    openStore();
     store->replaceLine(2, u"");
-    EXPECT_EQ(linesOf(memo), (QStringList{"gh", "new", ""}));
+    store->replaceLine(0, u"longer than before");
+    closeStore();
+    EXPECT_EQ(linesOf(memo), (QStringList{"longer than before", "new", ""}));
 }
 
-TEST_F(MemoLineStoreTest, TheSameTextWrittenBackIsStillAChange) {
+TEST_F(MemoLineStoreTest, TheSameTextWrittenBackIsStillAChangeButLeavesTheTextAreaAlone) {
+    closeStore();
+    memo.moveCursor(QTextCursor::End);
+    memo.insertPlainText(QStringLiteral("typed"));
+    openStore();
     store->replaceLine(0, u"ghbdtn");
     EXPECT_EQ(textAtEachChange.size(), 1);
-    EXPECT_EQ(linesOf(memo), (QStringList{"ghbdtn", "", "vbh"}));
+    closeStore();
+    EXPECT_EQ(linesOf(memo), (QStringList{"ghbdtn", "", "vbhtyped"}));
+    EXPECT_TRUE(memo.document()->isUndoAvailable()); // nothing was rewritten
 }
 
 TEST_F(MemoLineStoreTest, AnEmptyLineWrittenBackEmptyIsNoChange) {
@@ -111,7 +129,7 @@ TEST_F(MemoLineStoreTest, EveryChangeIsReportedOnceAndTheTextAreaAddsNoSecondRep
     engRus.setChecked(true);
     perevod(*store);
     closeStore();
-    EXPECT_EQ(textAtEachChange, (QStringList{"привет\n\nvbh", "привет\n\nмир"}));
+    EXPECT_EQ(textAtEachChange.size(), 2); // the empty line changed nothing
     EXPECT_EQ(textAreaSignals, 0);
 }
 
@@ -178,12 +196,43 @@ TEST_F(MemoLineStoreTest, AChangeHandlerThatEmptiesTheTextAreaEndsThePassEmpty) 
     EXPECT_EQ(linesOf(memo), QStringList{QStringLiteral("abc")});
 }
 
-TEST_F(MemoLineStoreTest, TheCaretTheSelectionAndTheViewStayWhereTheyWere) {
+TEST_F(MemoLineStoreTest, AChangeHandlersOwnEditIsKeptAndThePassGoesOn) {
+    closeStore();
+    memo.setPlainText(QStringLiteral("ghbdtn\nvbh\nrfr"));
+    int reports = 0;
+    onChange = [&] {
+        if (++reports == 2) {
+            QTextCursor(memo.document()).insertText(QStringLiteral("typed "));
+        }
+    };
+    openStore();
+    engRus.setChecked(true);
+    perevod(*store);
+    closeStore();
+    const QStringList lines = linesOf(memo);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("typed "))) << lines[0].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("как")); // converted after the edit
+}
+
+// A few changed lines are rewritten one by one, a text that changed
+// throughout as a whole; either way the user finds the text area as left.
+class MemoLineStoreWriteTest : public MemoLineStoreTest,
+                               public ::testing::WithParamInterface<bool> {
+protected:
+    bool changedThroughout() const { return GetParam(); }
+};
+
+TEST_P(MemoLineStoreWriteTest, TheTextTheCaretTheSelectionAndTheViewAreAsLeft) {
     closeStore();
     QStringList lines;
     for (int i = 0; i < 500; ++i) {
-        lines << QStringLiteral("ghbdtn vbh %1 ").arg(i).repeated(20);
+        const QString words = changedThroughout() || i == 250 ? QStringLiteral("ghbdtn vbh %1 ")
+                                                              : QStringLiteral("привет мир %1 ");
+        lines << words.arg(i).repeated(20);
     }
+    // Plain-text export would make a space and a line break of these two.
+    lines[10] = QStringLiteral("a\u00A0b\u2028c ghbdtn");
     memo.resize(300, 200);
     memo.setPlainText(lines.join(QLatin1Char('\n')));
     QTextCursor caret(memo.document()->findBlockByNumber(250));
@@ -194,19 +243,39 @@ TEST_F(MemoLineStoreTest, TheCaretTheSelectionAndTheViewStayWhereTheyWere) {
     memo.horizontalScrollBar()->setValue(40);
     const int anchor = memo.textCursor().anchor();
     const int position = memo.textCursor().position();
+    const int firstChange = memo.document()->findBlockByNumber(10).position();
+    textAreaSignals = 0;
 
     openStore();
     engRus.setChecked(true);
     perevod(*store);
+    QList<int> changedFrom;
+    QObject::connect(memo.document(), &QTextDocument::contentsChange,
+                     [&](int from, int, int) { changedFrom << from; });
     closeStore();
 
-    EXPECT_EQ(memo.document()->findBlockByNumber(250).text().left(6), QStringLiteral("привет"));
+    const QStringList after = linesOf(memo);
+    ASSERT_EQ(after.size(), 500);
+    EXPECT_EQ(after[10], QStringLiteral("ф\u00A0и\u2028с привет"));
+    EXPECT_EQ(after[250], QStringLiteral("привет мир 250 ").repeated(20));
+    EXPECT_EQ(after[499], QStringLiteral("привет мир 499 ").repeated(20));
     EXPECT_EQ(memo.textCursor().anchor(), anchor);
     EXPECT_EQ(memo.textCursor().position(), position);
     EXPECT_EQ(memo.textCursor().selectedText(), QStringLiteral("вет "));
     EXPECT_EQ(memo.verticalScrollBar()->value(), 240);
     EXPECT_EQ(memo.horizontalScrollBar()->value(), 40);
+    EXPECT_EQ(textAreaSignals, 0);
+    ASSERT_FALSE(changedFrom.isEmpty());
+    if (!changedThroughout()) {
+        // The lines above the first changed one were left as they were.
+        EXPECT_EQ(*std::min_element(changedFrom.begin(), changedFrom.end()), firstChange);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(FewLinesOrThroughout, MemoLineStoreWriteTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ChangedThroughout" : "FewLinesChanged";
+                         });
 
 TEST_F(MemoLineStoreTest, ALargeTextShowsTheBusyCursorWhileThePassRuns) {
     closeStore();
