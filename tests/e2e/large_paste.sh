@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # A large pasted text converts whole in the real window, and the window
 # agrees with the command-line filter character for character. The path of
-# sorviken-convert comes in SORVIKEN_CONVERT.
+# sorviken-convert comes in SORVIKEN_CONVERT; LARGE_PASTE_BYTES sets the size
+# of the text (1 MB unless set).
 source "$(dirname "$0")/harness.sh" "$@"
 [ -x "${SORVIKEN_CONVERT:-}" ] || fail "SORVIKEN_CONVERT does not name the filter"
 
-# About 1 MB of wrong-layout Latin, Cyrillic, punctuation and digits, with
+# About LARGE_PASTE_BYTES of wrong-layout Latin, Cyrillic, punctuation and digits, with
 # empty lines and a few long ones; the same text on every run.
-awk 'BEGIN {
+awk -v size="${LARGE_PASTE_BYTES:-1000000}" 'BEGIN {
     split("ghbdtn Rfr ltkf? руддщ Цщкдв, \"Ntrcn\" 12345 [jhjij]. Привет мир! {}:<>~` №3;", words, " ")
     srand(7)
-    for (bytes = 0; bytes < 1000000; ) {
+    for (bytes = 0; bytes < size; ) {
         shape = int(rand() * 100)
         count = shape < 5 ? 0 : shape < 6 ? 300 : 1 + int(rand() * 10)
         line = ""
