@@ -226,7 +226,7 @@ std::pair<std::string, std::string> trLetterSets() {
 
 // The core alone, in this process: the file read in the program's chunks
 // and converted through the given code path, nothing written. Shows what a
-// processor without the vector path gets. Seconds, median of the rounds.
+// processor with less than this one's vectors gets. Seconds, median of the rounds.
 double coreSeconds(const std::string& file, Direction direction, sorviken::CodePath path, int rounds) {
     constexpr std::size_t kChunk = 64 * 1024;
     std::vector<char> input(kChunk);
@@ -350,17 +350,24 @@ int main(int argc, char** argv) {
                 "vs pipeline: times faster than iconv | tr | iconv (goal: at least 10x).\n"
                 "MB/s: megabytes of the UTF-8 text per second, also for the Windows-1251 runs.\n");
     std::printf("\nThe core alone (read and convert in this process, no output), MB/s:\n\n");
-    std::printf("%-12s %20s %20s\n", "direction", "fastest path", "portable path");
+    std::printf("%-12s %20s %20s %20s\n", "direction", "fastest path", "AVX2 path", "portable path");
     const std::pair<const char*, Direction> directions[] = {
         {"--eng-rus", Direction::EngRus}, {"--rus-eng", Direction::RusEng}, {"--full", Direction::Full}};
     for (const auto& [name, direction] : directions) {
         const double fastest = coreSeconds(utf8File, direction, sorviken::CodePath::Fastest, rounds);
+        const double avx2 = coreSeconds(utf8File, direction, sorviken::CodePath::Avx2, rounds);
         const double portable = coreSeconds(utf8File, direction, sorviken::CodePath::Portable, rounds);
-        std::printf("%-12s %20.0f %20.0f\n", name, megabytesIn / fastest, megabytesIn / portable);
+        std::printf("%-12s %20.0f %20.0f %20.0f\n", name, megabytesIn / fastest, megabytesIn / avx2,
+                    megabytesIn / portable);
     }
-    std::printf("\nFastest path: %s.\n", sorviken::vectorPathAvailable()
-                                             ? "the vector path (AVX-512)"
-                                             : "the portable path (no AVX-512 on this processor)");
+    const sorviken::VectorCode fastest = sorviken::vectorCodeFor(sorviken::CodePath::Fastest);
+    std::printf("\nFastest path on this processor: %s.\n",
+                fastest == sorviken::VectorCode::None
+                    ? "the portable path (no AVX2)"
+                    : sorviken::vectorCodeName(fastest));
+    if (sorviken::vectorCodeFor(sorviken::CodePath::Avx2) == sorviken::VectorCode::None) {
+        std::printf("No AVX2 on this processor: the AVX2 column is the portable path.\n");
+    }
     if (!runner.haveGnuTime()) {
         std::printf("Peak RSS from wait4, without %s: it may include the benchmark's own.\n", kGnuTime);
     }

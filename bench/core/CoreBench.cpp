@@ -87,6 +87,7 @@ BENCHMARK(Utf16ByWalk);
 BENCHMARK(Utf16ByTable);
 BENCHMARK(Utf8ByWalk);
 BENCHMARK_CAPTURE(Utf8Converting, Portable, CodePath::Portable);
+BENCHMARK_CAPTURE(Utf8Converting, Avx2, CodePath::Avx2);
 BENCHMARK_CAPTURE(Utf8Converting, Fastest, CodePath::Fastest);
 
 } // namespace

@@ -123,12 +123,12 @@ bool convertPortably(Direction direction, const Byte*& p, const Byte* stop, cons
 // or at a sequence that `end` cuts short, for the caller to hold back.
 const Byte* convertRun(Direction direction, CodePath path, const Byte* p, const Byte* end,
                        char*& out) {
-    const bool vectors = path == CodePath::Fastest && vectorPathAvailable();
+    const VectorCode vectors = vectorCodeFor(path);
     while (p < end) {
         std::ptrdiff_t portably = kVectorBlockSize;
-        if (vectors && end - p >= kVectorBlockSize + kTailBytes) {
+        if (vectors != VectorCode::None && end - p >= kVectorBlockSize + kTailBytes) {
             const Byte* start = p;
-            p = convertUtf8Vectors(direction, p, end - kTailBytes, out);
+            p = convertUtf8Vectors(vectors, direction, p, end - kTailBytes, out);
             if (end - p >= kVectorBlockSize + kTailBytes && p - start >= kBlockSize) {
                 // Stopped before a character the vector path does not take:
                 // the portable path converts it, then the vectors go on. Had

@@ -12,9 +12,7 @@ void convertWindows1251(Direction direction, std::span<char> text, CodePath path
     }
     auto* p = reinterpret_cast<std::uint8_t*>(text.data());
     auto* end = p + text.size();
-    if (path == CodePath::Fastest && vectorPathAvailable()) {
-        p = convertWindows1251Vectors(direction, p, end);
-    }
+    p = convertWindows1251Vectors(vectorCodeFor(path), direction, p, end);
     const ByteTable& table = byteTable(direction);
     for (; p < end; ++p) {
         *p = table[*p];

@@ -35,8 +35,9 @@ std::string convertedInChunks(Direction d, CodePath path, std::string_view text,
     return out;
 }
 
-// Each direction, through the fastest code this processor runs (the vector
-// path where it has AVX-512) and through the portable code alone.
+// Each direction, through the fastest code this processor runs (AVX-512 or
+// AVX2 where it has them), through AVX2 (the portable code where it has
+// none) and through the portable code alone.
 struct Way {
     Direction direction;
     CodePath path;
@@ -44,7 +45,9 @@ struct Way {
 
 std::string wayName(const ::testing::TestParamInfo<Way>& info) {
     return std::string(directionName(info.param.direction)) +
-           (info.param.path == CodePath::Fastest ? "Fastest" : "Portable");
+           (info.param.path == CodePath::Fastest ? "Fastest"
+            : info.param.path == CodePath::Avx2  ? "Avx2"
+                                                 : "Portable");
 }
 
 void PrintTo(const Way& way, std::ostream* out) {
@@ -53,7 +56,7 @@ void PrintTo(const Way& way, std::ostream* out) {
 
 std::vector<Way> everyWay() {
     std::vector<Way> ways;
-    for (CodePath path : {CodePath::Fastest, CodePath::Portable}) {
+    for (CodePath path : {CodePath::Fastest, CodePath::Avx2, CodePath::Portable}) {
         for (Direction d : kAllDirections) ways.push_back({d, path});
     }
     return ways;

@@ -12,10 +12,10 @@ namespace sorviken {
 namespace {
 
 TEST(Windows1251Conversion, EveryByteAtEveryOffsetAsTheByteTableSays) {
-    for (CodePath path : {CodePath::Fastest, CodePath::Portable}) {
+    for (CodePath path : {CodePath::Fastest, CodePath::Avx2, CodePath::Portable}) {
         for (Direction d : kAllDirections) {
             // Lengths around the vector blocks, every byte at many offsets.
-            for (std::size_t length : {0, 1, 63, 64, 65, 256, 300, 1000}) {
+            for (std::size_t length : {0, 1, 31, 32, 33, 63, 64, 65, 256, 300, 1000}) {
                 std::string text(length, '\0');
                 for (std::size_t i = 0; i < length; ++i) {
                     text[i] = static_cast<char>((i * 7 + length) & 0xFF);
