@@ -210,6 +210,29 @@ TEST_P(Utf8EveryWay, LongRunsOfOneKindOfFragmentConvertAsTheWalkSays) {
     }
 }
 
+TEST_P(Utf8EveryWay, EachKindOfCharacterAtEveryPlaceOfTheFirstBlocksConvertsAsTheWalkSays) {
+    // The vector paths read 32 or 64 bytes at a time and look a byte or two
+    // beyond; a character may end a block, straddle two or sit right before
+    // the end of the text.
+    const auto [d, path] = GetParam();
+    const std::string fillers[] = {std::string(200, 'f'), "ghbdtn руддщ ", "руддщ"};
+    const std::string fragments[] = {"ф", "№", "#", "Ё", "\xD0", "\xD1 ", "\xE2\x84", "\xE2\x84\x97",
+                                     "漢", "\xFF", "a", "«"};
+    for (const std::string& unit : fillers) {
+        std::string filler;
+        while (filler.size() < 200) filler += unit;
+        for (const std::string& fragment : fragments) {
+            for (std::size_t at = 0; at <= 140; ++at) {
+                for (std::size_t tail : {0, 1, 2, 3, 40, 60}) {
+                    const std::string text = filler.substr(0, at) + fragment + filler.substr(0, tail);
+                    ASSERT_EQ(convertUtf8(d, text, path), convertUtf8ByWalk(d, text))
+                        << "at " << at << ", tail " << tail;
+                }
+            }
+        }
+    }
+}
+
 TEST(Utf8Conversion, NoDirectionCopiesEveryByte) {
     std::string every;
     for (int byte = 0; byte < 256; ++byte) every += static_cast<char>(byte);
