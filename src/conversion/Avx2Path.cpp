@@ -5,12 +5,10 @@
 
 #include "VectorKernels.h"
 
-#include "ByteTables.h"
+#include "Avx2Tables.h"
 #include "UnicodeConversion.h"
 #include "Utf8.h"
-#include "VectorTables.h"
 
-#include <array>
 #include <cstddef>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -30,81 +28,12 @@ using Byte = std::uint8_t;
 
 constexpr std::ptrdiff_t kBlockSize = 32;
 
-// Tables of 256 bytes looked up by one index, each table kept as what its
-// entries differ by from a default, in slices of sixteen: only the slices
-// where some table differs are kept, and most do not differ.
-template <int Tables>
-struct SliceDeltas {
-    int count = 0;
-    std::array<Byte, 16> start{}; // the first index of each slice kept
-    std::array<std::array<std::array<Byte, 16>, Tables>, 16> delta{};
-};
-
-// `deltaOf(table, index)` is the entry less its default.
-template <int Tables, typename DeltaOf>
-constexpr SliceDeltas<Tables> sliceDeltas(DeltaOf deltaOf) {
-    SliceDeltas<Tables> deltas;
-    for (int slice = 0; slice < 16; ++slice) {
-        bool differs = false;
-        for (int t = 0; t < Tables; ++t) {
-            for (int i = 0; i < 16; ++i) {
-                const Byte d = deltaOf(t, 16 * slice + i);
-                deltas.delta[deltas.count][t][i] = d;
-                differs |= d != 0;
-            }
-        }
-        if (differs) {
-            deltas.start[deltas.count++] = static_cast<Byte>(16 * slice);
-        }
-    }
-    return deltas;
-}
-
-// The UTF-8 bytes of a key's character as it is: an ASCII key is its own
-// byte; a pair key has the lead D0 or D1 and the continuation byte it was
-// made from.
-constexpr Byte unchangedFirstByte(int key) {
-    return static_cast<Byte>(key < 0x80 ? key : key < 0xC0 ? 0xD0 : 0xD1);
-}
-constexpr Byte unchangedSecondByte(int key) {
-    return static_cast<Byte>(key < 0x80 ? key : 0x80 | (key & 0x3F));
-}
-
-// The first and second UTF-8 bytes of each key's converted character. A
-// second byte counts only after a first one from 0x80 up; elsewhere the
-// entry is taken to be the default, which makes no difference.
-inline constexpr auto kUtf8Deltas = [] {
-    std::array<SliceDeltas<2>, kAllDirections.size()> all{};
-    for (Direction d : kAllDirections) {
-        const VectorTable& table = kVectorTables[directionIndex(d)];
-        all[directionIndex(d)] = sliceDeltas<2>([&table](int t, int key) {
-            const Byte first = table.firstByte[key];
-            if (t == 0) {
-                return static_cast<Byte>(first ^ unchangedFirstByte(key));
-            }
-            return first < 0x80 ? Byte{0}
-                                : static_cast<Byte>(table.secondByte[key] ^ unchangedSecondByte(key));
-        });
-    }
-    return all;
-}();
-
-// Each Windows-1251 byte's converted byte.
-inline constexpr auto kWindows1251Deltas = [] {
-    std::array<SliceDeltas<1>, kAllDirections.size()> all{};
-    for (Direction d : kAllDirections) {
-        const ByteTable& table = byteTable(d);
-        all[directionIndex(d)] = sliceDeltas<1>(
-            [&table](int, int byte) { return static_cast<Byte>(table[byte] ^ byte); });
-    }
-    return all;
-}();
+using namespace avx2;
 
 // The slices in registers, each in both lanes. Each slice answers an index
 // that lies in it from its sixteen entries, and zero for any other index;
 // the answers add up by exclusive or.
-template <int Tables>
-struct DeltaLookup {
+template <int Tables> struct DeltaLookup {
     __m256i sliceStart[16]; // in every byte
     __m256i delta[16][Tables];
     int slices;
@@ -128,8 +57,8 @@ struct DeltaLookup {
             // Within the slice, the offset plus 0x70 stays below 0x80 and
             // keeps the offset in its low nibble; outside it, the sum is
             // 0x80 or more, and a shuffle gives zero for that.
-            const __m256i offset = _mm256_adds_epu8(_mm256_xor_si256(index, sliceStart[s]),
-                                                    _mm256_set1_epi8(0x70));
+            const __m256i offset =
+                _mm256_adds_epu8(_mm256_xor_si256(index, sliceStart[s]), _mm256_set1_epi8(0x70));
             for (int t = 0; t < Tables; ++t) {
                 deltas[t] = _mm256_xor_si256(deltas[t], _mm256_shuffle_epi8(delta[s][t], offset));
             }
@@ -137,82 +66,14 @@ struct DeltaLookup {
     }
 };
 
-// The output is packed through tables of byte shuffle patterns; a pattern
-// byte of 0x80 gives a zero byte, beyond what counts.
-constexpr std::uint64_t kUnusedPatternBytes = 0x8080808080808080ull;
-
-// How to pack the output of four input bytes. Their output lies in eight
-// bytes, first and second byte of each in turn; the pattern picks the ones
-// written, in order; as many as the index has bits. The index is four bits
-// saying which input bytes write their first byte, and above them four
-// saying which write a second one too.
-constexpr std::array<std::uint64_t, 256> kPackings = [] {
-    std::array<std::uint64_t, 256> patterns{};
-    for (unsigned index = 0; index < 256; ++index) {
-        std::uint64_t pattern = kUnusedPatternBytes;
-        unsigned count = 0;
-        for (unsigned j = 0; j < 4; ++j) {
-            for (unsigned half = 0; half < 2; ++half) {
-                if (index >> (4 * half + j) & 1) {
-                    pattern &= ~(std::uint64_t{0xFF} << (8 * count));
-                    pattern |= std::uint64_t{2 * j + half} << (8 * count++);
-                }
-            }
-        }
-        patterns[index] = pattern;
-    }
-    return patterns;
-}();
-
-// How to widen the output of eight input bytes that all write their first
-// byte, interleaved with their second bytes as above: the index says which
-// write a second byte too.
-struct Widening {
-    alignas(16) std::array<std::uint8_t, 16> pattern;
-};
-constexpr std::array<Widening, 256> kWidenings = [] {
-    std::array<Widening, 256> widenings{};
-    for (unsigned index = 0; index < 256; ++index) {
-        std::array<std::uint8_t, 16> pattern{};
-        pattern.fill(0x80);
-        unsigned count = 0;
-        for (unsigned j = 0; j < 8; ++j) {
-            pattern[count++] = static_cast<std::uint8_t>(2 * j);
-            if (index >> j & 1) {
-                pattern[count++] = static_cast<std::uint8_t>(2 * j + 1);
-            }
-        }
-        widenings[index].pattern = pattern;
-    }
-    return widenings;
-}();
-
-// How to narrow eight input bytes that each write one byte or none: the
-// index says which write theirs.
-constexpr std::array<std::uint64_t, 256> kNarrowings = [] {
-    std::array<std::uint64_t, 256> patterns{};
-    for (unsigned index = 0; index < 256; ++index) {
-        std::uint64_t pattern = kUnusedPatternBytes;
-        unsigned count = 0;
-        for (unsigned j = 0; j < 8; ++j) {
-            if (index >> j & 1) {
-                pattern &= ~(std::uint64_t{0xFF} << (8 * count));
-                pattern |= std::uint64_t{j} << (8 * count++);
-            }
-        }
-        patterns[index] = pattern;
-    }
-    return patterns;
-}();
-
 // Picks bytes of a register by two patterns of eight, the second one for
-// its high half (eight further on; a zero byte stays one), and stores what
-// each picked: the second right after what the first picked.
+// its high half, and stores what each picked: the second right after what
+// the first picked.
 SORVIKEN_AVX2_CODE void storePicked(char* o, __m128i bytes, std::uint64_t lowPattern,
                                     std::uint64_t highPattern, int lowCount) {
     const __m128i pattern =
         _mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(lowPattern)),
-                           _mm_cvtsi64_si128(static_cast<long long>(highPattern + 0x0808080808080808ull)));
+                           _mm_cvtsi64_si128(static_cast<long long>(highPattern + kEightFurther)));
     const __m128i picked = _mm_shuffle_epi8(bytes, pattern);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(o), picked);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(o + lowCount), _mm_unpackhi_epi64(picked, picked));
@@ -298,10 +159,10 @@ const Byte* convertUtf8Avx2(Direction direction, const Byte* p, const Byte* end,
         const std::uint32_t pairLead = maskOf(isPairLead);
         const std::uint32_t keyed = ascii | maskOf(isPairEnd);
 
-        const __m256i pairKey = _mm256_or_si256(
-            _mm256_or_si256(_mm256_and_si256(bytes, _mm256_set1_epi8(0x3F)),
-                            _mm256_set1_epi8(char(0x80))),
-            _mm256_and_si256(afterD1, _mm256_set1_epi8(0x40)));
+        const __m256i pairKey =
+            _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(bytes, _mm256_set1_epi8(0x3F)),
+                                            _mm256_set1_epi8(char(0x80))),
+                            _mm256_and_si256(afterD1, _mm256_set1_epi8(0x40)));
         const __m256i key = _mm256_blendv_epi8(bytes, pairKey, bytes);
         __m256i deltas[2];
         lookup(key, deltas);
@@ -314,11 +175,11 @@ const Byte* convertUtf8Avx2(Direction direction, const Byte* p, const Byte* end,
         // № becomes one byte, written at its first byte, where it changes.
         std::uint32_t numeroSign = 0;
         if (table.convertsNumeroSign) {
-            const __m256i isNumeroSign = _mm256_and_si256(
-                equalTo(bytes, 0xE2),
-                _mm256_and_si256(equalTo(next, 0x84), equalTo(nextButOne, 0x96)));
-            first = _mm256_blendv_epi8(
-                first, _mm256_set1_epi8(static_cast<char>(table.numeroSign)), isNumeroSign);
+            const __m256i isNumeroSign =
+                _mm256_and_si256(equalTo(bytes, 0xE2),
+                                 _mm256_and_si256(equalTo(next, 0x84), equalTo(nextButOne, 0x96)));
+            first = _mm256_blendv_epi8(first, _mm256_set1_epi8(static_cast<char>(table.numeroSign)),
+                                       isNumeroSign);
             numeroSign = maskOf(isNumeroSign);
         }
         const std::uint64_t silent = std::uint64_t{pairLead} | std::uint64_t{numeroSign} << 1 |
@@ -382,8 +243,7 @@ const Byte* convertUtf8Avx2(Direction direction, const Byte* p, const Byte* end,
                         twoBytes >> 8 & 0xFF);
             writePacked(at(16), _mm256_extracti128_si256(low, 1), written >> 16 & 0xFF,
                         twoBytes >> 16 & 0xFF);
-            writePacked(at(24), _mm256_extracti128_si256(high, 1), written >> 24,
-                        twoBytes >> 24);
+            writePacked(at(24), _mm256_extracti128_si256(high, 1), written >> 24, twoBytes >> 24);
         }
         o += __builtin_popcount(written) + __builtin_popcount(twoBytes);
 
@@ -423,14 +283,17 @@ Byte* convertWindows1251Avx2(Direction direction, Byte* p, Byte* end) {
 
 #else
 
-bool avx2Available() { return false; }
+bool avx2Available() {
+    return false;
+}
 
-const std::uint8_t* convertUtf8Avx2(Direction, const std::uint8_t* p, const std::uint8_t*,
-                                    char*&) {
+const std::uint8_t* convertUtf8Avx2(Direction, const std::uint8_t* p, const std::uint8_t*, char*&) {
     return p;
 }
 
-std::uint8_t* convertWindows1251Avx2(Direction, std::uint8_t* p, std::uint8_t*) { return p; }
+std::uint8_t* convertWindows1251Avx2(Direction, std::uint8_t* p, std::uint8_t*) {
+    return p;
+}
 
 #endif
 

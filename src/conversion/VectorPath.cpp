@@ -30,9 +30,8 @@ const char* vectorCodeName(VectorCode code) {
     return "none";
 }
 
-const std::uint8_t* convertUtf8Vectors(VectorCode code, Direction direction,
-                                       const std::uint8_t* p, const std::uint8_t* end,
-                                       char*& out) {
+const std::uint8_t* convertUtf8Vectors(VectorCode code, Direction direction, const std::uint8_t* p,
+                                       const std::uint8_t* end, char*& out) {
     switch (code) {
     case VectorCode::Avx512:
         return convertUtf8Avx512(direction, p, end, out);

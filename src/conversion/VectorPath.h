@@ -34,9 +34,8 @@ inline constexpr std::ptrdiff_t kVectorBlockSize = 64;
 // where it becomes №, which it leaves to the portable path. Writes at most
 // three bytes per byte read, and stores whole vectors: `out` needs
 // kVectorBlockSize bytes of slack.
-const std::uint8_t* convertUtf8Vectors(VectorCode code, Direction direction,
-                                       const std::uint8_t* p, const std::uint8_t* end,
-                                       char*& out);
+const std::uint8_t* convertUtf8Vectors(VectorCode code, Direction direction, const std::uint8_t* p,
+                                       const std::uint8_t* end, char*& out);
 
 // Converts whole blocks of Windows-1251 bytes in place; returns where the
 // last whole block ended.

@@ -1,0 +1,158 @@
+#pragma once
+
+// The tables of the AVX2 path, filled at compile time: the conversion
+// tables as slices of differences, and the shuffle patterns that pack the
+// output. Plain data; Avx2Path.cpp holds the code that uses them.
+
+#include "ByteTables.h"
+#include "Direction.h"
+#include "VectorTables.h"
+
+#include <array>
+#include <cstdint>
+
+namespace sorviken::avx2 {
+
+using Byte = std::uint8_t;
+
+// Tables of 256 bytes looked up by one index, each table kept as what its
+// entries differ by from a default, in slices of sixteen: only the slices
+// where some table differs are kept, and most do not differ.
+template <int Tables> struct SliceDeltas {
+    int count = 0;
+    std::array<Byte, 16> start{}; // the first index of each slice kept
+    std::array<std::array<std::array<Byte, 16>, Tables>, 16> delta{};
+};
+
+// `deltaOf(table, index)` is the entry less its default.
+template <int Tables, typename DeltaOf> constexpr SliceDeltas<Tables> sliceDeltas(DeltaOf deltaOf) {
+    SliceDeltas<Tables> deltas;
+    for (int slice = 0; slice < 16; ++slice) {
+        bool differs = false;
+        for (int t = 0; t < Tables; ++t) {
+            for (int i = 0; i < 16; ++i) {
+                const Byte d = deltaOf(t, 16 * slice + i);
+                deltas.delta[deltas.count][t][i] = d;
+                differs |= d != 0;
+            }
+        }
+        if (differs) {
+            deltas.start[deltas.count++] = static_cast<Byte>(16 * slice);
+        }
+    }
+    return deltas;
+}
+
+// The UTF-8 bytes of a key's character as it is: an ASCII key is its own
+// byte; a pair key has the lead D0 or D1 and the continuation byte it was
+// made from.
+constexpr Byte unchangedFirstByte(int key) {
+    return static_cast<Byte>(key < 0x80 ? key : key < 0xC0 ? 0xD0 : 0xD1);
+}
+constexpr Byte unchangedSecondByte(int key) {
+    return static_cast<Byte>(key < 0x80 ? key : 0x80 | (key & 0x3F));
+}
+
+// The first and second UTF-8 bytes of each key's converted character. A
+// second byte counts only after a first one from 0x80 up; elsewhere the
+// entry is taken to be the default, which makes no difference.
+inline constexpr auto kUtf8Deltas = [] {
+    std::array<SliceDeltas<2>, kAllDirections.size()> all{};
+    for (Direction d : kAllDirections) {
+        const VectorTable& table = kVectorTables[directionIndex(d)];
+        all[directionIndex(d)] = sliceDeltas<2>([&table](int t, int key) {
+            const Byte first = table.firstByte[key];
+            if (t == 0) {
+                return static_cast<Byte>(first ^ unchangedFirstByte(key));
+            }
+            return first < 0x80
+                       ? Byte{0}
+                       : static_cast<Byte>(table.secondByte[key] ^ unchangedSecondByte(key));
+        });
+    }
+    return all;
+}();
+
+// Each Windows-1251 byte's converted byte.
+inline constexpr auto kWindows1251Deltas = [] {
+    std::array<SliceDeltas<1>, kAllDirections.size()> all{};
+    for (Direction d : kAllDirections) {
+        const ByteTable& table = byteTable(d);
+        all[directionIndex(d)] = sliceDeltas<1>(
+            [&table](int, int byte) { return static_cast<Byte>(table[byte] ^ byte); });
+    }
+    return all;
+}();
+
+// The output is packed through tables of byte shuffle patterns; a pattern
+// byte of 0x80 gives a zero byte, beyond what counts. Added to a pattern of
+// eight, kEightFurther makes it pick from the high half of a register
+// instead (a zero byte stays one).
+constexpr std::uint64_t kUnusedPatternBytes = 0x8080808080808080ull;
+constexpr std::uint64_t kEightFurther = 0x0808080808080808ull;
+
+// How to pack the output of four input bytes. Their output lies in eight
+// bytes, first and second byte of each in turn; the pattern picks the ones
+// written, in order; as many as the index has bits. The index is four bits
+// saying which input bytes write their first byte, and above them four
+// saying which write a second one too.
+constexpr std::array<std::uint64_t, 256> kPackings = [] {
+    std::array<std::uint64_t, 256> patterns{};
+    for (unsigned index = 0; index < 256; ++index) {
+        std::uint64_t pattern = kUnusedPatternBytes;
+        unsigned count = 0;
+        for (unsigned j = 0; j < 4; ++j) {
+            for (unsigned half = 0; half < 2; ++half) {
+                if (index >> (4 * half + j) & 1) {
+                    pattern &= ~(std::uint64_t{0xFF} << (8 * count));
+                    pattern |= std::uint64_t{2 * j + half} << (8 * count++);
+                }
+            }
+        }
+        patterns[index] = pattern;
+    }
+    return patterns;
+}();
+
+// How to widen the output of eight input bytes that all write their first
+// byte, interleaved with their second bytes as above: the index says which
+// write a second byte too.
+struct Widening {
+    alignas(16) std::array<std::uint8_t, 16> pattern;
+};
+constexpr std::array<Widening, 256> kWidenings = [] {
+    std::array<Widening, 256> widenings{};
+    for (unsigned index = 0; index < 256; ++index) {
+        std::array<std::uint8_t, 16> pattern{};
+        pattern.fill(0x80);
+        unsigned count = 0;
+        for (unsigned j = 0; j < 8; ++j) {
+            pattern[count++] = static_cast<std::uint8_t>(2 * j);
+            if (index >> j & 1) {
+                pattern[count++] = static_cast<std::uint8_t>(2 * j + 1);
+            }
+        }
+        widenings[index].pattern = pattern;
+    }
+    return widenings;
+}();
+
+// How to narrow eight input bytes that each write one byte or none: the
+// index says which write theirs.
+constexpr std::array<std::uint64_t, 256> kNarrowings = [] {
+    std::array<std::uint64_t, 256> patterns{};
+    for (unsigned index = 0; index < 256; ++index) {
+        std::uint64_t pattern = kUnusedPatternBytes;
+        unsigned count = 0;
+        for (unsigned j = 0; j < 8; ++j) {
+            if (index >> j & 1) {
+                pattern &= ~(std::uint64_t{0xFF} << (8 * count));
+                pattern |= std::uint64_t{j} << (8 * count++);
+            }
+        }
+        patterns[index] = pattern;
+    }
+    return patterns;
+}();
+
+} // namespace sorviken::avx2
