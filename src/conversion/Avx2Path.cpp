@@ -69,14 +69,15 @@ template <int Tables> struct DeltaLookup {
 // Picks bytes of a register by two patterns of eight, the second one for
 // its high half, and stores what each picked: the second right after what
 // the first picked.
-SORVIKEN_AVX2_CODE void storePicked(char* o, __m128i bytes, std::uint64_t lowPattern,
-                                    std::uint64_t highPattern, int lowCount) {
-    const __m128i pattern =
-        _mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(lowPattern)),
-                           _mm_cvtsi64_si128(static_cast<long long>(highPattern + kEightFurther)));
-    const __m128i picked = _mm_shuffle_epi8(bytes, pattern);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(o), picked);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(o + lowCount), _mm_unpackhi_epi64(picked, picked));
+SORVIKEN_AVX2_CODE void storePicked(char* o, __m128i bytes, const PickPatterns& patterns,
+                                    unsigned lowIndex, unsigned highIndex, int lowCount) {
+    const __m128i lowPattern =
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&patterns.low[lowIndex]));
+    const __m128i pattern = _mm_castpd_si128(_mm_loadh_pd(
+        _mm_castsi128_pd(lowPattern), reinterpret_cast<const double*>(&patterns.high[highIndex])));
+    const __m128d picked = _mm_castsi128_pd(_mm_shuffle_epi8(bytes, pattern));
+    _mm_storel_pd(reinterpret_cast<double*>(o), picked);
+    _mm_storeh_pd(reinterpret_cast<double*>(o + lowCount), picked);
 }
 
 // Writes the output of eight input bytes, whose first and second bytes lie
@@ -85,7 +86,7 @@ SORVIKEN_AVX2_CODE void storePicked(char* o, __m128i bytes, std::uint64_t lowPat
 SORVIKEN_AVX2_CODE void writePacked(char* o, __m128i pairs, unsigned first, unsigned second) {
     const unsigned lowIndex = (first & 0x0F) | (second & 0x0F) << 4;
     const unsigned highIndex = (first >> 4 & 0x0F) | (second & 0xF0);
-    storePicked(o, pairs, kPackings[lowIndex], kPackings[highIndex], __builtin_popcount(lowIndex));
+    storePicked(o, pairs, kPackings, lowIndex, highIndex, __builtin_popcount(lowIndex));
 }
 
 // Writes the first bytes of eight input bytes and the second bytes that
@@ -98,8 +99,7 @@ SORVIKEN_AVX2_CODE void writeWidened(char* o, __m128i pairs, unsigned second) {
 
 // Writes those of sixteen bytes that `kept` says. Stores sixteen bytes.
 SORVIKEN_AVX2_CODE void writeNarrowed(char* o, __m128i bytes, unsigned kept) {
-    storePicked(o, bytes, kNarrowings[kept & 0xFF], kNarrowings[kept >> 8],
-                __builtin_popcount(kept & 0xFF));
+    storePicked(o, bytes, kNarrowings, kept & 0xFF, kept >> 8, __builtin_popcount(kept & 0xFF));
 }
 
 SORVIKEN_AVX2_CODE std::uint32_t maskOf(__m256i bytes) {

@@ -9,6 +9,7 @@
 #include "VectorTables.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace sorviken::avx2 {
@@ -85,18 +86,31 @@ inline constexpr auto kWindows1251Deltas = [] {
 }();
 
 // The output is packed through tables of byte shuffle patterns; a pattern
-// byte of 0x80 gives a zero byte, beyond what counts. Added to a pattern of
-// eight, kEightFurther makes it pick from the high half of a register
-// instead (a zero byte stays one).
+// byte of 0x80 gives a zero byte, beyond what counts.
 constexpr std::uint64_t kUnusedPatternBytes = 0x8080808080808080ull;
-constexpr std::uint64_t kEightFurther = 0x0808080808080808ull;
+
+// Patterns of eight bytes, each also as it picks from the high half of a
+// register (eight further on; a zero byte stays one).
+struct PickPatterns {
+    std::array<std::uint64_t, 256> low{};
+    std::array<std::uint64_t, 256> high{};
+};
+
+constexpr PickPatterns forBothHalves(const std::array<std::uint64_t, 256>& patterns) {
+    PickPatterns both;
+    both.low = patterns;
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        both.high[i] = patterns[i] + 0x0808080808080808ull;
+    }
+    return both;
+}
 
 // How to pack the output of four input bytes. Their output lies in eight
 // bytes, first and second byte of each in turn; the pattern picks the ones
 // written, in order; as many as the index has bits. The index is four bits
 // saying which input bytes write their first byte, and above them four
 // saying which write a second one too.
-constexpr std::array<std::uint64_t, 256> kPackings = [] {
+constexpr PickPatterns kPackings = forBothHalves([] {
     std::array<std::uint64_t, 256> patterns{};
     for (unsigned index = 0; index < 256; ++index) {
         std::uint64_t pattern = kUnusedPatternBytes;
@@ -112,7 +126,7 @@ constexpr std::array<std::uint64_t, 256> kPackings = [] {
         patterns[index] = pattern;
     }
     return patterns;
-}();
+}());
 
 // How to widen the output of eight input bytes that all write their first
 // byte, interleaved with their second bytes as above: the index says which
@@ -139,7 +153,7 @@ constexpr std::array<Widening, 256> kWidenings = [] {
 
 // How to narrow eight input bytes that each write one byte or none: the
 // index says which write theirs.
-constexpr std::array<std::uint64_t, 256> kNarrowings = [] {
+constexpr PickPatterns kNarrowings = forBothHalves([] {
     std::array<std::uint64_t, 256> patterns{};
     for (unsigned index = 0; index < 256; ++index) {
         std::uint64_t pattern = kUnusedPatternBytes;
@@ -153,6 +167,6 @@ constexpr std::array<std::uint64_t, 256> kNarrowings = [] {
         patterns[index] = pattern;
     }
     return patterns;
-}();
+}());
 
 } // namespace sorviken::avx2
