@@ -96,37 +96,34 @@ struct PickPatterns {
     std::array<std::uint64_t, 256> high{};
 };
 
-constexpr PickPatterns forBothHalves(const std::array<std::uint64_t, 256>& patterns) {
-    PickPatterns both;
-    both.low = patterns;
-    for (std::size_t i = 0; i < patterns.size(); ++i) {
-        both.high[i] = patterns[i] + 0x0808080808080808ull;
-    }
-    return both;
-}
-
-// How to pack the output of four input bytes. Their output lies in eight
-// bytes, first and second byte of each in turn; the pattern picks the ones
-// written, in order; as many as the index has bits. The index is four bits
-// saying which input bytes write their first byte, and above them four
-// saying which write a second one too.
-constexpr PickPatterns kPackings = forBothHalves([] {
-    std::array<std::uint64_t, 256> patterns{};
+// For each index of eight bits, the pattern that picks, in order, those of
+// eight bytes whose bit the index has: byte c goes with bit bitOfByte[c].
+constexpr PickPatterns picking(const std::array<unsigned, 8>& bitOfByte) {
+    PickPatterns patterns;
     for (unsigned index = 0; index < 256; ++index) {
         std::uint64_t pattern = kUnusedPatternBytes;
         unsigned count = 0;
-        for (unsigned j = 0; j < 4; ++j) {
-            for (unsigned half = 0; half < 2; ++half) {
-                if (index >> (4 * half + j) & 1) {
-                    pattern &= ~(std::uint64_t{0xFF} << (8 * count));
-                    pattern |= std::uint64_t{2 * j + half} << (8 * count++);
-                }
+        for (unsigned c = 0; c < 8; ++c) {
+            if (index >> bitOfByte[c] & 1) {
+                pattern &= ~(std::uint64_t{0xFF} << (8 * count));
+                pattern |= std::uint64_t{c} << (8 * count++);
             }
         }
-        patterns[index] = pattern;
+        patterns.low[index] = pattern;
+        patterns.high[index] = pattern + 0x0808080808080808ull;
     }
     return patterns;
-}());
+}
+
+// How to pack the output of four input bytes. Their output lies in eight
+// bytes, first and second byte of each in turn; the index is four bits
+// saying which input bytes write their first byte, and above them four
+// saying which write a second one too.
+constexpr PickPatterns kPackings = picking({0, 4, 1, 5, 2, 6, 3, 7});
+
+// How to narrow eight input bytes that each write one byte or none: the
+// index says which write theirs.
+constexpr PickPatterns kNarrowings = picking({0, 1, 2, 3, 4, 5, 6, 7});
 
 // How to widen the output of eight input bytes that all write their first
 // byte, interleaved with their second bytes as above: the index says which
@@ -150,23 +147,5 @@ constexpr std::array<Widening, 256> kWidenings = [] {
     }
     return widenings;
 }();
-
-// How to narrow eight input bytes that each write one byte or none: the
-// index says which write theirs.
-constexpr PickPatterns kNarrowings = forBothHalves([] {
-    std::array<std::uint64_t, 256> patterns{};
-    for (unsigned index = 0; index < 256; ++index) {
-        std::uint64_t pattern = kUnusedPatternBytes;
-        unsigned count = 0;
-        for (unsigned j = 0; j < 8; ++j) {
-            if (index >> j & 1) {
-                pattern &= ~(std::uint64_t{0xFF} << (8 * count));
-                pattern |= std::uint64_t{j} << (8 * count++);
-            }
-        }
-        patterns[index] = pattern;
-    }
-    return patterns;
-}());
 
 } // namespace sorviken::avx2
