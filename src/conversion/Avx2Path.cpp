@@ -1,7 +1,7 @@
 // The AVX2 kernels: 32 bytes at a time. AVX2 has neither a byte permute
 // over a whole table nor byte compression, so a table of 256 entries is
 // looked up sixteen entries at a time by byte shuffles, and the output is
-// packed four input bytes at a time through a table of shuffle patterns.
+// packed by byte shuffles through tables of patterns (Avx2Tables.h).
 
 #include "VectorKernels.h"
 
@@ -24,13 +24,12 @@ namespace sorviken {
 
 namespace {
 
-using Byte = std::uint8_t;
+using namespace avx2;
 
 constexpr std::ptrdiff_t kBlockSize = 32;
 
-using namespace avx2;
-
-// The slices in registers, each in both lanes. Each slice answers an index
+// The slices of a SliceDeltas in registers, each in both lanes, looked up
+// by all 32 bytes of an index vector at once. Each slice answers an index
 // that lies in it from its sixteen entries, and zero for any other index;
 // the answers add up by exclusive or.
 template <int Tables> struct DeltaLookup {

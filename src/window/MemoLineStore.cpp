@@ -149,6 +149,7 @@ void MemoLineStore::replaceLine(std::size_t i, std::u16string_view text) {
         if (growth == 0) {
             std::copy(now.begin(), now.end(), text_.begin() + start);
         } else {
+            // The pass keeps every length; another one moves the lines after.
             text_.replace(start, old.size(), now.data(), now.size());
             for (std::size_t j = i + 1; j < lineStarts_.size(); ++j) {
                 lineStarts_[j] += growth;
