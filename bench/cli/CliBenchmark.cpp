@@ -226,7 +226,7 @@ std::pair<std::string, std::string> trLetterSets() {
 
 // The core alone, in this process: the file read in the program's chunks
 // and converted through the given code path, nothing written. Shows what a
-// processor with less than this one's vectors gets. Seconds, median of the rounds.
+// processor without this one's widest vectors gets. Seconds, median of the rounds.
 double coreSeconds(const std::string& file, Direction direction, sorviken::CodePath path, int rounds) {
     constexpr std::size_t kChunk = 64 * 1024;
     std::vector<char> input(kChunk);
