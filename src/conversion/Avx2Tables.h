@@ -6,6 +6,7 @@
 
 #include "ByteTables.h"
 #include "Direction.h"
+#include "Utf8.h"
 #include "VectorTables.h"
 
 #include <array>
@@ -44,14 +45,19 @@ template <int Tables, typename DeltaOf> constexpr SliceDeltas<Tables> sliceDelta
     return deltas;
 }
 
-// The UTF-8 bytes of a key's character as it is: an ASCII key is its own
-// byte; a pair key has the lead D0 or D1 and the continuation byte it was
-// made from.
+// What the block holds for a key's character as it is, which is what the
+// kernel starts from: its first UTF-8 byte (an ASCII key's own, or a pair's
+// lead), and its last one, at the key's own place (the ASCII byte again, or
+// the pair's continuation byte).
 constexpr Byte unchangedFirstByte(int key) {
-    return static_cast<Byte>(key < 0x80 ? key : key < 0xC0 ? 0xD0 : 0xD1);
+    char bytes[kMaxUtf8SequenceLength] = {};
+    writeUtf8(vectorKeyCharacter(key), bytes);
+    return static_cast<Byte>(bytes[0]);
 }
 constexpr Byte unchangedSecondByte(int key) {
-    return static_cast<Byte>(key < 0x80 ? key : 0x80 | (key & 0x3F));
+    char bytes[kMaxUtf8SequenceLength] = {};
+    const std::size_t length = writeUtf8(vectorKeyCharacter(key), bytes);
+    return static_cast<Byte>(bytes[length - 1]);
 }
 
 // The first and second UTF-8 bytes of each key's converted character. A
