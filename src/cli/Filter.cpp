@@ -104,10 +104,6 @@ private:
         reportError(shownName + ": " + std::string(reasonOf(error)));
     }
 
-    static void reportWriteError(int error) {
-        reportError("write error: " + std::string(reasonOf(error)));
-    }
-
     ChunkConverter converter_;
     std::vector<char> input_;
     bool outputIsFile_ = false;

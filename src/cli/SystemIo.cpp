@@ -42,4 +42,8 @@ void reportError(std::string_view message) {
     (void)writeAll(STDERR_FILENO, line);
 }
 
+void reportWriteError(int error) {
+    reportError("write error: " + std::string(reasonOf(error)));
+}
+
 } // namespace sorviken::cli

@@ -24,4 +24,7 @@ std::string_view reasonOf(int error);
 // Writes "sorviken-convert: <message>\n" to standard error.
 void reportError(std::string_view message);
 
+// Reports a failed write of the output, with the system's reason.
+void reportWriteError(int error);
+
 } // namespace sorviken::cli

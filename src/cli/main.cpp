@@ -21,7 +21,7 @@ int show(const std::string& text) {
         error = errno;
     }
     if (error != 0) {
-        reportError("write error: " + std::string(reasonOf(error)));
+        reportWriteError(error);
         return 1;
     }
     return 0;
