@@ -10,6 +10,7 @@
 #include "Utf8.h"
 
 #include <cstddef>
+#include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define SORVIKEN_HAVE_AVX2 1
@@ -70,13 +71,17 @@ template <int Tables> struct DeltaLookup {
 // the first picked.
 SORVIKEN_AVX2_CODE void storePicked(char* o, __m128i bytes, const PickPatterns& patterns,
                                     unsigned lowIndex, unsigned highIndex, int lowCount) {
-    const __m128i lowPattern =
-        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&patterns.low[lowIndex]));
-    const __m128i pattern = _mm_castpd_si128(_mm_loadh_pd(
-        _mm_castsi128_pd(lowPattern), reinterpret_cast<const double*>(&patterns.high[highIndex])));
+    const __m128i pattern = _mm_set_epi64x(static_cast<long long>(patterns.high[highIndex]),
+                                           static_cast<long long>(patterns.low[lowIndex]));
     const __m128d picked = _mm_castsi128_pd(_mm_shuffle_epi8(bytes, pattern));
-    _mm_storel_pd(reinterpret_cast<double*>(o), picked);
-    _mm_storeh_pd(reinterpret_cast<double*>(o + lowCount), picked);
+    // The output has no alignment: the halves go through memcpy, which the
+    // compiler turns into the same two unaligned 8-byte stores.
+    double low;
+    double high;
+    _mm_storel_pd(&low, picked);
+    _mm_storeh_pd(&high, picked);
+    std::memcpy(o, &low, sizeof low);
+    std::memcpy(o + lowCount, &high, sizeof high);
 }
 
 // Writes the output of eight input bytes, whose first and second bytes lie
