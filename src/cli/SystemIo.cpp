@@ -4,15 +4,40 @@
 
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <string>
 #include <unistd.h>
 
 namespace sorviken::cli {
 
+namespace {
+
+// Whether a failed read or write is worth another try: after a signal, or on
+// a descriptor in non-blocking mode (which a shell or a parent may pass on)
+// once it is ready. The wait is the blocking the descriptor itself skipped.
+bool worthRetrying(int fd, short readiness) {
+    if (errno == EINTR) {
+        return true;
+    }
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        return false;
+    }
+    pollfd waiting{fd, readiness, 0};
+    while (::poll(&waiting, 1, -1) < 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    // A hang-up or an error is left for the next read or write to report.
+    return true;
+}
+
+} // namespace
+
 ssize_t readSome(int fd, char* buffer, std::size_t size) {
     for (;;) {
         const ssize_t got = ::read(fd, buffer, size);
-        if (got >= 0 || errno != EINTR) {
+        if (got >= 0 || !worthRetrying(fd, POLLIN)) {
             return got;
         }
     }
@@ -22,7 +47,7 @@ int writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
-            if (errno == EINTR) {
+            if (worthRetrying(fd, POLLOUT)) {
                 continue;
             }
             return errno;

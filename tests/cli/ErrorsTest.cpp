@@ -87,6 +87,10 @@ TEST(Errors, AFileWithoutReadPermissionIsReported) {
     run.arguments = {"--eng-rus", locked.string()};
     run.asUnprivilegedUser = true; // root could read it anyway
     const Outcome outcome = runProgram(run);
+    if (outcome.unreachableForUnprivilegedUser) {
+        GTEST_SKIP() << "the unprivileged user (nobody) cannot reach " SORVIKEN_CONVERT_PROGRAM
+                        ", so root cannot run it without the right to read every file";
+    }
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_EQ(outcome.errors, "sorviken-convert: " + locked.string() + ": Permission denied\n");
 }

@@ -13,6 +13,12 @@
 
 namespace sorviken::testing {
 
+namespace {
+// The child's exit status when the unprivileged user may not execute the
+// program; no status of the program itself is above 2.
+constexpr int kUnreachableStatus = 125;
+} // namespace
+
 ScratchDirectory::ScratchDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "sorviken-cli-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
@@ -82,6 +88,7 @@ Outcome runProgram(const Invocation& run) {
         if (run.asUnprivilegedUser && geteuid() == 0) {
             constexpr id_t kNobody = 65534;
             if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(127);
+            if (access(argv[0], X_OK) != 0) _exit(kUnreachableStatus);
         }
         execv(argv[0], argv.data());
         _exit(127);
@@ -97,6 +104,9 @@ Outcome runProgram(const Invocation& run) {
         return outcome;
     }
     if (WIFEXITED(status)) outcome.exitStatus = WEXITSTATUS(status);
+    if (run.asUnprivilegedUser && outcome.exitStatus == kUnreachableStatus) {
+        outcome.unreachableForUnprivilegedUser = true;
+    }
     if (run.outputPath.empty() && !run.outputToClosedPipe) outcome.output = readFile(outputPath);
     outcome.errors = readFile(errorsPath);
     return outcome;

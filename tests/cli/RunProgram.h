@@ -29,6 +29,9 @@ std::string readFile(const std::filesystem::path& path);
 
 struct Outcome {
     int exitStatus = -1; // -1 if the program did not exit normally
+    // Set when the program was to run as an unprivileged user who cannot
+    // reach it (a checkout inside a private directory); it did not run.
+    bool unreachableForUnprivilegedUser = false;
     std::string output;
     std::string errors;
 };
