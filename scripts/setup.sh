@@ -7,6 +7,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-qpa-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang-14 libclang-rt-14-dev llvm-14
     xvfb openbox xdotool xclip wmctrl x11-utils imagemagick
     fonts-dejavu-core fonts-liberation
     time

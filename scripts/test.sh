@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through CTest: once
-# in the release build, and once more in the debug build with AddressSanitizer
-# and UndefinedBehaviorSanitizer, where the first report stops the test.
+# in the release build, once more in the debug build with AddressSanitizer
+# and UndefinedBehaviorSanitizer, where the first report stops the test, and
+# then the fuzz targets for a short run each (clang and libFuzzer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -11,3 +12,6 @@ ctest --preset default -j "$jobs"
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+ctest --preset fuzz -j "$jobs"

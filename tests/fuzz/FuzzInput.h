@@ -1,0 +1,112 @@
+#pragma once
+
+// What every fuzz target shares: reading its choices (direction, chunk
+// borders, flags) off the front of the fuzzer's bytes, the reference it is
+// held to, and the implementations to run.
+
+#include "Direction.h"
+#include "Utf8.h"
+#include "UnicodeConversion.h"
+#include "VectorPath.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorviken::fuzz {
+
+// Takes choices off the front of the input; what is left is the text.
+class FuzzInput {
+public:
+    FuzzInput(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    std::uint8_t takeByte() {
+        if (size_ == 0) {
+            return 0;
+        }
+        --size_;
+        return *data_++;
+    }
+
+    Direction takeDirection() { return kAllDirections[takeByte() % kAllDirections.size()]; }
+
+    std::string_view rest() const { return {reinterpret_cast<const char*>(data_), size_}; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+};
+
+// One code path for each kind of code this processor runs, the portable code
+// included, so each input goes through every implementation there is here.
+inline std::vector<CodePath> codePathsOfThisProcessor() {
+    std::vector<CodePath> paths;
+    std::vector<VectorCode> seen;
+    for (CodePath path : {CodePath::Fastest, CodePath::Avx2, CodePath::Portable}) {
+        const VectorCode code = vectorCodeFor(path);
+        bool already = false;
+        for (VectorCode s : seen) already = already || s == code;
+        if (!already) {
+            seen.push_back(code);
+            paths.push_back(path);
+        }
+    }
+    return paths;
+}
+
+// A broken property: says which and stops the run, so libFuzzer keeps the
+// input that shows it.
+[[noreturn]] inline void broken(const char* property, const char* where) {
+    std::fprintf(stderr, "property broken: %s (%s)\n", property, where);
+    std::abort();
+}
+
+inline void check(bool holds, const char* property, const char* where) {
+    if (!holds) {
+        broken(property, where);
+    }
+}
+
+// The reference for UTF-8: each well-formed sequence decoded, its character
+// converted through its Windows-1251 byte by the walk (a character without
+// one unchanged), every other byte copied. Also counts the characters of
+// each line, an ill-formed byte counting as one.
+struct Utf8Reference {
+    std::string text;
+    std::vector<std::size_t> lineLengths{0};
+};
+
+inline Utf8Reference referenceUtf8(Direction direction, std::string_view in) {
+    Utf8Reference ref;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(in.data());
+    const auto* end = p + in.size();
+    while (p < end) {
+        const Utf8Sequence s = readUtf8Sequence(p, end);
+        if (s.kind == Utf8Sequence::Kind::Character) {
+            char bytes[kMaxUtf8SequenceLength];
+            ref.text.append(bytes, writeUtf8(convertCodePointByWalk(direction, s.codePoint), bytes));
+            if (s.codePoint == U'\n') {
+                ref.lineLengths.push_back(0);
+            } else {
+                ++ref.lineLengths.back();
+            }
+            p += s.length;
+        } else {
+            ref.text.push_back(static_cast<char>(*p));
+            ++ref.lineLengths.back();
+            ++p;
+        }
+    }
+    return ref;
+}
+
+// Characters per line of UTF-8 text, counted as above.
+inline std::vector<std::size_t> utf8LineLengths(std::string_view text) {
+    return referenceUtf8(Direction::None, text).lineLengths;
+}
+
+} // namespace sorviken::fuzz
