@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
@@ -55,7 +56,12 @@ Outcome runProgram(const Invocation& run) {
                                                    : std::filesystem::path(run.outputPath);
     const auto errorsPath = scratch.path() / "stderr";
 
+    const auto peakMemoryPath = scratch.path() / "peak-memory";
     std::vector<std::string> argumentStrings = {SORVIKEN_CONVERT_PROGRAM};
+    if (run.measurePeakMemory) {
+        argumentStrings.insert(argumentStrings.begin(),
+                               {TIME_PROGRAM, "--format=%M", "--output=" + peakMemoryPath.string()});
+    }
     argumentStrings.insert(argumentStrings.end(), run.arguments.begin(), run.arguments.end());
     std::vector<char*> argv;
     for (auto& a : argumentStrings) argv.push_back(a.data());
@@ -104,6 +110,15 @@ Outcome runProgram(const Invocation& run) {
         return outcome;
     }
     if (WIFEXITED(status)) outcome.exitStatus = WEXITSTATUS(status);
+    if (run.measurePeakMemory) {
+        // The figure is the last line; a failed program's status comes before it.
+        std::istringstream lines(readFile(peakMemoryPath));
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) {
+                outcome.peakMemoryKilobytes = std::stol(line);
+            }
+        }
+    }
     if (run.asUnprivilegedUser && outcome.exitStatus == kUnreachableStatus) {
         outcome.unreachableForUnprivilegedUser = true;
     }

@@ -34,6 +34,7 @@ struct Outcome {
     bool unreachableForUnprivilegedUser = false;
     std::string output;
     std::string errors;
+    long peakMemoryKilobytes = -1; // with measurePeakMemory: the program's peak resident memory
 };
 
 struct Invocation {
@@ -44,6 +45,10 @@ struct Invocation {
     bool outputToClosedPipe = false;
     bool appendToOutput = false; // open outputPath for appending
     bool asUnprivilegedUser = false; // when run by root, run the program as nobody
+    // Runs the program under GNU time (TIME_PROGRAM), which forks it from its
+    // own small process: a child forked from the test itself would count the
+    // test's memory too.
+    bool measurePeakMemory = false;
 };
 
 Outcome runProgram(const Invocation& run);
