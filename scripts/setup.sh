@@ -11,6 +11,8 @@ packages=(
     xvfb openbox xdotool xclip wmctrl x11-utils imagemagick
     fonts-dejavu-core fonts-liberation
     time
+    librsvg2-bin groff
+    desktop-file-utils appstream lintian dpkg-dev file
 )
 
 missing=()
