@@ -1,7 +1,7 @@
 // The program entry: one application, one window, the event loop until the
 // window closes.
 
-#include "ApplicationIdentity.h"
+#include "DesktopIdentity.h"
 #include "MemoryTuning.h"
 #include "Unit1.h"
 
@@ -9,10 +9,9 @@
 
 int main(int argc, char* argv[]) {
     sorviken::keepLargeBuffersOutOfTheHeap();
-    QApplication application(argc, argv);
-    // The name the desktop shows for the program. Not the display name: Qt
-    // would append that to the window's own caption.
-    QApplication::setApplicationName(QString::fromUtf8(sorviken::kApplicationTitle));
+    sorviken::ApplicationArguments arguments(argc, argv);
+    QApplication application(arguments.count(), arguments.values());
+    sorviken::presentToTheDesktop();
 
     sorviken::TForm1 form;
     sorviken::Form1 = &form;

@@ -4,8 +4,12 @@
 #include "LeftClickWatcher.h"
 #include "MemoLineStore.h"
 #include "Perevod.h"
+#include "Placement.h"
 
+#include <QGuiApplication>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QWindow>
 
@@ -156,9 +160,9 @@ void TForm1::applyDesign() {
     // manager reports its frame the frame counts as zero, so the client
     // takes the outer size; followFrameExtents() corrects it once the frame
     // is known. A position set before the window exists is the frame's.
-    const QRect designed = property("designedFrameGeometry").toRect();
-    move(designed.topLeft());
-    resize(designed.size());
+    const QRect opening = openingFrameGeometry();
+    move(opening.topLeft());
+    resize(opening.size());
 
     Memo->setFocus(Qt::OtherFocusReason);
 }
@@ -167,6 +171,14 @@ void TForm1::connectHandlers() {
     connect(Button, &QPushButton::clicked, this, [this] { ButtonClick(Button); });
     connect(All, &QCheckBox::toggled, this, [this] { AllClick(All); });
     connect(Memo, &QPlainTextEdit::textChanged, this, [this] { MemoClick(Memo); });
+
+    // Ctrl+Enter in the text area converts, as a click on the button does;
+    // Enter alone still starts a new line.
+    auto* convertKey = new QShortcut(Memo);
+    convertKey->setKeys(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    convertKey->setContext(Qt::WidgetShortcut);
+    connect(convertKey, &QShortcut::activated, Button, &QPushButton::click);
 
     // A click into the text region, not onto the scroll bars.
     const auto* memoClicks = new LeftClickWatcher(*Memo->viewport());
@@ -203,13 +215,26 @@ void TForm1::followFrameExtents() {
         applySizeLimits();
         if (!designedFrameApplied_) {
             designedFrameApplied_ = true;
-            const QRect designed = property("designedFrameGeometry").toRect();
-            resize(designed.width() - normalFrame_.left() - normalFrame_.right(),
-                   designed.height() - normalFrame_.top() - normalFrame_.bottom());
-            move(designed.topLeft());
+            const QRect opening = openingFrameGeometry();
+            resize(opening.width() - normalFrame_.left() - normalFrame_.right(),
+                   opening.height() - normalFrame_.top() - normalFrame_.bottom());
+            move(opening.topLeft());
         }
     }
     ChangeSize();
+}
+
+// The designed outer geometry, moved in (and at most made smaller) so that
+// the whole window is on the screen it opens on: under a scale factor or on
+// a small screen the designed place can lie partly off it.
+QRect TForm1::openingFrameGeometry() const {
+    const QRect designed = property("designedFrameGeometry").toRect();
+    const QScreen* screen = QGuiApplication::screenAt(designed.center());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    return fitOnScreen(designed, available, QSize(minimumFrameWidth(), kMinimumFrameHeight));
 }
 
 // Qt cannot refuse a size before it is applied, so FormCanResize's limits

@@ -53,6 +53,7 @@ private:
     void connectHandlers();
     void followFrameExtents();
     void applySizeLimits();
+    QRect openingFrameGeometry() const;
     QMargins frameExtents() const;
 
     QMargins knownFrame_;

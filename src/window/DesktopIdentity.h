@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QIcon>
+
+#include <string>
+#include <vector>
+
+namespace sorviken {
+
+// The command line handed to the application object: the program's own,
+// with the X11 instance name (the first half of WM_CLASS) set to the
+// application id ahead of it, so that a -name the user gives still wins.
+// Without it the instance name would be the file name the program was
+// started by.
+class ApplicationArguments {
+public:
+    ApplicationArguments(int argc, char** argv);
+    ApplicationArguments(const ApplicationArguments&) = delete;
+    ApplicationArguments& operator=(const ApplicationArguments&) = delete;
+
+    // For QApplication, which keeps both for as long as it lives.
+    int& count() { return count_; }
+    char** values() { return values_.data(); }
+
+private:
+    std::string nameOption_;
+    std::string name_;
+    std::vector<char*> values_;
+    int count_;
+};
+
+// Tells the desktop what the program is, once the application object
+// exists: the application id as the application name (the second half of
+// WM_CLASS, which the desktop entry's StartupWMClass names) and as the
+// desktop entry's name, the version, and the icon for every window.
+void presentToTheDesktop();
+
+// The program's icon: the desktop theme's, where the theme has one by the
+// application id, else the pictures built into the program.
+QIcon applicationIcon();
+
+} // namespace sorviken
