@@ -156,6 +156,10 @@ start_session() {
     log "starting $program"
     export QT_QPA_PLATFORM=xcb
     unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+    # A test that sets scale_factor before start_session gets a scaled window.
+    if [ -n "${scale_factor:-}" ]; then
+        export QT_SCALE_FACTOR=$scale_factor
+    fi
     start_daemon sorviken "$program"
     program_pid=$last_daemon_pid
     wait_until "the window to be shown" find_window
