@@ -5,6 +5,8 @@
 #include <QDirIterator>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 namespace sorviken {
 
 ApplicationArguments::ApplicationArguments(int argc, char** argv)
@@ -20,6 +22,15 @@ ApplicationArguments::ApplicationArguments(int argc, char** argv)
     }
     count_ = static_cast<int>(values_.size());
     values_.push_back(nullptr);
+}
+
+void ApplicationArguments::dropNameUnlessTaken() {
+    const auto name = std::find(values_.begin(), values_.begin() + count_, nameOption_.data());
+    if (name == values_.begin() + count_) {
+        return;
+    }
+    values_.erase(name, name + 2); // the option and its value
+    count_ -= 2;
 }
 
 void presentToTheDesktop() {

@@ -22,6 +22,11 @@ public:
     int& count() { return count_; }
     char** values() { return values_.data(); }
 
+    // Once the application object exists: only the X11 platform takes
+    // -name (and removes it); on any other the pair is taken out here, so
+    // that the program's own arguments are as the user gave them.
+    void dropNameUnlessTaken();
+
 private:
     std::string nameOption_;
     std::string name_;

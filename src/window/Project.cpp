@@ -11,6 +11,7 @@ int main(int argc, char* argv[]) {
     sorviken::keepLargeBuffersOutOfTheHeap();
     sorviken::ApplicationArguments arguments(argc, argv);
     QApplication application(arguments.count(), arguments.values());
+    arguments.dropNameUnlessTaken();
     sorviken::presentToTheDesktop();
 
     sorviken::TForm1 form;

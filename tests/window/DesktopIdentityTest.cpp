@@ -34,6 +34,27 @@ TEST(ApplicationArgumentsTest, PutTheApplicationIdAsInstanceNameAheadOfTheUsersA
                                         "Fusion", "-name", "mine"}));
 }
 
+TEST(ApplicationArgumentsTest, GiveTheNameBackWhereThePlatformDidNotTakeIt) {
+    std::string program = "sorviken", option = "--background";
+    std::vector<char*> argv = {program.data(), option.data()};
+    ApplicationArguments arguments(static_cast<int>(argv.size()), argv.data());
+    arguments.dropNameUnlessTaken();
+    EXPECT_EQ(valuesOf(arguments), (std::vector<std::string>{"sorviken", "--background"}));
+}
+
+TEST(ApplicationArgumentsTest, LeaveTheRestAloneWhereThePlatformTookTheName) {
+    std::string program = "sorviken", option = "--background";
+    std::vector<char*> argv = {program.data(), option.data()};
+    ApplicationArguments arguments(static_cast<int>(argv.size()), argv.data());
+    // As the X11 platform does: the arguments it takes are squeezed out.
+    char** values = arguments.values();
+    values[1] = values[3];
+    values[2] = nullptr;
+    arguments.count() = 2;
+    arguments.dropNameUnlessTaken();
+    EXPECT_EQ(valuesOf(arguments), (std::vector<std::string>{"sorviken", "--background"}));
+}
+
 TEST(ApplicationArgumentsTest, WorkWithNoArgumentsAtAll) {
     char* argv[] = {nullptr};
     ApplicationArguments arguments(0, argv);
