@@ -10,9 +10,8 @@ status=0
 report=$(appstreamcli validate --no-net --pedantic --no-color "$metainfo" 2>&1) || status=$?
 printf '%s\n' "$report"
 [ "$status" -eq 0 ] || fail "appstreamcli validate failed"
-# The one remark allowed: the application id, chosen once for every desktop
-# file, has capitals, as reverse-DNS ids on the desktop commonly do.
-remarks=$(grep -E '^[EWIP]: ' <<<"$report" | grep -v 'cid-contains-uppercase-letter' || true)
+# Not even a pedantic remark.
+remarks=$(grep -E '^[EWIP]: ' <<<"$report" || true)
 [ -z "$remarks" ] || fail "remarks from appstreamcli: $remarks"
 
 grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
