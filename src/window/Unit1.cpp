@@ -2,6 +2,7 @@
 
 #include "CaseFolding.h"
 #include "LeftClickWatcher.h"
+#include "LongLineWrapping.h"
 #include "MemoLineStore.h"
 #include "Perevod.h"
 #include "Placement.h"
@@ -183,6 +184,9 @@ void TForm1::connectHandlers() {
     // A click into the text region, not onto the scroll bars.
     const auto* memoClicks = new LeftClickWatcher(*Memo->viewport());
     connect(memoClicks, &LeftClickWatcher::clicked, this, [this] { MemoClick(Memo); });
+
+    // Lines too long for the text engine are drawn wrapped.
+    new LongLineWrapping(*Memo);
 
     for (QRadioButton* radio : {ENGRUS, RUSENG}) {
         tabStopWhileChecked(*radio);
