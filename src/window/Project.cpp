@@ -1,18 +1,52 @@
 // The program entry: one application, one window, the event loop until the
-// window closes.
+// window closes. The desktop options (--fix-selection, --background) run
+// the program without its window instead.
 
 #include "DesktopIdentity.h"
+#include "DesktopMain.h"
 #include "MemoryTuning.h"
 #include "Unit1.h"
 
 #include <QApplication>
 
+#include <memory>
+
+namespace {
+
+// Shows the one window, creating it the first time; it lives until the
+// event loop ends.
+void openWindow() {
+    static std::unique_ptr<sorviken::TForm1> form;
+    if (!form) {
+        form = std::make_unique<sorviken::TForm1>();
+        sorviken::Form1 = form.get();
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+            sorviken::Form1 = nullptr;
+            form.reset();
+        });
+    }
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    using Action = sorviken::desktop::DesktopRequest::Action;
+    const auto desktop = sorviken::desktop::readDesktopRequest(argc, argv);
+    if (desktop.action == Action::FixSelection || desktop.action == Action::Refuse) {
+        return sorviken::desktop::runWithoutWindow(desktop);
+    }
+
     sorviken::keepLargeBuffersOutOfTheHeap();
     sorviken::ApplicationArguments arguments(argc, argv);
     QApplication application(arguments.count(), arguments.values());
     arguments.dropNameUnlessTaken();
     sorviken::presentToTheDesktop();
+    if (desktop.action == Action::Background) {
+        return sorviken::desktop::runInBackground(desktop, openWindow);
+    }
 
     sorviken::TForm1 form;
     sorviken::Form1 = &form;

@@ -125,9 +125,9 @@ find_window() {
 frame_extents_known() { [[ $(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null) == *=* ]]; }
 window_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
 
-# Starts Xvfb, openbox and the program, and waits until its window is shown,
-# framed and focused.
-start_session() {
+# Starts Xvfb and openbox, with a home of their own, and waits until openbox
+# manages the screen.
+start_display() {
     log "starting Xvfb"
     # -noreset: without it the server resets whenever its last client leaves,
     # and a client connecting just then is turned away.
@@ -152,7 +152,12 @@ start_session() {
     log "starting openbox on $DISPLAY"
     start_daemon openbox openbox --sm-disable --config-file "$work/openbox-rc.xml"
     wait_until "openbox to manage the screen" window_manager_ready
+}
 
+# Starts Xvfb, openbox and the program, and waits until its window is shown,
+# framed and focused.
+start_session() {
+    start_display
     log "starting $program"
     export QT_QPA_PLATFORM=xcb
     unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR

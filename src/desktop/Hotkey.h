@@ -1,0 +1,41 @@
+#pragma once
+
+// A global hotkey as the X server knows it: one key symbol and the exact
+// modifiers held with it. Users write it in Qt's key-sequence form,
+// "Pause", "Ctrl+Shift+K", "Meta+F12".
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sorviken::desktop {
+
+// The core X modifier bits a hotkey may hold.
+enum HotkeyModifier : std::uint16_t {
+    kShiftModifier = 1 << 0,   // ShiftMask
+    kControlModifier = 1 << 2, // ControlMask
+    kAltModifier = 1 << 3,     // Mod1Mask, where every common keymap puts Alt
+    kSuperModifier = 1 << 6,   // Mod4Mask, where every common keymap puts Super
+};
+
+struct Hotkey {
+    std::uint32_t keysym = 0;
+    std::uint16_t modifiers = 0;
+    std::string text; // as the user wrote it, for messages
+
+    friend bool operator==(const Hotkey& a, const Hotkey& b) {
+        return a.keysym == b.keysym && a.modifiers == b.modifiers;
+    }
+};
+
+struct HotkeyParse {
+    std::optional<Hotkey> hotkey;
+    std::string error;
+};
+
+// Reads one key combination in Qt's portable key-sequence form. A modifier
+// alone, a sequence of several combinations and unknown key names are
+// refused with a reason.
+HotkeyParse parseHotkey(const std::string& text);
+
+} // namespace sorviken::desktop

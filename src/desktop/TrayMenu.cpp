@@ -1,0 +1,149 @@
+#include "TrayMenu.h"
+
+#include "ApplicationIdentity.h"
+#include "Autostart.h"
+#include "UnicodeConversion.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPainter>
+#include <QPixmap>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace sorviken::desktop {
+
+namespace {
+
+const char* environment(const char* name) { return std::getenv(name); }
+
+// The desktop's icon for the program where it is installed, or a drawn one.
+QIcon trayIcon() {
+    QPixmap drawn(32, 32);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(0x2D, 0x6C, 0xB5));
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(drawn.rect(), 6, 6);
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(15);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(drawn.rect(), Qt::AlignCenter, QString::fromUtf8("Яz"));
+    }
+    return QIcon::fromTheme(QString::fromUtf8(kApplicationId), QIcon(drawn));
+}
+
+} // namespace
+
+TrayMenu::TrayMenu(const DesktopRequest& request, std::function<void()> openWindow,
+                   bool canFixSelection, QObject* parent)
+    : QObject(parent), request_(request), openWindow_(std::move(openWindow)) {
+    fixSelectionAction_ = menu_.addAction(QString::fromUtf8("Исправить выделенное"));
+    fixClipboardAction_ = menu_.addAction(QString::fromUtf8("Исправить буфер обмена"));
+    openWindowAction_ = menu_.addAction(QString::fromUtf8("Открыть окно"));
+    menu_.addSeparator();
+    autostartAction_ = menu_.addAction(QString::fromUtf8("Запускать при входе"));
+    autostartAction_->setCheckable(true);
+    autostartAction_->setChecked(autostartEnabled(environment));
+    menu_.addSeparator();
+    quitAction_ = menu_.addAction(QString::fromUtf8("Выход"));
+    fixSelectionAction_->setEnabled(canFixSelection);
+
+    connect(fixSelectionAction_, &QAction::triggered, this, &TrayMenu::fixSelection);
+    connect(fixClipboardAction_, &QAction::triggered, this, &TrayMenu::fixClipboard);
+    connect(openWindowAction_, &QAction::triggered, this, [this] { openWindow_(); });
+    connect(autostartAction_, &QAction::toggled, this, &TrayMenu::setAutostart);
+    connect(quitAction_, &QAction::triggered, qApp, &QCoreApplication::quit);
+    connect(&icon_, &QSystemTrayIcon::activated, this, [this](auto reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+            openWindow_();
+        }
+    });
+
+    icon_.setIcon(trayIcon());
+    icon_.setToolTip(QString::fromUtf8(kApplicationTitle));
+    icon_.setContextMenu(&menu_);
+}
+
+bool TrayMenu::showIcon() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        return false;
+    }
+    icon_.show();
+    return true;
+}
+
+void TrayMenu::tell(const QString& message, bool isError) {
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    if (icon_.isVisible()) {
+        icon_.showMessage(QString::fromUtf8(kApplicationTitle), message,
+                          isError ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information);
+    }
+}
+
+void TrayMenu::fixSelection() {
+    // A press while a fix runs, or the key's auto-repeat, starts no second one.
+    if (fixing_) {
+        return;
+    }
+    // A process of its own, so that it can leave the clipboard served by a
+    // child of its own when no clipboard manager takes it.
+    fixing_ = std::make_unique<QProcess>();
+    fixing_->setProcessChannelMode(QProcess::MergedChannels);
+    connect(fixing_.get(), &QProcess::finished, this, [this](int status, QProcess::ExitStatus) {
+        const QString said = QString::fromLocal8Bit(fixing_->readAll()).trimmed();
+        if (!said.isEmpty()) {
+            tell(said, status != 0);
+        } else if (status == 0) {
+            // For the session's log only: a fix that went well needs no balloon.
+            std::fprintf(stderr, "sorviken: the selection was fixed\n");
+        }
+        fixing_.release()->deleteLater();
+    });
+    connect(fixing_.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            tell(QString::fromUtf8("sorviken: ") + fixing_->errorString(), true);
+            fixing_.release()->deleteLater();
+        }
+    });
+    fixing_->start(QCoreApplication::applicationFilePath(), {"--fix-selection", "--full"});
+}
+
+void TrayMenu::fixClipboard() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QString text = clipboard->text();
+    if (text.isEmpty()) {
+        tell(QString::fromUtf8("sorviken: the clipboard holds no text"), true);
+        return;
+    }
+    convertUtf16(Direction::Full,
+                 std::span<char16_t>(reinterpret_cast<char16_t*>(text.data()),
+                                     static_cast<std::size_t>(text.size())));
+    clipboard->setText(text);
+}
+
+std::vector<std::string> TrayMenu::backgroundCommand() const {
+    std::vector<std::string> command = {QCoreApplication::applicationFilePath().toStdString(),
+                                        "--background"};
+    if (request_.hotkey != kDefaultHotkey) {
+        command.push_back("--hotkey");
+        command.push_back(request_.hotkey);
+    }
+    return command;
+}
+
+void TrayMenu::setAutostart(bool enabled) {
+    std::string error;
+    if (!setAutostartEnabled(environment, enabled, backgroundCommand(), error)) {
+        tell(QString::fromStdString("sorviken: " + error), true);
+        const QSignalBlocker quiet(autostartAction_);
+        autostartAction_->setChecked(autostartEnabled(environment));
+    }
+}
+
+} // namespace sorviken::desktop

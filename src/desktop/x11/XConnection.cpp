@@ -1,0 +1,124 @@
+#include "XConnection.h"
+
+#include <algorithm>
+#include <poll.h>
+
+namespace sorviken::desktop::x11 {
+
+XConnection::XConnection() {
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return;
+    }
+    connection_ = connection;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
+        xcb_screen_next(&screens);
+    }
+    root_ = screens.data->root;
+
+    window_ = xcb_generate_id(connection_);
+    const std::uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, root_, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screens.data->root_visual, XCB_CW_EVENT_MASK,
+                      &eventMask);
+    // The request length counts four-byte units, and a ChangeProperty
+    // request has a header of its own; keep well below the limit.
+    maximumPropertyBytes_ = std::min<std::size_t>(
+        std::size_t{xcb_get_maximum_request_length(connection_)} * 4 / 2, 1 << 20);
+    xcb_flush(connection_);
+}
+
+XConnection::~XConnection() {
+    if (connection_ != nullptr) {
+        xcb_disconnect(connection_);
+    }
+}
+
+xcb_atom_t XConnection::atom(const std::string& name) {
+    auto reply = takeReply(xcb_intern_atom_reply(
+        connection_,
+        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data()),
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+std::string XConnection::atomName(xcb_atom_t atom) {
+    auto reply =
+        takeReply(xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr));
+    if (!reply) {
+        return {};
+    }
+    return std::string(xcb_get_atom_name_name(reply.get()),
+                       static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get())));
+}
+
+xcb_timestamp_t XConnection::serverTime() {
+    const xcb_atom_t property = atom("_SORVIKEN_TIME");
+    xcb_change_property(connection_, XCB_PROP_MODE_APPEND, window_, property, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
+    xcb_flush(connection_);
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+    waitFor(Clock::now() + std::chrono::seconds(2), [&](const xcb_generic_event_t& event) {
+        if (eventType(event) != XCB_PROPERTY_NOTIFY) {
+            return false;
+        }
+        const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        if (notify.window != window_ || notify.atom != property) {
+            return false;
+        }
+        time = notify.time;
+        return true;
+    });
+    return time;
+}
+
+void XConnection::addHandler(EventHandler* handler) { handlers_.push_back(handler); }
+
+void XConnection::removeHandler(EventHandler* handler) { std::erase(handlers_, handler); }
+
+EventPointer XConnection::nextEvent(Clock::time_point deadline) {
+    for (;;) {
+        if (auto* event = xcb_poll_for_event(connection_)) {
+            return EventPointer(event, &std::free);
+        }
+        if (broken()) {
+            return EventPointer(nullptr, &std::free);
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            return EventPointer(nullptr, &std::free);
+        }
+        pollfd descriptor{xcb_get_file_descriptor(connection_), POLLIN, 0};
+        poll(&descriptor, 1, static_cast<int>(std::min<long long>(left, 1000)));
+    }
+}
+
+bool XConnection::waitFor(Clock::time_point deadline,
+                          const std::function<bool(const xcb_generic_event_t&)>& wanted) {
+    xcb_flush(connection_);
+    for (;;) {
+        EventPointer event = nextEvent(deadline);
+        if (!event) {
+            return false;
+        }
+        // A copy: a handler may remove itself while handling.
+        const auto handlers = handlers_;
+        for (EventHandler* handler : handlers) {
+            if (handler->handleEvent(*event)) {
+                break;
+            }
+        }
+        xcb_flush(connection_);
+        // Asked also after an event a handler took: what is waited for may
+        // be the state that the handler changed.
+        if (wanted && wanted(*event)) {
+            return true;
+        }
+    }
+}
+
+} // namespace sorviken::desktop::x11
