@@ -14,7 +14,9 @@ namespace sorviken::desktop {
 
 namespace {
 
-void say(const std::string& message) { std::fprintf(stderr, "sorviken: %s\n", message.c_str()); }
+void say(const std::string& message) {
+    std::fprintf(stderr, "sorviken: %s\n", message.c_str());
+}
 
 } // namespace
 

@@ -21,9 +21,8 @@ std::optional<Direction> directionOption(std::string_view argument) {
 }
 
 bool isDesktopOption(std::string_view argument) {
-    return argument == "--fix-selection" || argument == "--background" ||
-           argument == "--hotkey" || argument.starts_with("--hotkey=") ||
-           directionOption(argument).has_value();
+    return argument == "--fix-selection" || argument == "--background" || argument == "--hotkey" ||
+           argument.starts_with("--hotkey=") || directionOption(argument).has_value();
 }
 
 DesktopRequest refuse(std::string error) {
@@ -86,7 +85,8 @@ DesktopRequest readDesktopRequest(const std::vector<std::string>& arguments) {
         return request;
     }
     if (direction) {
-        return refuse("the hotkey always converts both ways; a direction goes with --fix-selection");
+        return refuse(
+            "the hotkey always converts both ways; a direction goes with --fix-selection");
     }
     request.action = DesktopRequest::Action::Background;
     if (hotkey) {

@@ -12,9 +12,8 @@ namespace sorviken::desktop {
 namespace {
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -30,24 +29,42 @@ std::string_view trimmed(std::string_view text) {
 
 const std::vector<std::string>& builtInTerminalClasses() {
     static const std::vector<std::string> classes = {
-        "Alacritty",          "Eterm",
-        "Gnome-terminal",     "Guake",
-        "Konsole",            "Lxterminal",
-        "Mate-terminal",      "QTerminal",
-        "Rxvt",               "Sakura",
-        "St",                 "Terminator",
-        "Terminology",        "Termite",
-        "Tilda",              "Tilix",
-        "URxvt",              "UXTerm",
-        "XTerm",              "Xfce4-terminal",
-        "Yakuake",            "com.gexperts.Tilix",
-        "cool-retro-term",    "deepin-terminal",
-        "foot",               "footclient",
-        "io.elementary.terminal", "kgx",
-        "kitty",              "org.gnome.Console",
-        "org.gnome.Ptyxis",   "org.wezfurlong.wezterm",
-        "st-256color",        "x-terminal-emulator",
-        "xterm-256color",     "Aterm",
+        "Alacritty",
+        "Eterm",
+        "Gnome-terminal",
+        "Guake",
+        "Konsole",
+        "Lxterminal",
+        "Mate-terminal",
+        "QTerminal",
+        "Rxvt",
+        "Sakura",
+        "St",
+        "Terminator",
+        "Terminology",
+        "Termite",
+        "Tilda",
+        "Tilix",
+        "URxvt",
+        "UXTerm",
+        "XTerm",
+        "Xfce4-terminal",
+        "Yakuake",
+        "com.gexperts.Tilix",
+        "cool-retro-term",
+        "deepin-terminal",
+        "foot",
+        "footclient",
+        "io.elementary.terminal",
+        "kgx",
+        "kitty",
+        "org.gnome.Console",
+        "org.gnome.Ptyxis",
+        "org.wezfurlong.wezterm",
+        "st-256color",
+        "x-terminal-emulator",
+        "xterm-256color",
+        "Aterm",
     };
     return classes;
 }

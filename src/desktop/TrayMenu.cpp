@@ -16,7 +16,9 @@ namespace sorviken::desktop {
 
 namespace {
 
-const char* environment(const char* name) { return std::getenv(name); }
+const char* environment(const char* name) {
+    return std::getenv(name);
+}
 
 // The desktop's icon for the program where it is installed, or a drawn one.
 QIcon trayIcon() {
@@ -121,9 +123,8 @@ void TrayMenu::fixClipboard() {
         tell(QString::fromUtf8("sorviken: the clipboard holds no text"), true);
         return;
     }
-    convertUtf16(Direction::Full,
-                 std::span<char16_t>(reinterpret_cast<char16_t*>(text.data()),
-                                     static_cast<std::size_t>(text.size())));
+    convertUtf16(Direction::Full, std::span<char16_t>(reinterpret_cast<char16_t*>(text.data()),
+                                                      static_cast<std::size_t>(text.size())));
     clipboard->setText(text);
 }
 

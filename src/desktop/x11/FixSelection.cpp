@@ -22,7 +22,9 @@ namespace {
 
 constexpr auto kReadTime = std::chrono::seconds(3);
 
-const char* environment(const char* name) { return std::getenv(name); }
+const char* environment(const char* name) {
+    return std::getenv(name);
+}
 
 bool representableInLatin1(const std::string& utf8) {
     for (std::size_t i = 0; i < utf8.size(); ++i) {
@@ -109,8 +111,7 @@ FixResult SelectionFixer::run() {
 }
 
 FixResult SelectionFixer::fixInTerminal(const FocusedWindow& terminal) {
-    const auto text =
-        reader_.readText(XCB_ATOM_PRIMARY, x_.serverTime(), Clock::now() + kReadTime);
+    const auto text = reader_.readText(XCB_ATOM_PRIMARY, x_.serverTime(), Clock::now() + kReadTime);
     if (!text || text->empty()) {
         return {FixOutcome::NothingSelected, "nothing is selected in the terminal"};
     }
@@ -212,10 +213,9 @@ int fixSelection(Direction direction, const FixTimeouts& timeouts) {
     XConnection x;
     if (!x.connected()) {
         const char* display = std::getenv("DISPLAY");
-        std::fprintf(stderr,
-                     "sorviken: fixing the selection needs an X11 session, and %s%s%s\n",
-                     display ? "the display " : "DISPLAY is not set",
-                     display ? display : "", display ? " cannot be reached" : "");
+        std::fprintf(stderr, "sorviken: fixing the selection needs an X11 session, and %s%s%s\n",
+                     display ? "the display " : "DISPLAY is not set", display ? display : "",
+                     display ? " cannot be reached" : "");
         return 1;
     }
     SelectionFixer fixer(x, direction, timeouts);

@@ -14,10 +14,10 @@
 namespace sorviken::desktop::x11 {
 
 enum class FixOutcome {
-    Replaced,         // the selection was replaced by its conversion
-    LeftOnClipboard,  // a terminal: the conversion is on the clipboard
-    NothingSelected,  // nothing changed
-    Failed,           // nothing changed; see message
+    Replaced,        // the selection was replaced by its conversion
+    LeftOnClipboard, // a terminal: the conversion is on the clipboard
+    NothingSelected, // nothing changed
+    Failed,          // nothing changed; see message
 };
 
 struct FixResult {

@@ -44,7 +44,8 @@ std::optional<FocusedWindow> findFocusedWindow(XConnection& connection) {
     auto focus = takeReply(xcb_get_input_focus_reply(
         connection.get(), xcb_get_input_focus(connection.get()), nullptr));
     xcb_window_t window = focus ? focus->focus : XCB_NONE;
-    if (window == XCB_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT || window == connection.root()) {
+    if (window == XCB_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT ||
+        window == connection.root()) {
         window = activeWindow(connection);
     }
     if (window == XCB_NONE || window == connection.root()) {
@@ -57,8 +58,8 @@ std::optional<FocusedWindow> findFocusedWindow(XConnection& connection) {
         if (auto found = readClass(connection, window)) {
             return found;
         }
-        auto tree = takeReply(
-            xcb_query_tree_reply(connection.get(), xcb_query_tree(connection.get(), window), nullptr));
+        auto tree = takeReply(xcb_query_tree_reply(
+            connection.get(), xcb_query_tree(connection.get(), window), nullptr));
         if (!tree) {
             break;
         }

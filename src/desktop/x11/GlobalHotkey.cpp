@@ -16,7 +16,9 @@ GlobalHotkey::GlobalHotkey(QObject* parent) : QObject(parent) {
     }
 }
 
-GlobalHotkey::~GlobalHotkey() { ungrab(); }
+GlobalHotkey::~GlobalHotkey() {
+    ungrab();
+}
 
 // The modifier that Num Lock sets, from the server's modifier map.
 std::uint16_t GlobalHotkey::numLockMask() const {

@@ -14,12 +14,14 @@ Keyboard::Keyboard(XConnection& connection)
     canSendKeys_ = extension != nullptr && extension->present;
 }
 
-Keyboard::~Keyboard() { xcb_key_symbols_free(symbols_); }
+Keyboard::~Keyboard() {
+    xcb_key_symbols_free(symbols_);
+}
 
 bool Keyboard::waitUntilKeysReleased(Clock::time_point deadline) {
     for (;;) {
-        auto keys = takeReply(
-            xcb_query_keymap_reply(connection_.get(), xcb_query_keymap(connection_.get()), nullptr));
+        auto keys = takeReply(xcb_query_keymap_reply(connection_.get(),
+                                                     xcb_query_keymap(connection_.get()), nullptr));
         if (!keys) {
             return false;
         }

@@ -13,7 +13,9 @@ SelectionOwner::SelectionOwner(XConnection& connection, xcb_atom_t selection)
     connection_.addHandler(this);
 }
 
-SelectionOwner::~SelectionOwner() { connection_.removeHandler(this); }
+SelectionOwner::~SelectionOwner() {
+    connection_.removeHandler(this);
+}
 
 bool SelectionOwner::own(SelectionContents contents, xcb_timestamp_t time) {
     contents_ = std::move(contents);
@@ -72,11 +74,13 @@ bool SelectionOwner::handleEvent(const xcb_generic_event_t& event) {
 void SelectionOwner::answer(const xcb_selection_request_event_t& request) {
     lastRequest_ = Clock::now();
     // Clients of the old protocol name no property: the target's name serves.
-    const xcb_atom_t property = request.property == XCB_ATOM_NONE ? request.target : request.property;
+    const xcb_atom_t property =
+        request.property == XCB_ATOM_NONE ? request.target : request.property;
     bool converted = false;
     if (owning()) {
-        converted = request.target == multiple_ ? convertMultiple(request.requestor, property)
-                                                : convert(request.requestor, request.target, property);
+        converted = request.target == multiple_
+                        ? convertMultiple(request.requestor, property)
+                        : convert(request.requestor, request.target, property);
     }
     xcb_selection_notify_event_t notify{};
     notify.response_type = XCB_SELECTION_NOTIFY;

@@ -10,8 +10,8 @@ SelectionReader::SelectionReader(XConnection& connection)
 
 bool SelectionReader::isProtocolTarget(xcb_atom_t target) {
     static constexpr std::array<const char*, 7> kProtocolTargets = {
-        "TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS", "DELETE",
-        "INSERT_SELECTION", "INSERT_PROPERTY"};
+        "TARGETS", "MULTIPLE",         "TIMESTAMP",      "SAVE_TARGETS",
+        "DELETE",  "INSERT_SELECTION", "INSERT_PROPERTY"};
     for (const char* name : kProtocolTargets) {
         if (target == connection_.atom(name)) {
             return true;
@@ -41,15 +41,14 @@ std::optional<SelectionData> SelectionReader::readProperty(bool deleteIt) {
 std::optional<SelectionData> SelectionReader::readIncrementally(Clock::time_point deadline) {
     std::optional<SelectionData> whole;
     for (;;) {
-        const bool arrived =
-            connection_.waitFor(deadline, [&](const xcb_generic_event_t& event) {
-                if (eventType(event) != XCB_PROPERTY_NOTIFY) {
-                    return false;
-                }
-                const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-                return notify.window == connection_.window() && notify.atom == property_ &&
-                       notify.state == XCB_PROPERTY_NEW_VALUE;
-            });
+        const bool arrived = connection_.waitFor(deadline, [&](const xcb_generic_event_t& event) {
+            if (eventType(event) != XCB_PROPERTY_NOTIFY) {
+                return false;
+            }
+            const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+            return notify.window == connection_.window() && notify.atom == property_ &&
+                   notify.state == XCB_PROPERTY_NEW_VALUE;
+        });
         if (!arrived) {
             return std::nullopt;
         }

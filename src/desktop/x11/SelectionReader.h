@@ -18,8 +18,8 @@ public:
 
     // The selection's data for one target, or none when the owner refuses
     // it, has gone, or does not answer by the deadline.
-    std::optional<SelectionData> read(xcb_atom_t selection, xcb_atom_t target,
-                                      xcb_timestamp_t time, Clock::time_point deadline);
+    std::optional<SelectionData> read(xcb_atom_t selection, xcb_atom_t target, xcb_timestamp_t time,
+                                      Clock::time_point deadline);
 
     // Every target the selection's owner offers, each read in turn, so the
     // selection can be served again exactly as it was.

@@ -46,8 +46,8 @@ xcb_atom_t XConnection::atom(const std::string& name) {
 }
 
 std::string XConnection::atomName(xcb_atom_t atom) {
-    auto reply =
-        takeReply(xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr));
+    auto reply = takeReply(
+        xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr));
     if (!reply) {
         return {};
     }
@@ -75,9 +75,13 @@ xcb_timestamp_t XConnection::serverTime() {
     return time;
 }
 
-void XConnection::addHandler(EventHandler* handler) { handlers_.push_back(handler); }
+void XConnection::addHandler(EventHandler* handler) {
+    handlers_.push_back(handler);
+}
 
-void XConnection::removeHandler(EventHandler* handler) { std::erase(handlers_, handler); }
+void XConnection::removeHandler(EventHandler* handler) {
+    std::erase(handlers_, handler);
+}
 
 EventPointer XConnection::nextEvent(Clock::time_point deadline) {
     for (;;) {

@@ -1,0 +1,102 @@
+#include "Autostart.h"
+
+#include "ApplicationIdentity.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+namespace sorviken::desktop {
+namespace {
+
+// The environment of the test: a fixed table the functions read instead
+// of the process environment.
+std::map<std::string, std::string> testEnvironment;
+const char* fromTestEnvironment(const char* name) {
+    const auto found = testEnvironment.find(name);
+    return found == testEnvironment.end() ? nullptr : found->second.c_str();
+}
+
+TEST(AutostartPathTest, FollowsXdgConfigHomeOrHome) {
+    const std::string entry = std::string("autostart/") + kApplicationId + ".desktop";
+    testEnvironment = {{"HOME", "/home/ivan"}};
+    EXPECT_EQ(autostartEntryPath(fromTestEnvironment), "/home/ivan/.config/" + entry);
+    testEnvironment = {{"HOME", "/home/ivan"}, {"XDG_CONFIG_HOME", "/tmp/conf"}};
+    EXPECT_EQ(autostartEntryPath(fromTestEnvironment), "/tmp/conf/" + entry);
+    // A relative XDG_CONFIG_HOME is invalid and ignored.
+    testEnvironment = {{"HOME", "/home/ivan"}, {"XDG_CONFIG_HOME", "conf"}};
+    EXPECT_EQ(autostartEntryPath(fromTestEnvironment), "/home/ivan/.config/" + entry);
+}
+
+TEST(AutostartTextTest, IsADesktopEntryThatRunsTheBackgroundProgram) {
+    const std::string text = autostartEntryText({"/usr/bin/sorviken", "--background"});
+    EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0U);
+    EXPECT_NE(text.find("\nType=Application\n"), std::string::npos);
+    EXPECT_NE(text.find("\nExec=/usr/bin/sorviken --background\n"), std::string::npos);
+    EXPECT_NE(text.find(std::string("\nName=") + kApplicationTitle + "\n"), std::string::npos);
+    EXPECT_NE(text.find(std::string("\nIcon=") + kApplicationId + "\n"), std::string::npos);
+    EXPECT_NE(text.find("\nTerminal=false\n"), std::string::npos);
+    EXPECT_EQ(text.back(), '\n');
+}
+
+TEST(AutostartTextTest, QuotesArgumentsAsTheExecKeyRequires) {
+    struct Case {
+        std::string argument;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {"/usr/bin/sorviken", "/usr/bin/sorviken"},
+        {"Ctrl+Shift+K", "Ctrl+Shift+K"},
+        {"/opt/My Apps/sorviken", "\"/opt/My Apps/sorviken\""},
+        {"", "\"\""},
+        {"100%", "100%%"},
+        {"a\"b", "\"a\\\"b\""},
+        {"$HOME", "\"\\$HOME\""},
+        {"back\\slash", "\"back\\\\slash\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(quoteExecArgument(c.argument), c.quoted) << c.argument;
+    }
+    // In the file, each backslash of the quoting is escaped once more.
+    EXPECT_NE(autostartEntryText({"/opt/a\\b/sorviken", "--background"})
+                  .find("\nExec=\"/opt/a\\\\\\\\b/sorviken\" --background\n"),
+              std::string::npos);
+}
+
+TEST(AutostartFileTest, IsWrittenAndRemoved) {
+    const auto home = std::filesystem::temp_directory_path() /
+                      ("sorviken-autostart-" + std::to_string(::getpid()));
+    testEnvironment = {{"HOME", home.string()}, {"XDG_CONFIG_HOME", (home / "config").string()}};
+    const std::vector<std::string> command = {"/usr/bin/sorviken", "--background"};
+    std::string error;
+    EXPECT_FALSE(autostartEnabled(fromTestEnvironment));
+    ASSERT_TRUE(setAutostartEnabled(fromTestEnvironment, true, command, error)) << error;
+    EXPECT_TRUE(autostartEnabled(fromTestEnvironment));
+    std::ifstream file(autostartEntryPath(fromTestEnvironment));
+    std::stringstream written;
+    written << file.rdbuf();
+    EXPECT_EQ(written.str(), autostartEntryText(command));
+    ASSERT_TRUE(setAutostartEnabled(fromTestEnvironment, false, command, error)) << error;
+    EXPECT_FALSE(autostartEnabled(fromTestEnvironment));
+    // Removing what is not there is no failure.
+    EXPECT_TRUE(setAutostartEnabled(fromTestEnvironment, false, command, error)) << error;
+    std::filesystem::remove_all(home);
+}
+
+TEST(AutostartFileTest, ReportsADirectoryThatCannotBeMade) {
+    const auto blocker = std::filesystem::temp_directory_path() /
+                         ("sorviken-autostart-file-" + std::to_string(::getpid()));
+    std::ofstream(blocker) << "a file where the configuration directory should be";
+    testEnvironment = {{"XDG_CONFIG_HOME", blocker.string()}};
+    std::string error;
+    EXPECT_FALSE(setAutostartEnabled(fromTestEnvironment, true, {"sorviken"}, error));
+    EXPECT_NE(error.find(blocker.string()), std::string::npos) << error;
+    std::filesystem::remove(blocker);
+}
+
+} // namespace
+} // namespace sorviken::desktop
