@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace sorviken::desktop {
 namespace {
 
@@ -13,6 +15,13 @@ struct RequestCase {
     Direction direction;
     std::string hotkey;
 };
+
+void PrintTo(const RequestCase& c, std::ostream* out) {
+    *out << "sorviken";
+    for (const auto& argument : c.arguments) {
+        *out << ' ' << argument;
+    }
+}
 
 class DesktopRequestTest : public ::testing::TestWithParam<RequestCase> {};
 
@@ -50,7 +59,16 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{{"--hotkey=Meta+F12", "--background"},
                     Action::Background,
                     Direction::Full,
-                    "Meta+F12"}));
+                    "Meta+F12"}),
+    [](const ::testing::TestParamInfo<RequestCase>& info) {
+        std::string name = "Case" + std::to_string(info.index);
+        for (const auto& argument : info.param.arguments) {
+            for (char c : argument) {
+                name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+            }
+        }
+        return name;
+    });
 
 TEST(DesktopRequestRefusalTest, RefusesWrongCombinationsWithAReason) {
     const std::vector<std::vector<std::string>> wrong = {

@@ -12,6 +12,10 @@ struct HotkeyCase {
     std::uint16_t modifiers;
 };
 
+void PrintTo(const HotkeyCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
+
 class HotkeyParseTest : public ::testing::TestWithParam<HotkeyCase> {};
 
 TEST_P(HotkeyParseTest, GivesTheKeySymbolAndModifiers) {

@@ -56,10 +56,12 @@ expect_text "xhello world" "$editor after --rus-eng"
 log "a capital at the start of a sentence"
 type_fresh_text "ghbdtn/ Rfr ltkf"
 press_keys ctrl+a
-set_clipboard "ещё буфер"
+# A clipboard too large for one property goes back and forth in increments.
+large_clipboard=$(yes "ещё буфер, строка за строкой" | head -c 3000000 || true)
+set_clipboard "$large_clipboard"
 remember_clipboard
 run_fix 0 --fix-selection
-expect_clipboard_unchanged "after fixing a sentence"
+expect_clipboard_unchanged "after fixing a sentence, with a clipboard of 3 MB"
 expect_text "привет. Как дела" "$editor after fixing a sentence"
 
 log "nothing selected: nothing changes"
