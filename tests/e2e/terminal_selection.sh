@@ -5,8 +5,9 @@
 # terminal, through the user's own list.
 source "$(dirname "$0")/editor_harness.sh" "$@"
 start_editor_session
-mkdir -p "$XDG_CONFIG_HOME/org.sorviken.Sorviken"
-printf '# my terminals\n  %s  \n' "$editor" >"$XDG_CONFIG_HOME/org.sorviken.Sorviken/terminals"
+settings="$XDG_CONFIG_HOME/${SORVIKEN_APPLICATION_ID:?the application id, set by CTest}"
+mkdir -p "$settings"
+printf '# my terminals\n  %s  \n' "$editor" >"$settings/terminals"
 
 type_text "untouched text"
 set_clipboard "old clipboard"
