@@ -152,8 +152,9 @@ valid UTF-8, passes through unchanged. Line ends are kept as they are.
 Exit status: 0 when all is converted, 1 when a file could not be read or
 the output could not be written, 2 when the command line is wrong.
 
-Example:
-  xclip -o | )" + name + R"( --eng-rus | xclip
+Example, the clipboard's text fixed in place:
+  xclip -o -selection clipboard | )" + name + R"( --eng-rus | xclip -selection clipboard
+  wl-paste -n | )" + name + R"( --eng-rus | wl-copy                 (Wayland)
 )";
 }
 
