@@ -7,10 +7,12 @@
 //
 //   cli_benchmark [--size MB] [--rounds N] [--program PATH]
 
-#include "ByteTables.h"
 #include "Direction.h"
+#include "Implementations.h"
+#include "Median.h"
+#include "MixedText.h"
 #include "Utf8Conversion.h"
-#include "VectorPath.h"
+#include "WalkToWindows1251Bytes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,7 +23,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -31,73 +32,7 @@
 namespace {
 
 using sorviken::Direction;
-
-// Words of both languages, typed right and typed on the wrong layout.
-const char* const kRussianWords[] = {
-    "привет", "мир", "текст", "раскладка", "клавиатура", "Москва", "работа", "сегодня",
-    "завтра", "человек", "время", "дело", "жизнь", "день", "рука", "ёлка", "Ёж", "объём",
-    "съешь", "ещё", "этих", "мягких", "французских", "булок", "да", "выпей", "же", "чаю",
-};
-const char* const kEnglishWords[] = {
-    "hello", "world", "layout", "keyboard", "London", "text", "today", "tomorrow",
-    "people", "time", "the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog",
-};
-const char* const kPunctuation[] = {",", ".", "!", "?", ";", ":", "\"", "'", "(", ")",
-                                    "-", "—", "№", "#", "@", "/", "[", "]", "{", "}"};
-
-// The text: lines of Russian, of English, of either typed on the wrong
-// layout, mixed lines, numbers and punctuation; now and then an empty line
-// and, about every ten megabytes, a line of a megabyte. Every character has
-// a Windows-1251 byte, so that the iconv pipeline can take it. Written in
-// pieces, so that the benchmark stays small itself.
-std::size_t generateText(std::size_t size, std::ofstream& out) {
-    std::mt19937 random(1251);
-    auto pick = [&](auto& array) {
-        return array[std::uniform_int_distribution<std::size_t>(0, std::size(array) - 1)(random)];
-    };
-    auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
-
-    std::size_t written = 0;
-    std::size_t nextLongLine = 10 << 20;
-    std::string piece;
-    while (written < size) {
-        if (chance(8)) {
-            piece += '\n';
-        } else {
-            const int kind = std::uniform_int_distribution<int>(0, 4)(random);
-            std::size_t length = std::uniform_int_distribution<std::size_t>(10, 200)(random);
-            if (written >= nextLongLine) {
-                length = 1 << 20;
-                nextLongLine += 10 << 20;
-            }
-            const std::size_t lineEnd = piece.size() + length;
-            while (piece.size() < lineEnd) {
-                const bool russian = kind == 0 || kind == 1 || (kind == 4 && chance(50));
-                std::string word = russian ? pick(kRussianWords) : pick(kEnglishWords);
-                if (chance(10)) {
-                    word = std::to_string(std::uniform_int_distribution<int>(0, 99999)(random));
-                }
-                if (kind == 1 || kind == 3) {
-                    // Typed on the wrong layout: Russian on the English keys
-                    // and the reverse, punctuation keys included.
-                    word = sorviken::convertUtf8(russian ? Direction::RusEng : Direction::EngRus, word);
-                }
-                piece += word;
-                if (chance(15)) {
-                    piece += pick(kPunctuation);
-                }
-                piece += ' ';
-            }
-            piece += chance(10) ? "\r\n" : "\n";
-        }
-        if (piece.size() >= (1 << 20) || written + piece.size() >= size) {
-            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-            written += piece.size();
-            piece.clear();
-        }
-    }
-    return written;
-}
+using sorviken::bench::median;
 
 struct Command {
     std::string name;
@@ -207,12 +142,6 @@ private:
     bool haveGnuTime_;
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // tr's sets for the pipeline: the Latin letters, small and capital, and what
 // they become in English to Russian direction, as Windows-1251 bytes.
 std::pair<std::string, std::string> trLetterSets() {
@@ -225,9 +154,11 @@ std::pair<std::string, std::string> trLetterSets() {
 }
 
 // The core alone, in this process: the file read in the program's chunks
-// and converted through the given code path, nothing written. Shows what a
-// processor without this one's widest vectors gets. Seconds, median of the rounds.
-double coreSeconds(const std::string& file, Direction direction, sorviken::CodePath path, int rounds) {
+// and converted through the given implementation, nothing written. Shows
+// what a processor without this one's widest vectors gets. Seconds, median
+// of the rounds.
+double coreSeconds(const std::string& file, Direction direction,
+                   const sorviken::Implementation& implementation, int rounds) {
     constexpr std::size_t kChunk = 64 * 1024;
     std::vector<char> input(kChunk);
     std::vector<char> output(sorviken::Utf8Converter::outputCapacity(kChunk));
@@ -236,7 +167,7 @@ double coreSeconds(const std::string& file, Direction direction, sorviken::CodeP
         const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) fail(file);
         const auto start = std::chrono::steady_clock::now();
-        sorviken::Utf8Converter converter(direction, path);
+        sorviken::Utf8Converter converter(direction, implementation);
         std::size_t written = 0;
         for (ssize_t got; (got = read(fd, input.data(), input.size())) > 0;) {
             written += converter.convert({input.data(), static_cast<std::size_t>(got)}, output.data());
@@ -299,7 +230,9 @@ int main(int argc, char** argv) {
     std::size_t textSize = 0;
     {
         std::ofstream out(utf8File, std::ios::binary);
-        textSize = generateText(megabytes * 1000 * 1000, out);
+        // About every ten megabytes, a line of a megabyte.
+        textSize = sorviken::bench::writeMixedText(megabytes * 1000 * 1000, out,
+                                                   {.longLineEvery = 10 << 20});
         if (!out.flush()) fail(utf8File);
     }
     writeWindows1251Copy(utf8File, cp1251File);
@@ -346,28 +279,36 @@ int main(int argc, char** argv) {
         std::printf("%-52s %8.3f %7.0f %8.1f MB %7.2f %11.1fx\n", commands[i].name.c_str(), s,
                     megabytesIn / s, static_cast<double>(peak[i]) / 1024, s / tr, pipeline / s);
     }
-    std::printf("\nvs tr: time / time of tr a-z A-Z on the same file (goal: at most 1.00).\n"
+    std::printf("\nvs tr: time / time of tr a-z A-Z on the same file (goal: at most 0.80 with\n"
+                "AVX2, at most 0.60 with AVX-512).\n"
                 "vs pipeline: times faster than iconv | tr | iconv (goal: at least 10x).\n"
                 "MB/s: megabytes of the UTF-8 text per second, also for the Windows-1251 runs.\n");
     std::printf("\nThe core alone (read and convert in this process, no output), MB/s:\n\n");
-    std::printf("%-12s %20s %20s %20s\n", "direction", "fastest path", "AVX2 path", "portable path");
+    std::printf("%-12s", "direction");
+    for (const sorviken::Implementation& i : sorviken::implementations()) {
+        std::printf(" %14s", i.name);
+    }
+    std::printf("\n");
     const std::pair<const char*, Direction> directions[] = {
         {"--eng-rus", Direction::EngRus}, {"--rus-eng", Direction::RusEng}, {"--full", Direction::Full}};
     for (const auto& [name, direction] : directions) {
-        const double fastest = coreSeconds(utf8File, direction, sorviken::CodePath::Fastest, rounds);
-        const double avx2 = coreSeconds(utf8File, direction, sorviken::CodePath::Avx2, rounds);
-        const double portable = coreSeconds(utf8File, direction, sorviken::CodePath::Portable, rounds);
-        std::printf("%-12s %20.0f %20.0f %20.0f\n", name, megabytesIn / fastest, megabytesIn / avx2,
-                    megabytesIn / portable);
+        std::printf("%-12s", name);
+        for (const sorviken::Implementation& i : sorviken::implementations()) {
+            if (i.supported()) {
+                std::printf(" %14.0f", megabytesIn / coreSeconds(utf8File, direction, i, rounds));
+            } else {
+                std::printf(" %14s", "-");
+            }
+        }
+        std::printf("\n");
     }
-    const sorviken::VectorCode fastest = sorviken::vectorCodeFor(sorviken::CodePath::Fastest);
-    std::printf("\nFastest path on this processor: %s.\n",
-                fastest == sorviken::VectorCode::None
-                    ? "the portable path (no AVX2)"
-                    : sorviken::vectorCodeName(fastest));
-    if (sorviken::vectorCodeFor(sorviken::CodePath::Avx2) == sorviken::VectorCode::None) {
-        std::printf("No AVX2 on this processor: the AVX2 column is the portable path.\n");
-    }
+    std::printf("\nsorviken-convert converts through %s on this processor%s.\n",
+                sorviken::fastestImplementation().name,
+                sorviken::implementations()[0].supported()
+                    ? ""
+                    : (std::string(" (no ") + sorviken::implementations()[0].needs + " for " +
+                       sorviken::implementations()[0].name + ")")
+                          .c_str());
     if (!runner.haveGnuTime()) {
         std::printf("Peak RSS from wait4, without %s: it may include the benchmark's own.\n", kGnuTime);
     }

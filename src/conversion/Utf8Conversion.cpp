@@ -1,9 +1,8 @@
 #include "Utf8Conversion.h"
 
 #include "UnicodeConversion.h"
+#include "Utf16ToUtf8Entries.h"
 #include "Utf8.h"
-#include "Utf8Tables.h"
-#include "VectorPath.h"
 
 #include <algorithm>
 #include <bit>
@@ -29,7 +28,7 @@ void storeEntry(char* out, Utf8Entry e) {
 
 // Writes the conversion of one sequence read at `p`.
 char* writeSequence(Direction direction, const Byte* p, const Utf8Sequence& sequence, char* out) {
-    const Utf8ByteTable& table = utf8ByteTable(direction);
+    const Utf8Entries& table = utf8Entries(direction);
     if (sequence.kind != Utf8Sequence::Kind::Character) {
         std::memcpy(out, p, sequence.length);
         return out + sequence.length;
@@ -37,7 +36,7 @@ char* writeSequence(Direction direction, const Byte* p, const Utf8Sequence& sequ
     switch (sequence.length) {
     case 1:
     case 2: {
-        const Utf8Entry e = table.entries[Utf8ByteTable::indexOf(p[0], sequence.length == 2 ? p[1] : 0)];
+        const Utf8Entry e = table.entries[Utf8Entries::indexOf(p[0], sequence.length == 2 ? p[1] : 0)];
         storeEntry(out, e);
         return out + utf8EntryLength(e);
     }
@@ -71,14 +70,14 @@ bool holdsByte(const Byte* p, Byte byte) {
     return (holdsZero(low ^ (kOnes * byte)) | holdsZero(high ^ (kOnes * byte))) != 0;
 }
 
-// The two bytes at p as an index of the byte table, read in one load.
-std::size_t pairOfBytesAt(const Byte* p) {
-    std::uint16_t bytes = 0;
-    std::memcpy(&bytes, p, sizeof bytes);
-    if constexpr (std::endian::native == std::endian::big) {
-        bytes = __builtin_bswap16(bytes);
-    }
-    return bytes;
+// The entry of the byte at p, looked up with the byte after it, without a
+// branch.
+std::size_t entryIndexAt(const Byte* p) {
+    const unsigned byte = p[0];
+    const unsigned next = p[1];
+    const bool pair = byte - 0xC2u <= 0xDFu - 0xC2u && (next & 0xC0u) == 0x80u;
+    const std::size_t pairIndex = Utf8Entries::kPairBase + ((byte & 0x1Fu) << 6 | (next & 0x3Fu));
+    return pair ? pairIndex : byte;
 }
 
 // The portable path: converts from `p` on until it reaches `stop` (the last
@@ -86,7 +85,7 @@ std::size_t pairOfBytesAt(const Byte* p) {
 // with `p` at its start, if it meets a sequence that `end` cuts short.
 bool convertPortably(Direction direction, const Byte*& p, const Byte* stop, const Byte* end,
                      char*& out) {
-    const Utf8Entry* entries = utf8ByteTable(direction).entries.data();
+    const Utf8Entry* entries = utf8Entries(direction).entries.data();
     const bool watchForNumeroSign = numeroSignChanges(direction);
     char* o = out;
     while (p < stop) {
@@ -95,7 +94,7 @@ bool convertPortably(Direction direction, const Byte*& p, const Byte* stop, cons
         if (end - p > kBlockSize + kTailBytes && !(watchForNumeroSign && holdsByte(p, 0xE2))) {
             Utf8Entry previous = 0;
             for (std::ptrdiff_t k = 0; k < kBlockSize; ++k) {
-                const Utf8Entry e = entries[pairOfBytesAt(p + k)];
+                const Utf8Entry e = entries[entryIndexAt(p + k)];
                 // The continuation byte of a pair writes nothing.
                 const std::uint32_t keep = (previous >> 31) - 1u;
                 storeEntry(o, e);
@@ -120,20 +119,22 @@ bool convertPortably(Direction direction, const Byte*& p, const Byte* stop, cons
 }
 
 // Converts from `p` on, writing at `out`. Returns where it stopped: at `end`,
-// or at a sequence that `end` cuts short, for the caller to hold back.
-const Byte* convertRun(Direction direction, CodePath path, const Byte* p, const Byte* end,
+// or at a sequence that `end` cuts short, for the caller to hold back. The
+// kernel converts what it can; the portable code converts what it leaves.
+const Byte* convertRun(Direction direction, Utf8Kernel kernel, const Byte* p, const Byte* end,
                        char*& out) {
-    const VectorCode vectors = vectorCodeFor(path);
     while (p < end) {
-        std::ptrdiff_t portably = kVectorBlockSize;
-        if (vectors != VectorCode::None && end - p >= kVectorBlockSize + kTailBytes) {
+        std::ptrdiff_t portably = kKernelMinimumInput;
+        if (kernel != nullptr && end - p >= kKernelMinimumInput + kTailBytes) {
             const Byte* start = p;
-            p = convertUtf8Vectors(vectors, direction, p, end - kTailBytes, out);
-            if (end - p >= kVectorBlockSize + kTailBytes && p - start >= kBlockSize) {
-                // Stopped before a character the vector path does not take:
-                // the portable path converts it, then the vectors go on. Had
-                // they made little headway, in text full of such characters,
-                // the portable path goes on for a while.
+            const Utf8KernelResult result = kernel(direction, p, end - kTailBytes, out);
+            p = result.read;
+            out = result.written;
+            if (end - p >= kKernelMinimumInput + kTailBytes && p - start >= kBlockSize) {
+                // Stopped before a character the kernel does not take: the
+                // portable code converts it, then the kernel goes on. Had
+                // it made little headway, in text full of such characters,
+                // the portable code goes on for a while.
                 portably = 1;
             }
         }
@@ -164,8 +165,9 @@ std::string convertUtf8ByWalk(Direction direction, std::string_view text) {
     return out;
 }
 
-Utf8Converter::Utf8Converter(Direction direction, CodePath path)
-    : direction_(direction), path_(path) {}
+Utf8Converter::Utf8Converter(Direction direction, const Implementation& implementation)
+    : direction_(direction),
+      kernel_(implementation.supported() ? implementation.utf8 : nullptr) {}
 
 std::size_t Utf8Converter::convert(std::string_view chunk, char* out) {
     if (direction_ == Direction::None) {
@@ -180,7 +182,7 @@ std::size_t Utf8Converter::convert(std::string_view chunk, char* out) {
         }
     }
     const Byte* end = bytesOf(chunk) + chunk.size();
-    const Byte* stopped = convertRun(direction_, path_, bytesOf(chunk), end, o);
+    const Byte* stopped = convertRun(direction_, kernel_, bytesOf(chunk), end, o);
     heldSize_ = static_cast<std::size_t>(end - stopped);
     std::copy(stopped, end, held_.begin());
     return static_cast<std::size_t>(o - out);
@@ -234,8 +236,9 @@ void Utf8Converter::finish(std::string& out) {
     out.resize(start + finish(out.data() + start));
 }
 
-std::string convertUtf8(Direction direction, std::string_view text, CodePath path) {
-    Utf8Converter converter(direction, path);
+std::string convertUtf8(Direction direction, std::string_view text,
+                        const Implementation& implementation) {
+    Utf8Converter converter(direction, implementation);
     std::string out;
     converter.convert(text, out);
     converter.finish(out);

@@ -8,7 +8,7 @@
 // letters take two bytes, Latin ones one, and № three where # takes one.
 
 #include "Direction.h"
-#include "VectorPath.h"
+#include "Implementations.h"
 
 #include <array>
 #include <cstddef>
@@ -27,20 +27,23 @@ std::string convertUtf8ByWalk(Direction direction, std::string_view text);
 // by the end of a chunk is held back (at most three bytes) and completed by
 // the next chunk, so a split sequence converts exactly as if it were whole.
 // At the end of the input, finish() writes a sequence still held unchanged:
-// it was cut short and is ill-formed. Where the processor allows, the fast
-// vector path does most of the work (see VectorPath.h).
+// it was cut short and is ill-formed. A vector kernel does most of the work
+// where the implementation has one (see kernels/Kernel.h).
 class Utf8Converter {
 public:
     static constexpr std::size_t kMaxHeldBytes = 3;
 
-    explicit Utf8Converter(Direction direction, CodePath path = CodePath::Fastest);
+    // An implementation that this processor does not support converts
+    // through the portable code.
+    explicit Utf8Converter(Direction direction,
+                           const Implementation& implementation = fastestImplementation());
 
     // The room `out` must have for converting a chunk of `chunkSize` bytes.
     // A character can grow from one byte to three (# to №); the bytes held
     // from the last chunk count too, and the fast paths store whole words
     // and vectors.
     static constexpr std::size_t outputCapacity(std::size_t chunkSize) {
-        return 3 * (chunkSize + kMaxHeldBytes) + kVectorBlockSize;
+        return 3 * (chunkSize + kMaxHeldBytes) + kKernelOutputSlack;
     }
 
     // Converts one chunk into `out`, which has room for
@@ -59,13 +62,13 @@ private:
     std::size_t convertHeldSequence(std::string_view& chunk, char* out);
 
     Direction direction_;
-    CodePath path_;
+    Utf8Kernel kernel_;
     std::array<std::uint8_t, kMaxHeldBytes> held_{};
     std::size_t heldSize_ = 0;
 };
 
 // Converts a whole text at once.
 std::string convertUtf8(Direction direction, std::string_view text,
-                        CodePath path = CodePath::Fastest);
+                        const Implementation& implementation = fastestImplementation());
 
 } // namespace sorviken

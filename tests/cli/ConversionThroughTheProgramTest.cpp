@@ -4,7 +4,7 @@
 
 #include "RunProgram.h"
 
-#include "ByteTables.h"
+#include "WalkToWindows1251Bytes.h"
 #include "Filter.h"
 #include "Utf8.h"
 #include "Utf8Conversion.h"

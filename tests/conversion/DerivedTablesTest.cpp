@@ -1,7 +1,7 @@
 // The fast tables are generated from the walk; these tests hold them to it
 // for every input they can see.
 
-#include "ByteTables.h"
+#include "WalkToWindows1251Bytes.h"
 #include "UnicodeConversion.h"
 
 #include <gtest/gtest.h>

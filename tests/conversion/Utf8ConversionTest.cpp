@@ -5,6 +5,7 @@
 #include "UnicodeConversion.h"
 #include "Utf8.h"
 #include "Utf8Conversion.h"
+#include "conversion/EveryImplementation.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,9 @@ std::string utf8(char32_t c) {
 }
 
 // Converts `text` in chunks of the given sizes, the last one repeated.
-std::string convertedInChunks(Direction d, CodePath path, std::string_view text,
-                              std::vector<std::size_t> sizes) {
-    Utf8Converter converter(d, path);
+std::string convertedInChunks(Direction d, const Implementation& implementation,
+                              std::string_view text, std::vector<std::size_t> sizes) {
+    Utf8Converter converter(d, implementation);
     std::string out;
     std::size_t i = 0;
     while (!text.empty()) {
@@ -35,48 +36,23 @@ std::string convertedInChunks(Direction d, CodePath path, std::string_view text,
     return out;
 }
 
-// Each direction, through the fastest code this processor runs (AVX-512 or
-// AVX2 where it has them), through AVX2 (the portable code where it has
-// none) and through the portable code alone.
-struct Way {
-    Direction direction;
-    CodePath path;
-};
+class Utf8Conversion : public EveryWay {};
+SORVIKEN_EVERY_WAY(Utf8Conversion);
 
-std::string wayName(const ::testing::TestParamInfo<Way>& info) {
-    return std::string(directionName(info.param.direction)) +
-           (info.param.path == CodePath::Fastest ? "Fastest"
-            : info.param.path == CodePath::Avx2  ? "Avx2"
-                                                 : "Portable");
-}
-
-void PrintTo(const Way& way, std::ostream* out) {
-    *out << wayName(::testing::TestParamInfo<Way>(way, 0));
-}
-
-std::vector<Way> everyWay() {
-    std::vector<Way> ways;
-    for (CodePath path : {CodePath::Fastest, CodePath::Avx2, CodePath::Portable}) {
-        for (Direction d : kAllDirections) ways.push_back({d, path});
-    }
-    return ways;
-}
-
-class Utf8EveryWay : public ::testing::TestWithParam<Way> {};
-INSTANTIATE_TEST_SUITE_P(Ways, Utf8EveryWay, ::testing::ValuesIn(everyWay()), wayName);
-
-TEST_P(Utf8EveryWay, EachCharacterOfTheBasicPlaneConvertsAsTheWalkSays) {
-    const auto [d, path] = GetParam();
+TEST_P(Utf8Conversion, EachCharacterOfTheBasicPlaneConvertsAsTheWalkSays) {
+    const Direction d = direction();
+    const Implementation& path = implementation();
     for (char32_t c = 0; c < 0x10000; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;
         ASSERT_EQ(convertUtf8(d, utf8(c), path), utf8(convertCodePointByWalk(d, c))) << std::hex << std::uint32_t(c);
     }
 }
 
-TEST_P(Utf8EveryWay, TheWholeBasicPlaneInOneTextConvertsAsTheWalkSays) {
+TEST_P(Utf8Conversion, TheWholeBasicPlaneInOneTextConvertsAsTheWalkSays) {
     // Long runs of one- and two-byte characters go through the byte-wise
     // loop, with characters on every offset of its blocks.
-    const auto [d, path] = GetParam();
+    const Direction d = direction();
+    const Implementation& path = implementation();
     std::string text;
     std::string expected;
     for (char32_t c = 0; c < 0x10000; ++c) {
@@ -92,8 +68,9 @@ TEST_P(Utf8EveryWay, TheWholeBasicPlaneInOneTextConvertsAsTheWalkSays) {
     EXPECT_EQ(convertUtf8ByWalk(d, text), expected);
 }
 
-TEST_P(Utf8EveryWay, CharactersBeyondTheBasicPlanePassUnchanged) {
-    const auto [d, path] = GetParam();
+TEST_P(Utf8Conversion, CharactersBeyondTheBasicPlanePassUnchanged) {
+    const Direction d = direction();
+    const Implementation& path = implementation();
     const std::string q = convertUtf8ByWalk(d, "q");
     std::string text;
     std::string expected;
@@ -107,8 +84,9 @@ TEST_P(Utf8EveryWay, CharactersBeyondTheBasicPlanePassUnchanged) {
     EXPECT_EQ(convertUtf8ByWalk(d, text), expected);
 }
 
-TEST_P(Utf8EveryWay, IllFormedBytesPassUnchangedAndTheirNeighboursConvert) {
-    const auto [d, path] = GetParam();
+TEST_P(Utf8Conversion, IllFormedBytesPassUnchangedAndTheirNeighboursConvert) {
+    const Direction d = direction();
+    const Implementation& path = implementation();
     const std::string q = convertUtf8ByWalk(d, "q");
     const char* illFormed[] = {
         "\xC0\xAF",             // overlong
@@ -132,8 +110,9 @@ TEST_P(Utf8EveryWay, IllFormedBytesPassUnchangedAndTheirNeighboursConvert) {
     }
 }
 
-TEST_P(Utf8EveryWay, EverySplitIntoTwoChunksConvertsAsTheWholeText) {
-    const auto [d, path] = GetParam();
+TEST_P(Utf8Conversion, EverySplitIntoTwoChunksConvertsAsTheWholeText) {
+    const Direction d = direction();
+    const Implementation& path = implementation();
     // Every kind of sequence, placed on every offset of the fast blocks by
     // the growing prefix.
     const std::string sample = "Ghbdtn, руддщ! № #5 ~Ёё` \"Э\" " + utf8(0x1F600) + " ß漢\r\n" +
@@ -149,8 +128,9 @@ TEST_P(Utf8EveryWay, EverySplitIntoTwoChunksConvertsAsTheWholeText) {
     }
 }
 
-TEST_P(Utf8EveryWay, ChunksOfEverySmallSizeConvertAsTheWholeText) {
-    const auto [d, path] = GetParam();
+TEST_P(Utf8Conversion, ChunksOfEverySmallSizeConvertAsTheWholeText) {
+    const Direction d = direction();
+    const Implementation& path = implementation();
     const std::string text = "руддщ, ghbdtn\n" + std::string("\xF0\x9F\x98\x80\xE2\x84\x96\xD1\x91") +
                              "\xF0\x9F" + "end\xE2\x84";
     const std::string whole = convertUtf8ByWalk(d, text);
@@ -179,8 +159,9 @@ std::string randomText(std::mt19937& random, int pieces) {
     return text;
 }
 
-TEST_P(Utf8EveryWay, RandomTextInRandomChunksConvertsAsTheWalkSays) {
-    const auto [d, path] = GetParam();
+TEST_P(Utf8Conversion, RandomTextInRandomChunksConvertsAsTheWalkSays) {
+    const Direction d = direction();
+    const Implementation& path = implementation();
     std::mt19937 random(20240229);
     for (int round = 0; round < 300; ++round) {
         const std::string text = randomText(random, std::uniform_int_distribution<int>(0, 600)(random));
@@ -194,10 +175,11 @@ TEST_P(Utf8EveryWay, RandomTextInRandomChunksConvertsAsTheWalkSays) {
     }
 }
 
-TEST_P(Utf8EveryWay, LongRunsOfOneKindOfFragmentConvertAsTheWalkSays) {
+TEST_P(Utf8Conversion, LongRunsOfOneKindOfFragmentConvertAsTheWalkSays) {
     // Runs of Cyrillic, Latin, or one kind of character the fast paths
     // treat apart, each broken now and then by another fragment.
-    const auto [d, path] = GetParam();
+    const Direction d = direction();
+    const Implementation& path = implementation();
     std::mt19937 random(1251);
     const std::string runs[] = {"ghbdtn ", "руддщ ", "#", "№", "漢", "\xFF", "Ёё", "«»"};
     for (const std::string& run : runs) {
@@ -210,11 +192,12 @@ TEST_P(Utf8EveryWay, LongRunsOfOneKindOfFragmentConvertAsTheWalkSays) {
     }
 }
 
-TEST_P(Utf8EveryWay, EachKindOfCharacterAtEveryPlaceOfTheFirstBlocksConvertsAsTheWalkSays) {
+TEST_P(Utf8Conversion, EachKindOfCharacterAtEveryPlaceOfTheFirstBlocksConvertsAsTheWalkSays) {
     // The vector paths read 32 or 64 bytes at a time and look a byte or two
     // beyond; a character may end a block, straddle two or sit right before
     // the end of the text.
-    const auto [d, path] = GetParam();
+    const Direction d = direction();
+    const Implementation& path = implementation();
     const std::string fillers[] = {std::string(200, 'f'), "ghbdtn руддщ ", "руддщ"};
     const std::string fragments[] = {"ф", "№", "#", "Ё", "\xD0", "\xD1 ", "\xE2\x84", "\xE2\x84\x97",
                                      "漢", "\xFF", "a", "«"};
@@ -233,12 +216,14 @@ TEST_P(Utf8EveryWay, EachKindOfCharacterAtEveryPlaceOfTheFirstBlocksConvertsAsTh
     }
 }
 
-TEST(Utf8Conversion, NoDirectionCopiesEveryByte) {
+TEST_P(Utf8Conversion, EveryByteValueAndACutSequenceAtTheEndConvertAsTheWalkSays) {
+    // Without a direction, that is a copy of every byte.
+    const Direction d = direction();
     std::string every;
     for (int byte = 0; byte < 256; ++byte) every += static_cast<char>(byte);
     every += "ghbdtn руддщ \xE2\x84";
-    EXPECT_EQ(convertUtf8(Direction::None, every), every);
-    EXPECT_EQ(convertedInChunks(Direction::None, CodePath::Fastest, every, {1}), every);
+    EXPECT_EQ(convertUtf8(d, every, implementation()), convertUtf8ByWalk(d, every));
+    EXPECT_EQ(convertedInChunks(d, implementation(), every, {1}), convertUtf8ByWalk(d, every));
 }
 
 struct TextCase {
@@ -247,7 +232,7 @@ struct TextCase {
     const char* out;
 };
 
-TEST(Utf8Conversion, WordsTypedOnTheWrongLayout) {
+TEST_P(Utf8Conversion, WordsTypedOnTheWrongLayout) {
     const TextCase cases[] = {
         {Direction::EngRus, "ghbdtn", "привет"},
         {Direction::RusEng, "руддщ", "hello"},
@@ -260,7 +245,9 @@ TEST(Utf8Conversion, WordsTypedOnTheWrongLayout) {
         {Direction::None, "Ghbdtn", "Ghbdtn"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(convertUtf8(c.direction, c.in), c.out) << c.in;
+        if (c.direction == direction()) {
+            EXPECT_EQ(convertUtf8(c.direction, c.in, implementation()), c.out) << c.in;
+        }
     }
 }
 
@@ -287,8 +274,9 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-TEST_P(Utf8EveryWay, LinesKeepTheirNumberAndTheirLengthInCharacters) {
-    const auto [d, path] = GetParam();
+TEST_P(Utf8Conversion, LinesKeepTheirNumberAndTheirLengthInCharacters) {
+    const Direction d = direction();
+    const Implementation& path = implementation();
     const std::string text = "Ghbdtn, vbh!\r\n\n#№ \xFF\xE2\x84 ~Ё\n" + std::string(5000, 'q') +
                              std::string("руддщ") + "\rlast line without an end";
     const auto before = lines(text);
@@ -299,22 +287,26 @@ TEST_P(Utf8EveryWay, LinesKeepTheirNumberAndTheirLengthInCharacters) {
     }
 }
 
-TEST(Utf8Converter, TheOutputCapacityHoldsTheLargestGrowth) {
-    // Every # becomes the three bytes of №, after a held sequence; run under
-    // the address sanitizer this shows the bound is enough.
-    Utf8Converter converter(Direction::EngRus);
+TEST_P(Utf8Conversion, TheOutputCapacityHoldsTheLargestGrowth) {
+    // Where # becomes the three bytes of №, every one of them does, after a
+    // held sequence; run under the address sanitizer this shows the bound is
+    // enough.
+    const Direction d = direction();
+    Utf8Converter converter(d, implementation());
     char held[Utf8Converter::outputCapacity(2)];
-    EXPECT_EQ(converter.convert("\xF0\x9F", held), 0u);
+    const bool holds = d != Direction::None;
+    EXPECT_EQ(converter.convert("\xF0\x9F", held), holds ? 0u : 2u);
     const std::string hashes(1000, '#');
     std::vector<char> out(Utf8Converter::outputCapacity(hashes.size()));
     const std::size_t written = converter.convert(hashes, out.data());
-    EXPECT_EQ(written, 2 + 3 * hashes.size());
-    EXPECT_EQ(std::string(out.data(), 2), "\xF0\x9F");
+    EXPECT_EQ(std::string(out.data(), written),
+              (holds ? "\xF0\x9F" : "") + convertUtf8ByWalk(d, hashes));
 }
 
-TEST_P(Utf8EveryWay, ASequenceCutByTheEndOfAChunkIsHeldBackWhateverCameBefore) {
+TEST_P(Utf8Conversion, ASequenceCutByTheEndOfAChunkIsHeldBackWhateverCameBefore) {
     // With no direction nothing is held: every byte is copied at once.
-    const auto [d, path] = GetParam();
+    const Direction d = direction();
+    const Implementation& path = implementation();
     for (const std::string cut : {"\xD1", "\xE2\x84", "\xE2\x80", "\xF0\x9F\x98", "\xF4"}) {
         for (std::size_t before : {0, 1, 15, 16, 17, 63, 64, 65, 200}) {
             const std::string whole = std::string(before, 'q') + cut;
@@ -329,11 +321,11 @@ TEST_P(Utf8EveryWay, ASequenceCutByTheEndOfAChunkIsHeldBackWhateverCameBefore) {
     }
 }
 
-TEST(Utf8Converter, FinishWritesAHeldSequenceUnchangedAndStartsAfresh) {
-    Utf8Converter converter(Direction::RusEng);
+TEST_P(Utf8Conversion, FinishWritesAHeldSequenceUnchangedAndStartsAfresh) {
+    Utf8Converter converter(direction(), implementation());
     std::string out;
     converter.convert("\xD1", out); // first byte of р
-    EXPECT_EQ(out, "");
+    EXPECT_EQ(out, direction() == Direction::None ? "\xD1" : "");
     converter.finish(out);
     EXPECT_EQ(out, "\xD1");
     converter.convert("\x80", out); // no longer joins the held byte

@@ -7,7 +7,7 @@
 #include "Direction.h"
 #include "Utf8.h"
 #include "UnicodeConversion.h"
-#include "VectorPath.h"
+#include "Implementations.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,21 +41,16 @@ private:
     std::size_t size_;
 };
 
-// One code path for each kind of code this processor runs, the portable code
-// included, so each input goes through every implementation there is here.
-inline std::vector<CodePath> codePathsOfThisProcessor() {
-    std::vector<CodePath> paths;
-    std::vector<VectorCode> seen;
-    for (CodePath path : {CodePath::Fastest, CodePath::Avx2, CodePath::Portable}) {
-        const VectorCode code = vectorCodeFor(path);
-        bool already = false;
-        for (VectorCode s : seen) already = already || s == code;
-        if (!already) {
-            seen.push_back(code);
-            paths.push_back(path);
+// Every implementation this processor supports, the portable code
+// included, so each input goes through every one that can run here.
+inline std::vector<const Implementation*> implementationsOfThisProcessor() {
+    std::vector<const Implementation*> supported;
+    for (const Implementation& i : implementations()) {
+        if (i.supported()) {
+            supported.push_back(&i);
         }
     }
-    return paths;
+    return supported;
 }
 
 // A broken property: says which and stops the run, so libFuzzer keeps the

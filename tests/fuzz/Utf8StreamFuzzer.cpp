@@ -16,9 +16,9 @@ namespace {
 // Chunk sizes taken from the input: each byte is one chunk's size (0 gives
 // an empty chunk), cycled until the text is used up; without a size that
 // is not 0, the text goes in whole.
-std::string convertInChunks(Direction direction, CodePath path, std::string_view text,
+std::string convertInChunks(Direction direction, const Implementation& implementation, std::string_view text,
                             const std::vector<std::uint8_t>& sizes) {
-    Utf8Converter converter(direction, path);
+    Utf8Converter converter(direction, implementation);
     std::string out;
     const bool progresses = std::any_of(sizes.begin(), sizes.end(), [](auto s) { return s != 0; });
     std::size_t at = 0;
@@ -44,11 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = input.rest();
 
     const Utf8Reference reference = referenceUtf8(direction, text);
-    for (CodePath path : codePathsOfThisProcessor()) {
-        const char* name = vectorCodeName(vectorCodeFor(path));
-        const std::string whole = convertUtf8(direction, text, path);
+    for (const Implementation* implementation : implementationsOfThisProcessor()) {
+        const char* name = implementation->name;
+        const std::string whole = convertUtf8(direction, text, *implementation);
         check(whole == reference.text, "the whole text converts as the reference", name);
-        check(convertInChunks(direction, path, text, sizes) == whole,
+        check(convertInChunks(direction, *implementation, text, sizes) == whole,
               "chunk borders change nothing", name);
         check(utf8LineLengths(whole) == reference.lineLengths,
               "every line keeps its number of characters", name);

@@ -5,7 +5,7 @@
 // it is. Checked at compile time against the tables.
 
 #include "Direction.h"
-#include "UnicodeConversion.h"
+#include "Windows1251BytesToUtf16Pages.h"
 #include "Windows1251.h"
 
 namespace sorviken {

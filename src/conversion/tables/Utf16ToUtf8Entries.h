@@ -1,7 +1,7 @@
 #pragma once
 
-// The tables behind the fast UTF-8 path, filled at compile time from the
-// UTF-16 tables (which are generated from the walk). Text in which most
+// UTF-16 pages -> UTF-8 entries: the table of the portable UTF-8 code,
+// filled at compile time from the UTF-16 pages (see README.md). Text in which most
 // characters take one or two bytes (Latin, Cyrillic, punctuation, digits)
 // converts through them byte by byte, without decoding.
 //
@@ -21,7 +21,7 @@
 
 #include "ChangingCharacters.h"
 #include "Direction.h"
-#include "UnicodeConversion.h"
+#include "Windows1251BytesToUtf16Pages.h"
 #include "Utf8.h"
 
 #include <array>
@@ -49,8 +49,8 @@ constexpr Utf8Entry packUtf8Entry(char32_t c) {
 
 constexpr bool isUtf8PairLead(std::uint8_t byte) { return byte >= 0xC2 && byte <= 0xDF; }
 
-// The entries a byte can have, before they are spread over every pair of
-// bytes: 0..255 for a byte taken on its own (ASCII converts; any other byte
+// The entries a byte can have, looked up by the byte and the byte after it:
+// 0..255 for a byte taken on its own (ASCII converts; any other byte
 // is written as it is: a stray continuation byte, or a lead byte that does
 // not start a two-byte pair here), then one per two-byte character.
 struct Utf8Entries {
@@ -83,39 +83,15 @@ constexpr Utf8Entries buildUtf8Entries(Direction direction) {
     return table;
 }
 
-// The entry of every byte for every byte after it, at byte | next << 8:
-// one load per byte, at the cost of 256 KiB per direction, of which text
-// touches a small part.
-struct Utf8ByteTable {
-    std::array<Utf8Entry, 256 * 256> entries{};
-
-    static constexpr std::size_t indexOf(std::uint8_t byte, std::uint8_t next) {
-        return static_cast<std::size_t>(byte) | static_cast<std::size_t>(next) << 8;
-    }
-};
-
-constexpr Utf8ByteTable buildUtf8ByteTable(Direction direction) {
-    const Utf8Entries compact = buildUtf8Entries(direction);
-    Utf8ByteTable table;
-    for (int byte = 0; byte < 256; ++byte) {
-        for (int next = 0; next < 256; ++next) {
-            const auto b = static_cast<std::uint8_t>(byte);
-            const auto n = static_cast<std::uint8_t>(next);
-            table.entries[Utf8ByteTable::indexOf(b, n)] = compact.entries[Utf8Entries::indexOf(b, n)];
-        }
-    }
-    return table;
-}
-
 // No table for Direction::None, which copies.
-inline constexpr std::array<Utf8ByteTable, 3> kUtf8ByteTables = {
-    buildUtf8ByteTable(Direction::Full),
-    buildUtf8ByteTable(Direction::EngRus),
-    buildUtf8ByteTable(Direction::RusEng),
+inline constexpr std::array<Utf8Entries, 3> kUtf8Entries = {
+    buildUtf8Entries(Direction::Full),
+    buildUtf8Entries(Direction::EngRus),
+    buildUtf8Entries(Direction::RusEng),
 };
 
-constexpr const Utf8ByteTable& utf8ByteTable(Direction direction) {
-    return kUtf8ByteTables[directionIndex(direction) - 1];
+constexpr const Utf8Entries& utf8Entries(Direction direction) {
+    return kUtf8Entries[directionIndex(direction) - 1];
 }
 static_assert(directionIndex(Direction::None) == 0);
 

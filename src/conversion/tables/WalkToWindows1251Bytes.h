@@ -1,7 +1,9 @@
 #pragma once
 
-// One table of 256 bytes per direction, filled at compile time by running the
-// walk over every Windows-1251 byte. This is what converts large text.
+// The walk -> Windows-1251 byte tables: one table of 256 bytes per
+// direction, filled at compile time by running the walk (KeyWalk.h) over
+// every Windows-1251 byte. Every other table is derived from these (see
+// README.md).
 
 #include "Direction.h"
 #include "KeyWalk.h"

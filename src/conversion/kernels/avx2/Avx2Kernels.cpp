@@ -1,0 +1,352 @@
+// The AVX2 kernels. AVX2 has neither a byte permute over a whole table nor
+// byte compression, so a table of 256 entries is looked up sixteen entries
+// at a time by byte shuffles (VectorKeysToAvx2Slices.h), and the output is
+// packed by byte shuffles through tables of patterns (Avx2Patterns.h).
+// Each direction has its own copy of the code, with its tables built in.
+
+#include "Avx2Kernels.h"
+
+#include "Avx2Patterns.h"
+#include "Utf16ToVectorKeys.h"
+#include "Utf8BlockPlan.h"
+#include "VectorKeysToAvx2Slices.h"
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SORVIKEN_HAVE_AVX2 1
+#include <immintrin.h>
+#endif
+
+namespace sorviken {
+
+#if SORVIKEN_HAVE_AVX2
+
+#define SORVIKEN_AVX2_CODE __attribute__((target("avx2,bmi,popcnt")))
+#define SORVIKEN_AVX2_INLINE SORVIKEN_AVX2_CODE inline __attribute__((always_inline))
+
+namespace {
+
+using namespace avx2;
+
+// A byte in every place of a vector, from memory: built in registers,
+// the many constants of the kernels crowd out the working values.
+template <std::uint8_t B> struct Splat {
+    alignas(32) static constexpr std::array<std::uint8_t, 32> bytes = [] {
+        std::array<std::uint8_t, 32> a{};
+        a.fill(B);
+        return a;
+    }();
+};
+
+template <int B> SORVIKEN_AVX2_INLINE __m256i splat() {
+    return _mm256_load_si256(
+        reinterpret_cast<const __m256i*>(Splat<static_cast<std::uint8_t>(B)>::bytes.data()));
+}
+
+// Looks all 32 bytes of `index` up in the slices at once. Each slice
+// answers an index that lies in it from its sixteen entries, and zero for
+// any other index; the answers add up by exclusive or.
+template <const std::array<SliceDeltas<1>, kAllDirections.size()>& All, Direction D>
+SORVIKEN_AVX2_INLINE __m256i lookUp(__m256i index) {
+    constexpr const SliceDeltas<1>& deltas = All[directionIndex(D)];
+    __m256i result = _mm256_setzero_si256();
+    for (int s = 0; s < deltas.count; ++s) {
+        // Within the slice, the offset plus 0x70 stays below 0x80 and keeps
+        // the offset in its low nibble; outside it, the sum is 0x80 or more,
+        // and a shuffle gives zero for that.
+        const __m256i offset =
+            _mm256_adds_epu8(_mm256_xor_si256(index, _mm256_set1_epi8(char(deltas.start[s]))),
+                             splat<0x70>());
+        const __m256i delta = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(deltas.delta[s][0].data())));
+        result = _mm256_xor_si256(result, _mm256_shuffle_epi8(delta, offset));
+    }
+    return result;
+}
+
+// Looks all 32 bytes of `index` up in a chain of slices (see SliceChain);
+// an index of 0x80 or more must lie below the chain's first slice.
+template <const SliceChain& Chain> SORVIKEN_AVX2_INLINE __m256i lookUpChain(__m256i index) {
+    __m256i result = _mm256_setzero_si256();
+    __m256i offset = _mm256_sub_epi8(index, splat<16 * Chain.first>());
+    for (int s = Chain.first; s < 8; ++s, offset = _mm256_sub_epi8(offset, splat<16>())) {
+        const __m256i entries = _mm256_broadcastsi128_si256(_mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(Chain.telescoped[s - Chain.first].data())));
+        result = _mm256_xor_si256(result, _mm256_shuffle_epi8(entries, offset));
+    }
+    return result;
+}
+
+SORVIKEN_AVX2_INLINE std::uint32_t maskOf(__m256i bytes) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
+}
+
+template <int B> SORVIKEN_AVX2_INLINE __m256i equalTo(__m256i bytes) {
+    return _mm256_cmpeq_epi8(bytes, splat<B>());
+}
+
+// Each byte of `bytes` moved one place on, the last byte of `before` in the
+// first place.
+SORVIKEN_AVX2_INLINE __m256i shiftedOn(__m256i bytes, __m256i before) {
+    return _mm256_alignr_epi8(bytes, _mm256_permute2x128_si256(before, bytes, 0x21), 15);
+}
+
+// One half of a block, converted but not yet packed.
+struct Half {
+    __m256i written;   // the byte each byte writes first
+    __m256i second;    // an ASCII byte's second byte, where it has one
+    __m256i pairDelta; // at a pair's lead: what its continuation byte changes by
+    std::uint32_t ascii;
+    std::uint32_t pairLead;
+    std::uint32_t numeroSign;
+    std::uint32_t firstHigh;
+    std::uint32_t firstFromE0;
+};
+
+template <Direction D> SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q) {
+    constexpr const VectorTable& table = kVectorTables[directionIndex(D)];
+    constexpr const KeyChains& chains = kKeyChains[directionIndex(D)];
+    constexpr int escape = kKeyConversions[directionIndex(D)].escape;
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
+
+    // ASCII is looked up by its own byte, a pair at its lead by the key of
+    // its character. Every other byte writes itself.
+    const __m256i isAscii = _mm256_cmpgt_epi8(bytes, splat<0xFF>());
+    const __m256i isD1 = equalTo<0xD1>(bytes);
+    const __m256i isLead = _mm256_or_si256(isD1, equalTo<0xD0>(bytes));
+    const __m256i nextIsContinuation =
+        equalTo<0x80>(_mm256_and_si256(next, splat<0xC0>()));
+    const __m256i isPairLead = _mm256_and_si256(isLead, nextIsContinuation);
+    const __m256i pairKey =
+        _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(next, splat<0x3F>()),
+                                        splat<0x80>()),
+                        _mm256_and_si256(isD1, splat<0x40>()));
+    const __m256i key = _mm256_blendv_epi8(bytes, pairKey, isPairLead);
+
+    // The converted key: the ASCII chain sees every other key as 0, the
+    // pairs' chain, indexed from the top down, sees ASCII as 0.
+    const __m256i asciiIndex = _mm256_and_si256(key, isAscii);
+    const __m256i pairIndex =
+        _mm256_andnot_si256(isAscii, _mm256_xor_si256(key, splat<0xFF>()));
+    const __m256i converted = _mm256_xor_si256(
+        key, _mm256_xor_si256(lookUpChain<chains.ascii>(asciiIndex), lookUpChain<chains.pairs>(pairIndex)));
+
+    // Its UTF-8 bytes: ASCII as it is, or D0 or D1 and a continuation byte.
+    const __m256i pairFirst =
+        _mm256_or_si256(splat<0xD0>(),
+                        _mm256_and_si256(_mm256_srli_epi16(converted, 6), splat<1>()));
+    const __m256i first = _mm256_blendv_epi8(converted, pairFirst, converted);
+    const __m256i second = _mm256_andnot_si256(splat<0x40>(), converted);
+
+    Half h;
+    h.written = _mm256_blendv_epi8(bytes, first, _mm256_or_si256(isAscii, isPairLead));
+    h.second = second;
+    h.pairDelta = _mm256_and_si256(_mm256_xor_si256(second, next), isPairLead);
+    h.ascii = maskOf(isAscii);
+    h.pairLead = maskOf(isPairLead);
+    h.firstHigh = maskOf(converted);
+    h.firstFromE0 = 0;
+    if constexpr (escape >= 0) {
+        h.firstFromE0 = maskOf(equalTo<escape>(bytes));
+    }
+    h.numeroSign = 0;
+    if constexpr (table.convertsNumeroSign) {
+        const __m256i nextButOne = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 2));
+        const __m256i isNumeroSign = _mm256_and_si256(
+            equalTo<0xE2>(bytes), _mm256_and_si256(equalTo<0x84>(next), equalTo<0x96>(nextButOne)));
+        h.written = _mm256_blendv_epi8(
+            h.written, splat<table.numeroSign>(), isNumeroSign);
+        h.numeroSign = maskOf(isNumeroSign);
+    }
+    return h;
+}
+
+// Picks bytes of a register by two patterns of eight, the second one for
+// its high half, and stores what each picked: the second right after what
+// the first picked.
+SORVIKEN_AVX2_INLINE void storePicked(char* o, __m128i bytes, const PickPatterns& patterns,
+                                    unsigned lowIndex, unsigned highIndex, int lowCount) {
+    const __m128i pattern = _mm_set_epi64x(static_cast<long long>(patterns.high[highIndex]),
+                                           static_cast<long long>(patterns.low[lowIndex]));
+    const __m128i picked = _mm_shuffle_epi8(bytes, pattern);
+    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(picked));
+    const auto high = static_cast<std::uint64_t>(_mm_extract_epi64(picked, 1));
+    std::memcpy(o, &low, sizeof low);
+    std::memcpy(o + lowCount, &high, sizeof high);
+}
+
+// Writes the output of eight input bytes, whose first and second bytes lie
+// interleaved in `pairs`; `first` and `second` say which are written (bit j
+// for input byte j). Stores sixteen bytes at most.
+SORVIKEN_AVX2_INLINE void writePacked(char* o, __m128i pairs, unsigned first, unsigned second) {
+    const unsigned lowIndex = (first & 0x0F) | (second & 0x0F) << 4;
+    const unsigned highIndex = (first >> 4 & 0x0F) | (second & 0xF0);
+    storePicked(o, pairs, kPackings, lowIndex, highIndex, __builtin_popcount(lowIndex));
+}
+
+// Writes the first bytes of eight input bytes and the second bytes that
+// `second` says, from `pairs` as above. Stores sixteen bytes.
+SORVIKEN_AVX2_INLINE void writeWidened(char* o, __m128i pairs, unsigned second) {
+    const __m128i pattern =
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kWidenings[second].pattern.data()));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(pairs, pattern));
+}
+
+// Writes those of sixteen bytes that `kept` says. Stores sixteen bytes.
+SORVIKEN_AVX2_INLINE void writeNarrowed(char* o, __m128i bytes, unsigned kept) {
+    storePicked(o, bytes, kNarrowings, kept & 0xFF, kept >> 8, __builtin_popcount(kept & 0xFF));
+}
+
+// The output of the 32 bytes of a half, input bytes from `at` on in the
+// block, written where the block's output starts, at `o`. Three ways: each
+// byte writes one or two bytes (Latin letters becoming Cyrillic ones), or
+// each one or none (Cyrillic letters becoming Latin ones), or any of the
+// three. Each part writes at an offset counted from the masks, so the
+// stores do not wait on one another.
+enum class Packing { Widened, Narrowed, Any };
+
+template <Packing P>
+SORVIKEN_AVX2_INLINE void writeHalf(char* o, const Half& h, const Utf8BlockPlan& plan, unsigned at) {
+    const auto part = [&](unsigned from, unsigned bits) {
+        return static_cast<unsigned>(plan.twoBytes >> from) & bits;
+    };
+    if constexpr (P == Packing::Narrowed) {
+        const auto kept = [&](unsigned from) {
+            return static_cast<unsigned>(plan.written >> from) & 0xFFFF;
+        };
+        writeNarrowed(o + bytesWrittenBelow(plan, at), _mm256_castsi256_si128(h.written), kept(at));
+        writeNarrowed(o + bytesWrittenBelow(plan, at + 16), _mm256_extracti128_si256(h.written, 1),
+                      kept(at + 16));
+        return;
+    }
+    // Interleaved: input bytes 0-7 and 16-23 in `low`, 8-15 and 24-31 in
+    // `high`, one lane each.
+    const __m256i low = _mm256_unpacklo_epi8(h.written, h.second);
+    const __m256i high = _mm256_unpackhi_epi8(h.written, h.second);
+    const __m128i parts[4] = {_mm256_castsi256_si128(low), _mm256_castsi256_si128(high),
+                              _mm256_extracti128_si256(low, 1), _mm256_extracti128_si256(high, 1)};
+    for (unsigned k = 0; k < 4; ++k) {
+        const unsigned from = at + 8 * k;
+        char* to = o + bytesWrittenBelow(plan, from);
+        if constexpr (P == Packing::Widened) {
+            writeWidened(to, parts[k], part(from, 0xFF));
+        } else {
+            writePacked(to, parts[k], static_cast<unsigned>(plan.written >> from) & 0xFF,
+                        part(from, 0xFF));
+        }
+    }
+}
+
+template <Packing P>
+SORVIKEN_AVX2_INLINE void writeBlock(char* o, const Half (&halves)[2], const Utf8BlockPlan& plan) {
+    writeHalf<P>(o, halves[0], plan, 0);
+    writeHalf<P>(o, halves[1], plan, 32);
+}
+
+template <Direction D>
+SORVIKEN_AVX2_CODE Utf8KernelResult convertUtf8For(const Byte* p, const Byte* end, char* o) {
+    while (end - p >= kKernelMinimumInput) {
+        Half halves[2] = {convertHalf<D>(p), convertHalf<D>(p + 32)};
+        // A pair's continuation byte writes the second byte of the pair's
+        // character; no pair begins before the block.
+        halves[0].written = _mm256_xor_si256(
+            halves[0].written, shiftedOn(halves[0].pairDelta, _mm256_setzero_si256()));
+        halves[1].written =
+            _mm256_xor_si256(halves[1].written, shiftedOn(halves[1].pairDelta, halves[0].pairDelta));
+
+        const auto both = [&](std::uint32_t Half::*mask) {
+            return std::uint64_t{halves[0].*mask} | std::uint64_t{halves[1].*mask} << 32;
+        };
+        const Utf8BlockPlan plan = planUtf8Block({.ascii = both(&Half::ascii),
+                                                  .pairLead = both(&Half::pairLead),
+                                                  .numeroSign = both(&Half::numeroSign),
+                                                  .convertedFirstHigh = both(&Half::firstHigh),
+                                                  .convertedFirstFromE0 = both(&Half::firstFromE0)});
+        if (plan.written == ~std::uint64_t{0} && plan.twoBytes == 0) {
+            // Every byte writes one: the common case in text that does not
+            // change its script.
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), halves[0].written);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32), halves[1].written);
+        } else {
+            writeBlock<Packing::Any>(o, halves, plan);
+        }
+        o += bytesWrittenBelow(plan, 64);
+        p += plan.taken;
+        if (plan.endsConversion) {
+            break;
+        }
+    }
+    return {p, o};
+}
+
+template <Direction D>
+SORVIKEN_AVX2_CODE Byte* convertWindows1251For(Byte* p, Byte* end) {
+    constexpr std::ptrdiff_t kBlock = 32;
+    while (end - p >= kBlock) {
+        __m256i* block = reinterpret_cast<__m256i*>(p);
+        const __m256i bytes = _mm256_loadu_si256(block);
+        _mm256_storeu_si256(block, _mm256_xor_si256(bytes, lookUp<kWindows1251Deltas, D>(bytes)));
+        p += kBlock;
+    }
+    return p;
+}
+
+} // namespace
+
+bool avx2Supported() {
+    static const bool supported = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+               __builtin_cpu_supports("popcnt");
+    }();
+    return supported;
+}
+
+Utf8KernelResult convertUtf8Avx2(Direction direction, const Byte* in, const Byte* end, char* out) {
+    switch (direction) {
+    case Direction::Full:
+        return convertUtf8For<Direction::Full>(in, end, out);
+    case Direction::EngRus:
+        return convertUtf8For<Direction::EngRus>(in, end, out);
+    case Direction::RusEng:
+        return convertUtf8For<Direction::RusEng>(in, end, out);
+    case Direction::None:
+        break;
+    }
+    return {in, out};
+}
+
+Byte* convertWindows1251Avx2(Direction direction, Byte* begin, Byte* end) {
+    switch (direction) {
+    case Direction::Full:
+        return convertWindows1251For<Direction::Full>(begin, end);
+    case Direction::EngRus:
+        return convertWindows1251For<Direction::EngRus>(begin, end);
+    case Direction::RusEng:
+        return convertWindows1251For<Direction::RusEng>(begin, end);
+    case Direction::None:
+        break;
+    }
+    return begin;
+}
+
+#else
+
+bool avx2Supported() { return false; }
+
+Utf8KernelResult convertUtf8Avx2(Direction, const std::uint8_t* in, const std::uint8_t*,
+                                 char* out) {
+    return {in, out};
+}
+
+std::uint8_t* convertWindows1251Avx2(Direction, std::uint8_t* begin, std::uint8_t*) {
+    return begin;
+}
+
+#endif
+
+} // namespace sorviken

@@ -1,0 +1,109 @@
+#pragma once
+
+// Vector keys -> AVX2 slices: the vector keys' tables and the byte tables
+// kept as slices of differences, which AVX2 looks up sixteen entries at a
+// time (see README.md). Plain data; kernels/avx2/ holds the code.
+
+#include "WalkToWindows1251Bytes.h"
+#include "Direction.h"
+#include "Utf8.h"
+#include "Utf16ToVectorKeys.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace sorviken::avx2 {
+
+using Byte = std::uint8_t;
+
+// Tables of 256 bytes looked up by one index, each table kept as what its
+// entries differ by from a default, in slices of sixteen: only the slices
+// where some table differs are kept, and most do not differ.
+template <int Tables> struct SliceDeltas {
+    int count = 0;
+    std::array<Byte, 16> start{}; // the first index of each slice kept
+    std::array<std::array<std::array<Byte, 16>, Tables>, 16> delta{};
+};
+
+// `deltaOf(table, index)` is the entry less its default.
+template <int Tables, typename DeltaOf> constexpr SliceDeltas<Tables> sliceDeltas(DeltaOf deltaOf) {
+    SliceDeltas<Tables> deltas;
+    for (int slice = 0; slice < 16; ++slice) {
+        bool differs = false;
+        for (int t = 0; t < Tables; ++t) {
+            for (int i = 0; i < 16; ++i) {
+                const Byte d = deltaOf(t, 16 * slice + i);
+                deltas.delta[deltas.count][t][i] = d;
+                differs |= d != 0;
+            }
+        }
+        if (differs) {
+            deltas.start[deltas.count++] = static_cast<Byte>(16 * slice);
+        }
+    }
+    return deltas;
+}
+
+// A table of 128 entries, looked up by an index below 0x80, kept from the
+// first slice of sixteen entries with a change to the last slice, each
+// slice as the exclusive or of its entries with those of the slice before.
+// Subtracting a slice's start from the index leaves an offset with its top
+// bit set below the slice, so a byte shuffle gives zero there; at and above
+// it, the slice's entries. The entries of the slices at and below the
+// index's own add up by exclusive or to its entry.
+struct SliceChain {
+    int first = 8; // no slice when 8
+    std::array<std::array<Byte, 16>, 8> telescoped{};
+};
+
+// `entryOf(index)` for the indexes 0..0x7F.
+template <typename EntryOf> constexpr SliceChain sliceChain(EntryOf entryOf) {
+    SliceChain chain;
+    for (int index = 0; index < 0x80; ++index) {
+        if (entryOf(index) != 0) {
+            chain.first = index / 16;
+            break;
+        }
+    }
+    for (int slice = chain.first; slice < 8; ++slice) {
+        for (int i = 0; i < 16; ++i) {
+            const int index = 16 * slice + i;
+            const int below = slice == chain.first ? 0 : entryOf(index - 16);
+            chain.telescoped[slice - chain.first][i] = static_cast<Byte>(entryOf(index) ^ below);
+        }
+    }
+    return chain;
+}
+
+// Each key's converted key, as its difference from the key: one chain for
+// the ASCII keys (index = key), one for the pair keys, indexed from the top
+// down (index = 0xFF - key), since their changes lie in the low keys.
+struct KeyChains {
+    SliceChain ascii;
+    SliceChain pairs;
+};
+
+inline constexpr auto kKeyChains = [] {
+    std::array<KeyChains, kAllDirections.size()> all{};
+    for (Direction d : kAllDirections) {
+        const KeyConversion& conversion = kKeyConversions[directionIndex(d)];
+        const auto delta = [&conversion](int key) { return conversion.convertedKey[key] ^ key; };
+        all[directionIndex(d)].ascii = sliceChain([&](int index) { return delta(index); });
+        all[directionIndex(d)].pairs = sliceChain([&](int index) { return delta(0xFF - index); });
+    }
+    return all;
+}();
+
+// Each Windows-1251 byte's converted byte.
+inline constexpr auto kWindows1251Deltas = [] {
+    std::array<SliceDeltas<1>, kAllDirections.size()> all{};
+    for (Direction d : kAllDirections) {
+        const ByteTable& table = byteTable(d);
+        all[directionIndex(d)] = sliceDeltas<1>(
+            [&table](int, int byte) { return static_cast<Byte>(table[byte] ^ byte); });
+    }
+    return all;
+}();
+
+} // namespace sorviken::avx2
