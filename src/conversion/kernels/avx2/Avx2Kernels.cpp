@@ -1,7 +1,7 @@
 // The AVX2 kernels. AVX2 has neither a byte permute over a whole table nor
 // byte compression, so a table of 256 entries is looked up sixteen entries
 // at a time by byte shuffles (VectorKeysToAvx2Slices.h), and the output is
-// packed by byte shuffles through tables of patterns (Avx2Patterns.h).
+// packed by byte shuffles through a table of patterns (Avx2Patterns.h).
 // Each direction has its own copy of the code, with its tables built in.
 
 #include "Avx2Kernels.h"
@@ -31,8 +31,16 @@ namespace {
 
 using namespace avx2;
 
-// A byte in every place of a vector, from memory: built in registers,
-// the many constants of the kernels crowd out the working values.
+// Constant vectors come from memory, through a pointer that the compiler
+// cannot see through: it would otherwise build each one in registers anew
+// wherever it is used, which crowds out the working values.
+template <typename T> SORVIKEN_AVX2_INLINE const __m256i* fromMemory(const T* data) {
+    const void* p = data;
+    asm("" : "+r"(p));
+    return static_cast<const __m256i*>(p);
+}
+
+// A byte in every place of a vector.
 template <std::uint8_t B> struct Splat {
     alignas(32) static constexpr std::array<std::uint8_t, 32> bytes = [] {
         std::array<std::uint8_t, 32> a{};
@@ -42,8 +50,7 @@ template <std::uint8_t B> struct Splat {
 };
 
 template <int B> SORVIKEN_AVX2_INLINE __m256i splat() {
-    return _mm256_load_si256(
-        reinterpret_cast<const __m256i*>(Splat<static_cast<std::uint8_t>(B)>::bytes.data()));
+    return _mm256_load_si256(fromMemory(Splat<static_cast<std::uint8_t>(B)>::bytes.data()));
 }
 
 // Looks all 32 bytes of `index` up in the slices at once. Each slice
@@ -70,12 +77,27 @@ SORVIKEN_AVX2_INLINE __m256i lookUp(__m256i index) {
 // Looks all 32 bytes of `index` up in a chain of slices (see SliceChain);
 // an index of 0x80 or more must lie below the chain's first slice.
 template <const SliceChain& Chain> SORVIKEN_AVX2_INLINE __m256i lookUpChain(__m256i index) {
+    // Each slice's entries in both lanes, and its start in every byte.
+    struct alignas(32) Vectors {
+        std::array<std::array<Byte, 32>, 8> entries{};
+        std::array<std::array<Byte, 32>, 8> start{};
+    };
+    static constexpr Vectors vectors = [] {
+        Vectors v;
+        for (int s = 0; s < 8 - Chain.first; ++s) {
+            for (int i = 0; i < 32; ++i) {
+                v.entries[s][i] = Chain.telescoped[s][i % 16];
+                v.start[s][i] = static_cast<Byte>(16 * (Chain.first + s));
+            }
+        }
+        return v;
+    }();
+    const __m256i* entries = fromMemory(vectors.entries.data());
+    const __m256i* start = fromMemory(vectors.start.data());
     __m256i result = _mm256_setzero_si256();
-    __m256i offset = _mm256_sub_epi8(index, splat<16 * Chain.first>());
-    for (int s = Chain.first; s < 8; ++s, offset = _mm256_sub_epi8(offset, splat<16>())) {
-        const __m256i entries = _mm256_broadcastsi128_si256(_mm_loadu_si128(
-            reinterpret_cast<const __m128i*>(Chain.telescoped[s - Chain.first].data())));
-        result = _mm256_xor_si256(result, _mm256_shuffle_epi8(entries, offset));
+    for (int s = 0; s < 8 - Chain.first; ++s) {
+        const __m256i offset = _mm256_sub_epi8(index, _mm256_load_si256(start + s));
+        result = _mm256_xor_si256(result, _mm256_shuffle_epi8(_mm256_load_si256(entries + s), offset));
     }
     return result;
 }
@@ -165,64 +187,22 @@ template <Direction D> SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q) {
     return h;
 }
 
-// Picks bytes of a register by two patterns of eight, the second one for
-// its high half, and stores what each picked: the second right after what
-// the first picked.
-SORVIKEN_AVX2_INLINE void storePicked(char* o, __m128i bytes, const PickPatterns& patterns,
-                                    unsigned lowIndex, unsigned highIndex, int lowCount) {
-    const __m128i pattern = _mm_set_epi64x(static_cast<long long>(patterns.high[highIndex]),
-                                           static_cast<long long>(patterns.low[lowIndex]));
-    const __m128i picked = _mm_shuffle_epi8(bytes, pattern);
-    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(picked));
-    const auto high = static_cast<std::uint64_t>(_mm_extract_epi64(picked, 1));
-    std::memcpy(o, &low, sizeof low);
-    std::memcpy(o + lowCount, &high, sizeof high);
-}
-
 // Writes the output of eight input bytes, whose first and second bytes lie
-// interleaved in `pairs`; `first` and `second` say which are written (bit j
-// for input byte j). Stores sixteen bytes at most.
-SORVIKEN_AVX2_INLINE void writePacked(char* o, __m128i pairs, unsigned first, unsigned second) {
-    const unsigned lowIndex = (first & 0x0F) | (second & 0x0F) << 4;
-    const unsigned highIndex = (first >> 4 & 0x0F) | (second & 0xF0);
-    storePicked(o, pairs, kPackings, lowIndex, highIndex, __builtin_popcount(lowIndex));
-}
-
-// Writes the first bytes of eight input bytes and the second bytes that
-// `second` says, from `pairs` as above. Stores sixteen bytes.
-SORVIKEN_AVX2_INLINE void writeWidened(char* o, __m128i pairs, unsigned second) {
-    const __m128i pattern =
-        _mm_load_si128(reinterpret_cast<const __m128i*>(kWidenings[second].pattern.data()));
+// interleaved in `pairs`; `written` says which write at least one byte,
+// `twoBytes` which write two (bit j for input byte j). Stores sixteen bytes;
+// returns how many count.
+SORVIKEN_AVX2_INLINE unsigned writePacked(char* o, __m128i pairs, unsigned written,
+                                          unsigned twoBytes) {
+    const Packing& packing = kPackings[kBase3[written] + kBase3[twoBytes]];
+    const __m128i pattern = _mm_load_si128(reinterpret_cast<const __m128i*>(packing.pattern.data()));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(pairs, pattern));
+    return static_cast<unsigned>(__builtin_popcount(written | twoBytes << 8));
 }
 
-// Writes those of sixteen bytes that `kept` says. Stores sixteen bytes.
-SORVIKEN_AVX2_INLINE void writeNarrowed(char* o, __m128i bytes, unsigned kept) {
-    storePicked(o, bytes, kNarrowings, kept & 0xFF, kept >> 8, __builtin_popcount(kept & 0xFF));
-}
-
-// The output of the 32 bytes of a half, input bytes from `at` on in the
-// block, written where the block's output starts, at `o`. Three ways: each
-// byte writes one or two bytes (Latin letters becoming Cyrillic ones), or
-// each one or none (Cyrillic letters becoming Latin ones), or any of the
-// three. Each part writes at an offset counted from the masks, so the
-// stores do not wait on one another.
-enum class Packing { Widened, Narrowed, Any };
-
-template <Packing P>
-SORVIKEN_AVX2_INLINE void writeHalf(char* o, const Half& h, const Utf8BlockPlan& plan, unsigned at) {
-    const auto part = [&](unsigned from, unsigned bits) {
-        return static_cast<unsigned>(plan.twoBytes >> from) & bits;
-    };
-    if constexpr (P == Packing::Narrowed) {
-        const auto kept = [&](unsigned from) {
-            return static_cast<unsigned>(plan.written >> from) & 0xFFFF;
-        };
-        writeNarrowed(o + bytesWrittenBelow(plan, at), _mm256_castsi256_si128(h.written), kept(at));
-        writeNarrowed(o + bytesWrittenBelow(plan, at + 16), _mm256_extracti128_si256(h.written, 1),
-                      kept(at + 16));
-        return;
-    }
+// Writes what the 32 bytes of a half write, input bytes from `at` on in the
+// block; returns where the output ends.
+SORVIKEN_AVX2_INLINE char* writeHalf(char* o, const Half& h, const Utf8BlockPlan& plan,
+                                     unsigned at) {
     // Interleaved: input bytes 0-7 and 16-23 in `low`, 8-15 and 24-31 in
     // `high`, one lane each.
     const __m256i low = _mm256_unpacklo_epi8(h.written, h.second);
@@ -231,20 +211,10 @@ SORVIKEN_AVX2_INLINE void writeHalf(char* o, const Half& h, const Utf8BlockPlan&
                               _mm256_extracti128_si256(low, 1), _mm256_extracti128_si256(high, 1)};
     for (unsigned k = 0; k < 4; ++k) {
         const unsigned from = at + 8 * k;
-        char* to = o + bytesWrittenBelow(plan, from);
-        if constexpr (P == Packing::Widened) {
-            writeWidened(to, parts[k], part(from, 0xFF));
-        } else {
-            writePacked(to, parts[k], static_cast<unsigned>(plan.written >> from) & 0xFF,
-                        part(from, 0xFF));
-        }
+        o += writePacked(o, parts[k], static_cast<unsigned>(plan.written >> from) & 0xFF,
+                         static_cast<unsigned>(plan.twoBytes >> from) & 0xFF);
     }
-}
-
-template <Packing P>
-SORVIKEN_AVX2_INLINE void writeBlock(char* o, const Half (&halves)[2], const Utf8BlockPlan& plan) {
-    writeHalf<P>(o, halves[0], plan, 0);
-    writeHalf<P>(o, halves[1], plan, 32);
+    return o;
 }
 
 template <Direction D>
@@ -271,10 +241,10 @@ SORVIKEN_AVX2_CODE Utf8KernelResult convertUtf8For(const Byte* p, const Byte* en
             // change its script.
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), halves[0].written);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32), halves[1].written);
+            o += 64;
         } else {
-            writeBlock<Packing::Any>(o, halves, plan);
+            o = writeHalf(writeHalf(o, halves[0], plan, 0), halves[1], plan, 32);
         }
-        o += bytesWrittenBelow(plan, 64);
         p += plan.taken;
         if (plan.endsConversion) {
             break;
