@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "Implementations.h"
+
 #include <getopt.h>
 
 #include <algorithm>
@@ -158,8 +160,11 @@ Example, the clipboard's text fixed in place:
 )";
 }
 
+// The second line names the implementation that converts on this
+// processor, for reports of speed and of faults.
 std::string versionText() {
-    return std::string(kProgramName) + " (Сорвикен) " SORVIKEN_VERSION "\n";
+    return std::string(kProgramName) + " (Сорвикен) " SORVIKEN_VERSION "\n" +
+           "converts through " + fastestImplementation().name + "\n";
 }
 
 } // namespace sorviken::cli

@@ -2,6 +2,7 @@
 // output it cannot write. Each failure is told on standard error and in the
 // exit status; none is reported as success.
 
+#include "Implementations.h"
 #include "RunProgram.h"
 
 #include <gmock/gmock.h>
@@ -56,7 +57,9 @@ TEST(Errors, HelpAndVersionGoToStandardOutput) {
 
     const Outcome version = runProgram({"--version"});
     EXPECT_EQ(version.exitStatus, 0);
-    EXPECT_EQ(version.output, "sorviken-convert (Сорвикен) " SORVIKEN_TEST_VERSION "\n");
+    EXPECT_EQ(version.output, "sorviken-convert (Сорвикен) " SORVIKEN_TEST_VERSION "\n" +
+                                  std::string("converts through ") +
+                                  fastestImplementation().name + "\n");
 }
 
 TEST(Errors, AFileThatCannotBeReadIsReportedAndTheOthersAreStillConverted) {
