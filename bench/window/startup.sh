@@ -16,25 +16,10 @@ for binary in "$program" "$bare"; do
     [ -x "$binary" ] || { echo "missing $binary: build the project first" >&2; exit 2; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-until [ -s "$work/display" ]; do sleep 0.01; done
-export DISPLAY=":$(head -n1 "$work/display")"
-export XDG_RUNTIME_DIR=$work
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.01; done
+test_name=startup
+source "$(dirname "$0")/../../tests/e2e/x_session.sh"
+trap 'status=$?; stop_daemons; rm -rf "$work"; exit $status' EXIT
+start_display
 
 now_ns() { date +%s%N; }
 
@@ -51,7 +36,7 @@ time_to_window() {
     echo "$elapsed"
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+source "$(dirname "$0")/../support/median.sh"
 
 : >"$work/sorviken" ; : >"$work/bare"
 for ((round = 0; round < rounds; round++)); do

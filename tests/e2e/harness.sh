@@ -4,10 +4,9 @@
 #
 # Usage of a test script: bash SCRIPT PATH-TO-sorviken ARTIFACTS-DIR
 #
-# Every session runs on its own Xvfb (the display number is picked by Xvfb
-# through -displayfd, so tests running side by side never meet) with openbox
-# managing it. Nothing waits a fixed time: each wait polls for the condition it
-# needs, up to E2E_TIMEOUT seconds.
+# Every session runs on its own Xvfb with openbox (x_session.sh). Nothing
+# waits a fixed time: each wait polls for the condition it needs, up to
+# E2E_TIMEOUT seconds.
 
 set -euo pipefail
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -19,7 +18,6 @@ fi
 program=$1
 artifacts=$2
 test_name=$(basename "$0" .sh)
-timeout_seconds=${E2E_TIMEOUT:-30}
 
 # The designed layout, in client coordinates, and the size limits.
 readonly designed_outer_width=427 designed_outer_height=275
@@ -32,23 +30,10 @@ readonly hint_text=$'Введите желаемый текст...\n...или с
 readonly button_left=8 button_width=121 button_height=25
 readonly eng_rus_left=136 rus_eng_left=224 all_left=312 toggle_height=17
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/sorviken-e2e.XXXXXX")
-daemon_pids=()   # Xvfb, openbox, sorviken: must stay alive while the test runs
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 clipboard_pids=() # xclip holders: they leave by themselves once outbid
 window=""
-session_display=""
 mkdir -p "$artifacts"
-
-log() { printf '== %s: %s\n' "$test_name" "$*"; }
-
-fail() {
-    printf 'FAIL %s: %s\n' "$test_name" "$*" >&2
-    exit 1
-}
-
-for tool in Xvfb openbox xdotool xclip xprop xwininfo wmctrl import compare identify; do
-    command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup.sh"
-done
 
 # Shows text with its control characters made visible, for failure messages.
 quoted() { printf '%q' "$1"; }
@@ -66,57 +51,13 @@ stop_session() {
     fi
     local pid
     for pid in "${clipboard_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    # Last started first: the program, then the window manager, then the server.
-    local i
-    for ((i = ${#daemon_pids[@]} - 1; i >= 0; i--)); do
-        kill "${daemon_pids[i]}" 2>/dev/null || true
-        wait "${daemon_pids[i]}" 2>/dev/null || true
-    done
+    stop_daemons
     for pid in "${clipboard_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
     rm -rf "$work"
     exit "$status"
 }
 trap stop_session EXIT
 trap 'exit 130' INT TERM
-
-# A process that was to keep running has ended: no point waiting any longer.
-check_daemons_alive() {
-    local pid
-    for pid in "${daemon_pids[@]}"; do
-        kill -0 "$pid" 2>/dev/null || fail "process $pid ($(cat "$work/pid-$pid" 2>/dev/null)) has ended"
-    done
-}
-
-# wait_until DESCRIPTION COMMAND...: polls COMMAND until it succeeds. A
-# COMMAND may set "observed" to what it saw, for the message on a timeout.
-wait_until() {
-    local description=$1
-    shift
-    observed=""
-    local deadline=$((SECONDS + timeout_seconds))
-    until "$@"; do
-        check_daemons_alive
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            fail "timed out after ${timeout_seconds}s waiting for $description${observed:+ (last seen: $observed)}"
-        fi
-        sleep 0.05
-    done
-}
-
-start_daemon() {
-    local name=$1
-    shift
-    "$@" >"$work/$name.log" 2>&1 &
-    daemon_pids+=($!)
-    echo "$name" >"$work/pid-$!"
-    last_daemon_pid=$!
-}
-
-display_reported() { grep -qE '^[0-9]+$' "$work/display" 2>/dev/null; }
-server_accepts_clients() { xprop -root _NET_SUPPORTED >/dev/null 2>&1; }
-# Properties are read whole and then matched: with pipefail, "xprop | grep -q"
-# can fail when grep stops reading early.
-window_manager_ready() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]]; }
 
 find_window() {
     window=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -n 1) || true
@@ -125,39 +66,16 @@ find_window() {
 frame_extents_known() { [[ $(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null) == *=* ]]; }
 window_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
 
-# Starts Xvfb and openbox, with a home of their own, and waits until openbox
-# manages the screen.
-start_display() {
-    log "starting Xvfb"
-    # -noreset: without it the server resets whenever its last client leaves,
-    # and a client connecting just then is turned away.
-    start_daemon xvfb Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display"
-    wait_until "Xvfb to report its display" display_reported
-    session_display=":$(cat "$work/display")"
-    export DISPLAY=$session_display
-    unset XAUTHORITY WAYLAND_DISPLAY
-    wait_until "Xvfb to accept clients" server_accepts_clients
-
-    # A home of its own, so neither the window manager nor Qt reads or
-    # writes the settings of whoever runs the tests.
-    export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-    mkdir -p "$HOME" "$XDG_CONFIG_HOME"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-    # The system's openbox settings, less the animation of minimising: a
-    # window restored while that animation still runs loses the focus when
-    # it ends.
-    sed 's|<animateIconify>yes</animateIconify>|<animateIconify>no</animateIconify>|' \
-        /etc/xdg/openbox/rc.xml >"$work/openbox-rc.xml"
-    log "starting openbox on $DISPLAY"
-    start_daemon openbox openbox --sm-disable --config-file "$work/openbox-rc.xml"
-    wait_until "openbox to manage the screen" window_manager_ready
-}
-
 # Starts Xvfb, openbox and the program, and waits until its window is shown,
 # framed and focused.
 start_session() {
     start_display
+    start_program
+}
+
+# Starts the program in the session and waits until its window is shown,
+# framed and focused.
+start_program() {
     log "starting $program"
     export QT_QPA_PLATFORM=xcb
     unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
