@@ -5,7 +5,9 @@
 // measured in the same run, and the peak memory during the pass against the
 // memory once the text was loaded.
 
+#include "Median.h"
 #include "MemoryTuning.h"
+#include "MixedText.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -16,45 +18,10 @@
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Wrong-layout Latin, Cyrillic, punctuation, digits; long and empty lines;
-// about targetBytes long as UTF-8.
-QString mixedText(qsizetype targetBytes) {
-    const QStringList words = {
-        QStringLiteral("ghbdtn"), QStringLiteral("Rfr"),      QStringLiteral("ltkf?"),
-        QStringLiteral("руддщ"),  QStringLiteral("Цщкдв,"),   QStringLiteral("\"Ntrcn\""),
-        QStringLiteral("12345"),  QStringLiteral("[jhjij]."), QStringLiteral("Привет"),
-        QStringLiteral("мир!"),   QStringLiteral("{}:<>~`"),  QStringLiteral("№3;"),
-    };
-    std::vector<qsizetype> wordBytes;
-    for (const QString& word : words) {
-        wordBytes.push_back(word.toUtf8().size());
-    }
-    std::mt19937 random(42);
-    QString text;
-    qsizetype bytes = 0;
-    while (bytes < targetBytes) {
-        const unsigned shape = random() % 1000;
-        const int wordCount = shape < 50 ? 0 : shape < 52 ? 400 : 1 + static_cast<int>(random() % 10);
-        for (int w = 0; w < wordCount; ++w) {
-            if (w > 0) {
-                text += QLatin1Char(' ');
-                ++bytes;
-            }
-            const auto pick = random() % words.size();
-            text += words[pick];
-            bytes += wordBytes[pick];
-        }
-        text += QLatin1Char('\n');
-        ++bytes;
-    }
-    return text;
-}
 
 long statusKb(const char* field) {
     std::ifstream status("/proc/self/status");
@@ -70,11 +37,6 @@ long statusKb(const char* field) {
 // Lets the next VmHWM reading start from the present resident size.
 void resetPeakMemory() {
     std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 struct Choice {
@@ -96,7 +58,9 @@ int main(int argc, char* argv[]) {
     QApplication::processEvents();
     sorviken::FirstClick = 0; // the start-up hint is gone, as after the first click
 
-    const QString text = mixedText(10'000'000);
+    // Lines of 10 to 90 bytes: about 200,000 lines.
+    const std::string utf8 = sorviken::bench::mixedText(10'000'000, {.longestLine = 90});
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     const auto lines = text.count(QLatin1Char('\n'));
     std::printf("text: %lld characters, %lld lines, %lld bytes as UTF-8\n",
                 static_cast<long long>(text.size()), static_cast<long long>(lines),
@@ -135,8 +99,8 @@ int main(int argc, char* argv[]) {
             passMs.push_back(timer.nsecsElapsed() / 1e6);
             peakKb = std::max(peakKb, statusKb("VmHWM:"));
         }
-        const double load = median(loadMs);
-        const double pass = median(passMs);
+        const double load = sorviken::bench::median(loadMs);
+        const double pass = sorviken::bench::median(passMs);
         std::printf("%-8s %11.1f ms %9.1f ms %8.2f %12.1f %12.1f %8.2f\n", choice.name, load, pass,
                     pass / load, loadedKb / 1024.0, peakKb / 1024.0,
                     static_cast<double>(peakKb) / loadedKb);
