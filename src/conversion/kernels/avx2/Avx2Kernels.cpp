@@ -76,26 +76,41 @@ SORVIKEN_AVX2_INLINE __m256i lookUp(__m256i index) {
 
 // Looks all 32 bytes of `index` up in a chain of slices (see SliceChain);
 // an index of 0x80 or more must lie below the chain's first slice.
-template <const SliceChain& Chain> SORVIKEN_AVX2_INLINE __m256i lookUpChain(__m256i index) {
-    // Each slice's entries in both lanes, and its start in every byte.
-    struct alignas(32) Vectors {
-        std::array<std::array<Byte, 32>, 8> entries{};
-        std::array<std::array<Byte, 32>, 8> start{};
-    };
-    static constexpr Vectors vectors = [] {
-        Vectors v;
-        for (int s = 0; s < 8 - Chain.first; ++s) {
-            for (int i = 0; i < 32; ++i) {
-                v.entries[s][i] = Chain.telescoped[s][i % 16];
-                v.start[s][i] = static_cast<Byte>(16 * (Chain.first + s));
-            }
+enum class Keys { Ascii, Pairs };
+
+// A chain's slices as vectors: each slice's entries in both lanes, and its
+// start in every byte.
+struct ChainVectors {
+    alignas(32) std::array<std::array<Byte, 32>, 8> entries{};
+    alignas(32) std::array<std::array<Byte, 32>, 8> start{};
+    int count = 0;
+};
+
+constexpr ChainVectors chainVectors(const SliceChain& chain) {
+    ChainVectors v;
+    v.count = 8 - chain.first;
+    for (int s = 0; s < v.count; ++s) {
+        for (int i = 0; i < 32; ++i) {
+            v.entries[s][i] = chain.telescoped[s][i % 16];
+            v.start[s][i] = static_cast<Byte>(16 * (chain.first + s));
         }
-        return v;
-    }();
+    }
+    return v;
+}
+
+template <Direction D, Keys K> struct Chain {
+    static constexpr ChainVectors vectors = chainVectors(
+        K == Keys::Ascii ? kKeyChains[directionIndex(D)].ascii : kKeyChains[directionIndex(D)].pairs);
+};
+
+// Looks all 32 bytes of `index` up in a chain of slices (see SliceChain);
+// an index of 0x80 or more must lie below the chain's first slice.
+template <Direction D, Keys K> SORVIKEN_AVX2_INLINE __m256i lookUpChain(__m256i index) {
+    constexpr const ChainVectors& vectors = Chain<D, K>::vectors;
     const __m256i* entries = fromMemory(vectors.entries.data());
     const __m256i* start = fromMemory(vectors.start.data());
     __m256i result = _mm256_setzero_si256();
-    for (int s = 0; s < 8 - Chain.first; ++s) {
+    for (int s = 0; s < vectors.count; ++s) {
         const __m256i offset = _mm256_sub_epi8(index, _mm256_load_si256(start + s));
         result = _mm256_xor_si256(result, _mm256_shuffle_epi8(_mm256_load_si256(entries + s), offset));
     }
@@ -130,7 +145,6 @@ struct Half {
 
 template <Direction D> SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q) {
     constexpr const VectorTable& table = kVectorTables[directionIndex(D)];
-    constexpr const KeyChains& chains = kKeyChains[directionIndex(D)];
     constexpr int escape = kKeyConversions[directionIndex(D)].escape;
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
     const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
@@ -155,7 +169,7 @@ template <Direction D> SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q) {
     const __m256i pairIndex =
         _mm256_andnot_si256(isAscii, _mm256_xor_si256(key, splat<0xFF>()));
     const __m256i converted = _mm256_xor_si256(
-        key, _mm256_xor_si256(lookUpChain<chains.ascii>(asciiIndex), lookUpChain<chains.pairs>(pairIndex)));
+        key, _mm256_xor_si256(lookUpChain<D, Keys::Ascii>(asciiIndex), lookUpChain<D, Keys::Pairs>(pairIndex)));
 
     // Its UTF-8 bytes: ASCII as it is, or D0 or D1 and a continuation byte.
     const __m256i pairFirst =
