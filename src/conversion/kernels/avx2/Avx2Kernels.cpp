@@ -201,32 +201,33 @@ template <Direction D> SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q) {
     return h;
 }
 
-// Writes the output of eight input bytes, whose first and second bytes lie
-// interleaved in `pairs`; `written` says which write at least one byte,
-// `twoBytes` which write two (bit j for input byte j). Stores sixteen bytes;
-// returns how many count.
-SORVIKEN_AVX2_INLINE unsigned writePacked(char* o, __m128i pairs, unsigned written,
-                                          unsigned twoBytes) {
-    const Packing& packing = kPackings[kBase3[written] + kBase3[twoBytes]];
-    const __m128i pattern = _mm_load_si128(reinterpret_cast<const __m128i*>(packing.pattern.data()));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(pairs, pattern));
-    return static_cast<unsigned>(__builtin_popcount(written | twoBytes << 8));
-}
-
-// Writes what the 32 bytes of a half write, input bytes from `at` on in the
-// block; returns where the output ends.
-SORVIKEN_AVX2_INLINE char* writeHalf(char* o, const Half& h, const Utf8BlockPlan& plan,
-                                     unsigned at) {
-    // Interleaved: input bytes 0-7 and 16-23 in `low`, 8-15 and 24-31 in
+// Writes the output of a block whose bytes do not all write one byte each:
+// eight input bytes at a time, their first and second bytes interleaved,
+// packed by the pattern of their way (Avx2Patterns.h). Each store is of
+// sixteen bytes; returns where the output ends.
+SORVIKEN_AVX2_INLINE char* writePacked(char* o, const Half (&halves)[2], const Utf8BlockPlan& plan) {
+    // Input bytes 0-7 and 16-23 of a half in `low`, 8-15 and 24-31 in
     // `high`, one lane each.
-    const __m256i low = _mm256_unpacklo_epi8(h.written, h.second);
-    const __m256i high = _mm256_unpackhi_epi8(h.written, h.second);
-    const __m128i parts[4] = {_mm256_castsi256_si128(low), _mm256_castsi256_si128(high),
-                              _mm256_extracti128_si256(low, 1), _mm256_extracti128_si256(high, 1)};
-    for (unsigned k = 0; k < 4; ++k) {
-        const unsigned from = at + 8 * k;
-        o += writePacked(o, parts[k], static_cast<unsigned>(plan.written >> from) & 0xFF,
-                         static_cast<unsigned>(plan.twoBytes >> from) & 0xFF);
+    __m128i parts[8];
+    for (int h = 0; h < 2; ++h) {
+        const __m256i low = _mm256_unpacklo_epi8(halves[h].written, halves[h].second);
+        const __m256i high = _mm256_unpackhi_epi8(halves[h].written, halves[h].second);
+        parts[4 * h] = _mm256_castsi256_si128(low);
+        parts[4 * h + 1] = _mm256_castsi256_si128(high);
+        parts[4 * h + 2] = _mm256_extracti128_si256(low, 1);
+        parts[4 * h + 3] = _mm256_extracti128_si256(high, 1);
+    }
+    // The masks' bytes, one for each eight input bytes.
+    std::uint8_t written[8];
+    std::uint8_t twoBytes[8];
+    std::memcpy(written, &plan.written, sizeof written);
+    std::memcpy(twoBytes, &plan.twoBytes, sizeof twoBytes);
+    for (std::size_t k = 0; k < 8; ++k) {
+        const std::size_t way = std::size_t{kBase3[written[k]]} + kBase3[twoBytes[k]];
+        const __m128i pattern =
+            _mm_load_si128(reinterpret_cast<const __m128i*>(kPackings[way].pattern.data()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(parts[k], pattern));
+        o += kPackedBytes[way];
     }
     return o;
 }
@@ -257,7 +258,7 @@ SORVIKEN_AVX2_CODE Utf8KernelResult convertUtf8For(const Byte* p, const Byte* en
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32), halves[1].written);
             o += 64;
         } else {
-            o = writeHalf(writeHalf(o, halves[0], plan, 0), halves[1], plan, 32);
+            o = writePacked(o, halves, plan);
         }
         p += plan.taken;
         if (plan.endsConversion) {

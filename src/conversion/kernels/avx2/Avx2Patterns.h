@@ -30,6 +30,19 @@ struct Packing {
     alignas(16) std::array<std::uint8_t, 16> pattern;
 };
 
+// The bytes each way writes.
+inline constexpr std::array<std::uint8_t, 6561> kPackedBytes = [] {
+    std::array<std::uint8_t, 6561> counts{};
+    for (unsigned number = 0; number < counts.size(); ++number) {
+        unsigned count = 0;
+        for (unsigned digits = number, j = 0; j < 8; ++j, digits /= 3) {
+            count += digits % 3;
+        }
+        counts[number] = static_cast<std::uint8_t>(count);
+    }
+    return counts;
+}();
+
 inline constexpr std::array<Packing, 6561> kPackings = [] {
     std::array<Packing, 6561> packings{};
     for (unsigned number = 0; number < packings.size(); ++number) {
