@@ -91,7 +91,8 @@ bool convertPortably(Direction direction, const Byte*& p, const Byte* stop, cons
     while (p < stop) {
         // Byte by byte while the blocks allow it. Each byte also reads the
         // byte after it, so a block needs one byte beyond itself.
-        if (end - p > kBlockSize + kTailBytes && !(watchForNumeroSign && holdsByte(p, 0xE2))) {
+        if (stop - p >= kBlockSize && end - p > kBlockSize + kTailBytes &&
+            !(watchForNumeroSign && holdsByte(p, 0xE2))) {
             Utf8Entry previous = 0;
             for (std::ptrdiff_t k = 0; k < kBlockSize; ++k) {
                 const Utf8Entry e = entries[entryIndexAt(p + k)];

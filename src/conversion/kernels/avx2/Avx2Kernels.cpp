@@ -157,15 +157,13 @@ template <Direction D> SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q) {
     const __m256i nextIsContinuation =
         equalTo<0x80>(_mm256_and_si256(next, splat<0xC0>()));
     const __m256i isPairLead = _mm256_and_si256(isLead, nextIsContinuation);
-    const __m256i pairKey =
-        _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(next, splat<0x3F>()),
-                                        splat<0x80>()),
-                        _mm256_and_si256(isD1, splat<0x40>()));
+    // A continuation byte is 80..BF, the key of D0 xx already; D1 adds 40.
+    const __m256i pairKey = _mm256_or_si256(next, _mm256_and_si256(isD1, splat<0x40>()));
     const __m256i key = _mm256_blendv_epi8(bytes, pairKey, isPairLead);
 
     // The converted key: the ASCII chain sees every other key as 0, the
     // pairs' chain, indexed from the top down, sees ASCII as 0.
-    const __m256i asciiIndex = _mm256_and_si256(key, isAscii);
+    const __m256i asciiIndex = _mm256_and_si256(bytes, isAscii);
     const __m256i pairIndex =
         _mm256_andnot_si256(isAscii, _mm256_xor_si256(key, splat<0xFF>()));
     const __m256i converted = _mm256_xor_si256(
