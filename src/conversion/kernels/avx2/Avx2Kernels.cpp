@@ -166,8 +166,13 @@ template <Direction D> SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q) {
     const __m256i asciiIndex = _mm256_and_si256(bytes, isAscii);
     const __m256i pairIndex =
         _mm256_andnot_si256(isAscii, _mm256_xor_si256(key, splat<0xFF>()));
-    const __m256i converted = _mm256_xor_si256(
-        key, _mm256_xor_si256(lookUpChain<D, Keys::Ascii>(asciiIndex), lookUpChain<D, Keys::Pairs>(pairIndex)));
+    // Text of one script has halves without pairs, which skip their chain.
+    const std::uint32_t pairLead = maskOf(isPairLead);
+    __m256i delta = lookUpChain<D, Keys::Ascii>(asciiIndex);
+    if (pairLead != 0) {
+        delta = _mm256_xor_si256(delta, lookUpChain<D, Keys::Pairs>(pairIndex));
+    }
+    const __m256i converted = _mm256_xor_si256(key, delta);
 
     // Its UTF-8 bytes: ASCII as it is, or D0 or D1 and a continuation byte.
     const __m256i pairFirst =
@@ -181,7 +186,7 @@ template <Direction D> SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q) {
     h.second = second;
     h.pairDelta = _mm256_and_si256(_mm256_xor_si256(second, next), isPairLead);
     h.ascii = maskOf(isAscii);
-    h.pairLead = maskOf(isPairLead);
+    h.pairLead = pairLead;
     h.firstHigh = maskOf(converted);
     h.firstFromE0 = 0;
     if constexpr (escape >= 0) {
