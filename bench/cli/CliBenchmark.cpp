@@ -37,7 +37,7 @@ using sorviken::bench::median;
 struct Command {
     std::string name;
     std::vector<std::vector<std::string>> stages; // a pipeline of one or more programs
-    std::string input;                             // the file on standard input
+    std::string input;                            // the file on standard input
 };
 
 struct Measurement {
@@ -78,11 +78,13 @@ public:
         const auto start = std::chrono::steady_clock::now();
         std::vector<pid_t> children;
         int previousRead = open(command.input.c_str(), O_RDONLY | O_CLOEXEC);
-        if (previousRead < 0) fail(command.input);
+        if (previousRead < 0)
+            fail(command.input);
         for (std::size_t i = 0; i < command.stages.size(); ++i) {
             const bool last = i + 1 == command.stages.size();
             int pipeEnds[2] = {-1, -1};
-            if (!last && pipe2(pipeEnds, O_CLOEXEC) != 0) fail("pipe");
+            if (!last && pipe2(pipeEnds, O_CLOEXEC) != 0)
+                fail("pipe");
             const int out = last ? open("/dev/null", O_WRONLY | O_CLOEXEC) : pipeEnds[1];
             std::vector<std::string> arguments;
             if (haveGnuTime_) {
@@ -99,12 +101,14 @@ public:
         for (std::size_t i = 0; i < children.size(); ++i) {
             int status = 0;
             rusage usage{};
-            if (wait4(children[i], &status, 0, &usage) != children[i]) fail("wait4");
+            if (wait4(children[i], &status, 0, &usage) != children[i])
+                fail("wait4");
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
                 std::fprintf(stderr, "cli_benchmark: %s failed\n", command.name.c_str());
                 std::exit(1);
             }
-            m.peakKilobytes = std::max(m.peakKilobytes, haveGnuTime_ ? readPeak(i) : usage.ru_maxrss);
+            m.peakKilobytes =
+                std::max(m.peakKilobytes, haveGnuTime_ ? readPeak(i) : usage.ru_maxrss);
         }
         m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         return m;
@@ -113,15 +117,18 @@ public:
 private:
     static pid_t start_(const std::vector<std::string>& arguments, int in, int out) {
         const pid_t child = fork();
-        if (child < 0) fail("fork");
+        if (child < 0)
+            fail("fork");
         if (child == 0) {
             dup2(in, STDIN_FILENO);
             dup2(out, STDOUT_FILENO);
             std::vector<char*> argv;
-            for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+            for (const auto& a : arguments)
+                argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
             execvp(argv[0], argv.data());
-            std::fprintf(stderr, "cli_benchmark: cannot run %s: %s\n", argv[0], std::strerror(errno));
+            std::fprintf(stderr, "cli_benchmark: cannot run %s: %s\n", argv[0],
+                         std::strerror(errno));
             _exit(127);
         }
         return child;
@@ -147,9 +154,12 @@ private:
 std::pair<std::string, std::string> trLetterSets() {
     std::string from;
     std::string to;
-    for (char c = 'a'; c <= 'z'; ++c) from += c;
-    for (char c = 'A'; c <= 'Z'; ++c) from += c;
-    for (unsigned char c : from) to += static_cast<char>(sorviken::byteTable(Direction::EngRus)[c]);
+    for (char c = 'a'; c <= 'z'; ++c)
+        from += c;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        from += c;
+    for (unsigned char c : from)
+        to += static_cast<char>(sorviken::byteTable(Direction::EngRus)[c]);
     return {from, to};
 }
 
@@ -165,17 +175,21 @@ double coreSeconds(const std::string& file, Direction direction,
     std::vector<double> seconds;
     for (int round = 0; round < rounds; ++round) {
         const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) fail(file);
+        if (fd < 0)
+            fail(file);
         const auto start = std::chrono::steady_clock::now();
         sorviken::Utf8Converter converter(direction, implementation);
         std::size_t written = 0;
         for (ssize_t got; (got = read(fd, input.data(), input.size())) > 0;) {
-            written += converter.convert({input.data(), static_cast<std::size_t>(got)}, output.data());
+            written +=
+                converter.convert({input.data(), static_cast<std::size_t>(got)}, output.data());
         }
         written += converter.finish(output.data());
-        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        seconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         close(fd);
-        if (written == 0) fail("nothing converted");
+        if (written == 0)
+            fail("nothing converted");
     }
     return median(seconds);
 }
@@ -218,8 +232,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string directory = (std::filesystem::temp_directory_path() / "cli-benchmark-XXXXXX").string();
-    if (mkdtemp(directory.data()) == nullptr) fail("mkdtemp");
+    std::string directory =
+        (std::filesystem::temp_directory_path() / "cli-benchmark-XXXXXX").string();
+    if (mkdtemp(directory.data()) == nullptr)
+        fail("mkdtemp");
     const std::filesystem::path scratch = directory;
     scratchDirectory = scratch;
     std::atexit(removeScratchDirectory);
@@ -233,7 +249,8 @@ int main(int argc, char** argv) {
         // About every ten megabytes, a line of a megabyte.
         textSize = sorviken::bench::writeMixedText(megabytes * 1000 * 1000, out,
                                                    {.longLineEvery = 10 << 20});
-        if (!out.flush()) fail(utf8File);
+        if (!out.flush())
+            fail(utf8File);
     }
     writeWindows1251Copy(utf8File, cp1251File);
 
@@ -244,7 +261,9 @@ int main(int argc, char** argv) {
         {"sorviken-convert --full", {{program, "--full"}}, utf8File},
         {"tr a-z A-Z", {{"tr", "a-z", "A-Z"}}, utf8File},
         {"iconv | tr | iconv",
-         {{"iconv", "-f", "utf-8", "-t", "cp1251"}, {"tr", trFrom, trTo}, {"iconv", "-f", "cp1251", "-t", "utf-8"}},
+         {{"iconv", "-f", "utf-8", "-t", "cp1251"},
+          {"tr", trFrom, trTo},
+          {"iconv", "-f", "cp1251", "-t", "utf-8"}},
          utf8File},
         {"sorviken-convert --eng-rus --encoding windows-1251",
          {{program, "--eng-rus", "--encoding", "windows-1251"}},
@@ -289,8 +308,9 @@ int main(int argc, char** argv) {
         std::printf(" %14s", i.name);
     }
     std::printf("\n");
-    const std::pair<const char*, Direction> directions[] = {
-        {"--eng-rus", Direction::EngRus}, {"--rus-eng", Direction::RusEng}, {"--full", Direction::Full}};
+    const std::pair<const char*, Direction> directions[] = {{"--eng-rus", Direction::EngRus},
+                                                            {"--rus-eng", Direction::RusEng},
+                                                            {"--full", Direction::Full}};
     for (const auto& [name, direction] : directions) {
         std::printf("%-12s", name);
         for (const sorviken::Implementation& i : sorviken::implementations()) {
@@ -310,7 +330,8 @@ int main(int argc, char** argv) {
                        sorviken::implementations()[0].name + ")")
                           .c_str());
     if (!runner.haveGnuTime()) {
-        std::printf("Peak RSS from wait4, without %s: it may include the benchmark's own.\n", kGnuTime);
+        std::printf("Peak RSS from wait4, without %s: it may include the benchmark's own.\n",
+                    kGnuTime);
     }
 
     return 0;

@@ -89,7 +89,8 @@ void Utf8Converting(benchmark::State& state, const Implementation* implementatio
 
 // The byte-wise loop of the portable code, with the way it finds a byte's
 // entry as a parameter, on text without №, which it does not take.
-template <typename EntryOf> std::size_t convertByteWise(const std::string& text, char* out, EntryOf entryOf) {
+template <typename EntryOf>
+std::size_t convertByteWise(const std::string& text, char* out, EntryOf entryOf) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto* end = p + text.size() - 1;
     char* o = out;
@@ -127,13 +128,15 @@ void Utf8CompactTable(benchmark::State& state) {
     const Utf8Entry* entries = utf8Entries(Direction::Full).entries.data();
     std::string out(3 * text.size() + 8, '\0');
     for (auto _ : state) {
-        benchmark::DoNotOptimize(convertByteWise(text, out.data(), [entries](const std::uint8_t* p) {
-            const unsigned byte = p[0];
-            const unsigned next = p[1];
-            const bool pair = byte - 0xC2u <= 0xDFu - 0xC2u && (next & 0xC0u) == 0x80u;
-            return entries[pair ? Utf8Entries::kPairBase + ((byte & 0x1Fu) << 6 | (next & 0x3Fu))
-                                : byte];
-        }));
+        benchmark::DoNotOptimize(
+            convertByteWise(text, out.data(), [entries](const std::uint8_t* p) {
+                const unsigned byte = p[0];
+                const unsigned next = p[1];
+                const bool pair = byte - 0xC2u <= 0xDFu - 0xC2u && (next & 0xC0u) == 0x80u;
+                return entries[pair
+                                   ? Utf8Entries::kPairBase + ((byte & 0x1Fu) << 6 | (next & 0x3Fu))
+                                   : byte];
+            }));
     }
     state.SetBytesProcessed(state.iterations() * text.size());
 }
@@ -154,14 +157,15 @@ void Utf8TableOfEveryPair(benchmark::State& state) {
     const Utf8Entry* entries = everyPair.data();
     std::string out(3 * text.size() + 8, '\0');
     for (auto _ : state) {
-        benchmark::DoNotOptimize(convertByteWise(text, out.data(), [entries](const std::uint8_t* p) {
-            std::uint16_t pair = 0;
-            std::memcpy(&pair, p, sizeof pair);
-            if constexpr (std::endian::native == std::endian::big) {
-                pair = __builtin_bswap16(pair);
-            }
-            return entries[pair];
-        }));
+        benchmark::DoNotOptimize(
+            convertByteWise(text, out.data(), [entries](const std::uint8_t* p) {
+                std::uint16_t pair = 0;
+                std::memcpy(&pair, p, sizeof pair);
+                if constexpr (std::endian::native == std::endian::big) {
+                    pair = __builtin_bswap16(pair);
+                }
+                return entries[pair];
+            }));
     }
     state.SetBytesProcessed(state.iterations() * text.size());
 }

@@ -15,8 +15,8 @@
 #include <QPlainTextEdit>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>

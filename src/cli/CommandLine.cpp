@@ -155,16 +155,18 @@ Exit status: 0 when all is converted, 1 when a file could not be read or
 the output could not be written, 2 when the command line is wrong.
 
 Example, the clipboard's text fixed in place:
-  xclip -o -selection clipboard | )" + name + R"( --eng-rus | xclip -selection clipboard
-  wl-paste -n | )" + name + R"( --eng-rus | wl-copy                 (Wayland)
+  xclip -o -selection clipboard | )" +
+           name + R"( --eng-rus | xclip -selection clipboard
+  wl-paste -n | )" +
+           name + R"( --eng-rus | wl-copy                 (Wayland)
 )";
 }
 
 // The second line names the implementation that converts on this
 // processor, for reports of speed and of faults.
 std::string versionText() {
-    return std::string(kProgramName) + " (Сорвикен) " SORVIKEN_VERSION "\n" +
-           "converts through " + fastestImplementation().name + "\n";
+    return std::string(kProgramName) + " (Сорвикен) " SORVIKEN_VERSION "\n" + "converts through " +
+           fastestImplementation().name + "\n";
 }
 
 } // namespace sorviken::cli

@@ -57,7 +57,9 @@ int writeAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-std::string_view reasonOf(int error) { return std::strerror(error); }
+std::string_view reasonOf(int error) {
+    return std::strerror(error);
+}
 
 void reportError(std::string_view message) {
     std::string line;

@@ -7,8 +7,7 @@ std::uint8_t BigFlag = 0;
 
 namespace {
 
-template <void (*Operation)(CharStep&)>
-void onModuleState() {
+template <void (*Operation)(CharStep&)> void onModuleState() {
     CharStep step{Bukva, BigFlag};
     Operation(step);
     Bukva = step.Bukva;
@@ -17,7 +16,11 @@ void onModuleState() {
 
 } // namespace
 
-void BigBukva() { onModuleState<&BigBukva>(); }
-void IfChange() { onModuleState<&IfChange>(); }
+void BigBukva() {
+    onModuleState<&BigBukva>();
+}
+void IfChange() {
+    onModuleState<&IfChange>();
+}
 
 } // namespace sorviken

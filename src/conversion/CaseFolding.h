@@ -10,10 +10,18 @@ namespace sorviken {
 // letter before the lookup and the result is raised again afterwards. A
 // capital and its small letter are always 0x20 apart in Windows-1251; Ё (0xA8)
 // and ё (0xB8) lie outside the four ranges and are never folded or raised.
-constexpr bool isLatinCapital(std::uint8_t c) { return c >= 0x41 && c <= 0x5A; }
-constexpr bool isLatinSmall(std::uint8_t c) { return c >= 0x61 && c <= 0x7A; }
-constexpr bool isCyrillicCapital(std::uint8_t c) { return c >= 0xC0 && c <= 0xDF; }
-constexpr bool isCyrillicSmall(std::uint8_t c) { return c >= 0xE0; }
+constexpr bool isLatinCapital(std::uint8_t c) {
+    return c >= 0x41 && c <= 0x5A;
+}
+constexpr bool isLatinSmall(std::uint8_t c) {
+    return c >= 0x61 && c <= 0x7A;
+}
+constexpr bool isCyrillicCapital(std::uint8_t c) {
+    return c >= 0xC0 && c <= 0xDF;
+}
+constexpr bool isCyrillicSmall(std::uint8_t c) {
+    return c >= 0xE0;
+}
 
 inline constexpr std::uint8_t kCaseDistance = 0x20;
 

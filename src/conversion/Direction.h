@@ -11,8 +11,8 @@ enum class Direction {
     RusEng, // Russian layout to English
 };
 
-inline constexpr std::array<Direction, 4> kAllDirections = {
-    Direction::None, Direction::Full, Direction::EngRus, Direction::RusEng};
+inline constexpr std::array<Direction, 4> kAllDirections = {Direction::None, Direction::Full,
+                                                            Direction::EngRus, Direction::RusEng};
 
 // The window's three controls decide the direction, tested in this order:
 // the full check box first, then English to Russian, then Russian to English.
@@ -29,7 +29,9 @@ constexpr Direction directionFrom(bool all, bool engRus, bool rusEng) {
     return Direction::None;
 }
 
-constexpr int directionIndex(Direction d) { return static_cast<int>(d); }
+constexpr int directionIndex(Direction d) {
+    return static_cast<int>(d);
+}
 
 constexpr const char* directionName(Direction d) {
     switch (d) {

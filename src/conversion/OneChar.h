@@ -14,6 +14,8 @@ struct OneChar {
     friend constexpr bool operator==(const OneChar&, const OneChar&) = default;
 };
 
-constexpr OneChar oneChar(std::uint8_t byte) { return OneChar{1, byte}; }
+constexpr OneChar oneChar(std::uint8_t byte) {
+    return OneChar{1, byte};
+}
 
 } // namespace sorviken

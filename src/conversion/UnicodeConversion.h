@@ -4,10 +4,10 @@
 // converted through that byte and mapped back; any other character, and in
 // UTF-16 every surrogate, passes unchanged.
 
-#include "Windows1251BytesToUtf16Pages.h"
-#include "WalkToWindows1251Bytes.h"
 #include "Direction.h"
+#include "WalkToWindows1251Bytes.h"
 #include "Windows1251.h"
+#include "Windows1251BytesToUtf16Pages.h"
 
 #include <cstdint>
 #include <span>

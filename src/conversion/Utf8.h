@@ -22,7 +22,9 @@ struct Utf8Sequence {
 
 inline constexpr std::size_t kMaxUtf8SequenceLength = 4;
 
-constexpr bool isUtf8Continuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+constexpr bool isUtf8Continuation(std::uint8_t byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 // Reads the sequence that starts at `p`, looking no further than `end`
 // (p < end). Well-formed means as the Unicode standard defines it: no
@@ -69,8 +71,8 @@ constexpr Utf8Sequence readUtf8Sequence(const std::uint8_t* p, const std::uint8_
             return {Utf8Sequence::Kind::Incomplete, static_cast<std::size_t>(end - p), 0};
         }
         const std::uint8_t byte = p[i];
-        const bool fits = i == 1 ? byte >= secondLow && byte <= secondHigh
-                                 : isUtf8Continuation(byte);
+        const bool fits =
+            i == 1 ? byte >= secondLow && byte <= secondHigh : isUtf8Continuation(byte);
         if (!fits) {
             return {};
         }

@@ -14,7 +14,9 @@ namespace {
 
 using Byte = std::uint8_t;
 
-const Byte* bytesOf(std::string_view text) { return reinterpret_cast<const Byte*>(text.data()); }
+const Byte* bytesOf(std::string_view text) {
+    return reinterpret_cast<const Byte*>(text.data());
+}
 
 // Stores all four bytes of an entry; only its first utf8EntryLength() bytes
 // count, the rest are overwritten by what follows or lie in the slack that
@@ -36,13 +38,15 @@ char* writeSequence(Direction direction, const Byte* p, const Utf8Sequence& sequ
     switch (sequence.length) {
     case 1:
     case 2: {
-        const Utf8Entry e = table.entries[Utf8Entries::indexOf(p[0], sequence.length == 2 ? p[1] : 0)];
+        const Utf8Entry e =
+            table.entries[Utf8Entries::indexOf(p[0], sequence.length == 2 ? p[1] : 0)];
         storeEntry(out, e);
         return out + utf8EntryLength(e);
     }
     case 3:
-        return out + writeUtf8(convertUtf16Unit(direction, static_cast<char16_t>(sequence.codePoint)),
-                               out);
+        return out +
+               writeUtf8(convertUtf16Unit(direction, static_cast<char16_t>(sequence.codePoint)),
+                         out);
     default:
         // Beyond the Basic Multilingual Plane, where Windows-1251 has no character.
         std::memcpy(out, p, sequence.length);
@@ -157,7 +161,8 @@ std::string convertUtf8ByWalk(Direction direction, std::string_view text) {
         const Utf8Sequence sequence = readUtf8Sequence(p, end);
         if (sequence.kind == Utf8Sequence::Kind::Character) {
             char bytes[kMaxUtf8SequenceLength];
-            out.append(bytes, writeUtf8(convertCodePointByWalk(direction, sequence.codePoint), bytes));
+            out.append(bytes,
+                       writeUtf8(convertCodePointByWalk(direction, sequence.codePoint), bytes));
         } else {
             out.append(reinterpret_cast<const char*>(p), sequence.length);
         }
@@ -167,8 +172,7 @@ std::string convertUtf8ByWalk(Direction direction, std::string_view text) {
 }
 
 Utf8Converter::Utf8Converter(Direction direction, const Implementation& implementation)
-    : direction_(direction),
-      kernel_(implementation.supported() ? implementation.utf8 : nullptr) {}
+    : direction_(direction), kernel_(implementation.supported() ? implementation.utf8 : nullptr) {}
 
 std::size_t Utf8Converter::convert(std::string_view chunk, char* out) {
     if (direction_ == Direction::None) {
@@ -202,7 +206,8 @@ std::size_t Utf8Converter::convertHeldSequence(std::string_view& chunk, char* ou
     char* o = out;
     std::size_t position = 0;
     while (position < heldSize_) {
-        const Utf8Sequence sequence = readUtf8Sequence(joined.data() + position, joined.data() + size);
+        const Utf8Sequence sequence =
+            readUtf8Sequence(joined.data() + position, joined.data() + size);
         if (sequence.kind == Utf8Sequence::Kind::Incomplete) {
             // Still cut short, so the whole chunk was taken: hold it all.
             heldSize_ = size - position;

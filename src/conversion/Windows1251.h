@@ -11,6 +11,8 @@ namespace sorviken {
 
 inline constexpr char16_t kNoCharacter = 0xFFFF;
 
+// Sixteen characters a row, as the code page's charts show them.
+// clang-format off
 inline constexpr std::array<char16_t, 128> kWindows1251UpperHalf = {
     // 0x80
     u'Ђ', u'Ѓ', u'‚', u'ѓ', u'„', u'…', u'†', u'‡', u'€', u'‰', u'Љ', u'‹', u'Њ', u'Ќ', u'Ћ', u'Џ',
@@ -29,6 +31,7 @@ inline constexpr std::array<char16_t, 128> kWindows1251UpperHalf = {
     // 0xF0
     u'р', u'с', u'т', u'у', u'ф', u'х', u'ц', u'ч', u'ш', u'щ', u'ъ', u'ы', u'ь', u'э', u'ю', u'я',
 };
+// clang-format on
 
 // The character of a byte, or nothing for the one byte without a character.
 constexpr std::optional<char16_t> fromWindows1251(std::uint8_t byte) {

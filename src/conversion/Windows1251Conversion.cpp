@@ -6,7 +6,8 @@
 
 namespace sorviken {
 
-void convertWindows1251(Direction direction, std::span<char> text, const Implementation& implementation) {
+void convertWindows1251(Direction direction, std::span<char> text,
+                        const Implementation& implementation) {
     if (direction == Direction::None) {
         return;
     }

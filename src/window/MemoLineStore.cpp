@@ -215,8 +215,14 @@ void MemoLineStore::putBackCaretAndView() {
     memo_.verticalScrollBar()->setValue(scrolledTop_);
 }
 
-bool MemoLineStore::allChecked() const { return all_.isChecked(); }
-bool MemoLineStore::engRusChecked() const { return engRus_.isChecked(); }
-bool MemoLineStore::rusEngChecked() const { return rusEng_.isChecked(); }
+bool MemoLineStore::allChecked() const {
+    return all_.isChecked();
+}
+bool MemoLineStore::engRusChecked() const {
+    return engRus_.isChecked();
+}
+bool MemoLineStore::rusEngChecked() const {
+    return rusEng_.isChecked();
+}
 
 } // namespace sorviken

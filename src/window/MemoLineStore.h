@@ -38,9 +38,8 @@ namespace sorviken {
 // selection and the scrolled view stay where they were.
 class MemoLineStore final : public LineStore {
 public:
-    MemoLineStore(QPlainTextEdit& memo, const QAbstractButton& all,
-                  const QAbstractButton& engRus, const QAbstractButton& rusEng,
-                  std::function<void()> textChanged);
+    MemoLineStore(QPlainTextEdit& memo, const QAbstractButton& all, const QAbstractButton& engRus,
+                  const QAbstractButton& rusEng, std::function<void()> textChanged);
     ~MemoLineStore() override;
 
     MemoLineStore(const MemoLineStore&) = delete;

@@ -4,10 +4,10 @@
 
 #include "RunProgram.h"
 
-#include "WalkToWindows1251Bytes.h"
 #include "Filter.h"
 #include "Utf8.h"
 #include "Utf8Conversion.h"
+#include "WalkToWindows1251Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,8 @@ TEST(ConversionThroughTheProgram, TheKeysThatDifferInEachDirection) {
 }
 
 TEST(ConversionThroughTheProgram, LineEndsAndAMissingFinalNewlineAreKept) {
-    expectConverted("--eng-rus", "ghbdtn\r\nvbh\rltkj\n\n\r\n\nrjytw", "привет\r\nмир\rдело\n\n\r\n\nконец");
+    expectConverted("--eng-rus", "ghbdtn\r\nvbh\rltkj\n\n\r\n\nrjytw",
+                    "привет\r\nмир\rдело\n\n\r\n\nконец");
     expectConverted("--rus-eng", "", "");
 }
 
@@ -53,10 +54,13 @@ TEST(ConversionThroughTheProgram, EveryCharacterOfTheBasicPlaneAsTheCoreConverts
     // Some 190 KB, so the program's chunk borders fall inside characters.
     std::string text;
     for (char32_t c = 0; c < 0x10000; ++c) {
-        if (c < 0xD800 || c > 0xDFFF) text += utf8(c);
+        if (c < 0xD800 || c > 0xDFFF)
+            text += utf8(c);
     }
     for (Direction d : {Direction::Full, Direction::EngRus, Direction::RusEng}) {
-        const char* option = d == Direction::Full ? "--full" : d == Direction::EngRus ? "--eng-rus" : "--rus-eng";
+        const char* option = d == Direction::Full     ? "--full"
+                             : d == Direction::EngRus ? "--eng-rus"
+                                                      : "--rus-eng";
         const Outcome outcome = runProgram({option}, text);
         EXPECT_EQ(outcome.exitStatus, 0);
         EXPECT_TRUE(outcome.output == convertUtf8ByWalk(d, text)) << option;
@@ -90,7 +94,8 @@ TEST(ConversionThroughTheProgram, FilesAreReadInOrderAsOneStream) {
 TEST(ConversionThroughTheProgram, BytesThatAreNotUtf8ComeOutAsTheyWentIn) {
     const std::string illFormed = "\xC0\xAF \xE0\x80\xAF \xED\xA0\x80 \xF4\x90\x80\x80 \x80\xBF "
                                   "\xC1 \xF5 \xFF \xD0 \xE2\x84 \xF0\x9F\x98";
-    expectConverted("--full", "q" + illFormed + "q\n" + illFormed, "й" + illFormed + "й\n" + illFormed);
+    expectConverted("--full", "q" + illFormed + "q\n" + illFormed,
+                    "й" + illFormed + "й\n" + illFormed);
     // Cut short at the very end of the input.
     expectConverted("--rus-eng", "руддщ\xD1", "hello\xD1");
     expectConverted("--eng-rus", "q\xF0\x9F\x98", "й\xF0\x9F\x98");
@@ -98,11 +103,15 @@ TEST(ConversionThroughTheProgram, BytesThatAreNotUtf8ComeOutAsTheyWentIn) {
 
 TEST(ConversionThroughTheProgram, Windows1251BytesConvertAsTheByteTablesSay) {
     std::string every;
-    for (int byte = 0; byte < 256; ++byte) every += static_cast<char>(byte);
+    for (int byte = 0; byte < 256; ++byte)
+        every += static_cast<char>(byte);
     for (Direction d : {Direction::Full, Direction::EngRus, Direction::RusEng}) {
-        const char* option = d == Direction::Full ? "--full" : d == Direction::EngRus ? "--eng-rus" : "--rus-eng";
+        const char* option = d == Direction::Full     ? "--full"
+                             : d == Direction::EngRus ? "--eng-rus"
+                                                      : "--rus-eng";
         std::string expected;
-        for (unsigned char c : every) expected += static_cast<char>(byteTable(d)[c]);
+        for (unsigned char c : every)
+            expected += static_cast<char>(byteTable(d)[c]);
         for (const char* name : {"windows-1251", "CP1251"}) {
             const Outcome outcome = runProgram({option, "--encoding", name}, every);
             EXPECT_EQ(outcome.exitStatus, 0);

@@ -26,14 +26,18 @@ struct UsageCase {
 
 TEST(Errors, AWrongCommandLineIsRefusedWithTheUsageAndStatus2) {
     const UsageCase cases[] = {
-        {{}, "sorviken-convert: no direction given: choose one of --full, --eng-rus and --rus-eng\n"},
+        {{},
+         "sorviken-convert: no direction given: choose one of --full, --eng-rus and --rus-eng\n"},
         {{"--encoding", "utf-8"}, "no direction given"},
-        {{"--full", "--full"}, "sorviken-convert: only one direction can be given, but got --full and --full\n"},
-        {{"--eng-rus", "--rus-eng"}, "only one direction can be given, but got --eng-rus and --rus-eng\n"},
+        {{"--full", "--full"},
+         "sorviken-convert: only one direction can be given, but got --full and --full\n"},
+        {{"--eng-rus", "--rus-eng"},
+         "only one direction can be given, but got --eng-rus and --rus-eng\n"},
         {{"--full", "--eng-rus", "--rus-eng"}, "but got --full, --eng-rus and --rus-eng\n"},
         {{"--full", "--frobnicate"}, "sorviken-convert: unrecognized option '--frobnicate'\n"},
         {{"--full", "-x"}, "sorviken-convert: invalid option -- 'x'\n"},
-        {{"--full", "--encoding", "koi8-r"}, "sorviken-convert: unknown encoding 'koi8-r': use utf-8 or windows-1251\n"},
+        {{"--full", "--encoding", "koi8-r"},
+         "sorviken-convert: unknown encoding 'koi8-r': use utf-8 or windows-1251\n"},
         {{"--full", "--encoding"}, "sorviken-convert: option '--encoding' requires an argument\n"},
         {{"--full=yes"}, "sorviken-convert: option '--full' doesn't allow an argument\n"},
     };
@@ -58,8 +62,8 @@ TEST(Errors, HelpAndVersionGoToStandardOutput) {
     const Outcome version = runProgram({"--version"});
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_EQ(version.output, "sorviken-convert (Сорвикен) " SORVIKEN_TEST_VERSION "\n" +
-                                  std::string("converts through ") +
-                                  fastestImplementation().name + "\n");
+                                  std::string("converts through ") + fastestImplementation().name +
+                                  "\n");
 }
 
 TEST(Errors, AFileThatCannotBeReadIsReportedAndTheOthersAreStillConverted) {
@@ -75,8 +79,8 @@ TEST(Errors, AFileThatCannotBeReadIsReportedAndTheOthersAreStillConverted) {
         "rjytw\n");
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_EQ(outcome.output, "привет\nконец\nмир\n");
-    EXPECT_THAT(outcome.errors,
-                HasSubstr("sorviken-convert: " + missing.string() + ": No such file or directory\n"));
+    EXPECT_THAT(outcome.errors, HasSubstr("sorviken-convert: " + missing.string() +
+                                          ": No such file or directory\n"));
     EXPECT_THAT(outcome.errors,
                 HasSubstr("sorviken-convert: " + directory.string() + ": Is a directory\n"));
 }
@@ -135,7 +139,8 @@ TEST(Errors, AnInputThatIsTheOutputItselfIsRefused) {
     run.appendToOutput = true;
     const Outcome outcome = runProgram(run);
     EXPECT_EQ(outcome.exitStatus, 1);
-    EXPECT_EQ(outcome.errors, "sorviken-convert: " + file.string() + ": input file is output file\n");
+    EXPECT_EQ(outcome.errors,
+              "sorviken-convert: " + file.string() + ": input file is output file\n");
     EXPECT_EQ(readFile(file), "ghbdtn\n");
 }
 

@@ -21,7 +21,9 @@ struct HostileCase {
     std::string expected;
 };
 
-void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const HostileCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class HostileInput : public ::testing::TestWithParam<HostileCase> {};
 
@@ -38,13 +40,21 @@ const HostileCase kHostileCases[] = {
     {"NulCharacters", "--eng-rus", "gh\0bd\0\0tn\0"s, "пр\0ив\0\0ет\0"s},
     {"NulAmongBothAlphabets", "--full", "q\0й\0"s, "й\0q\0"s},
     {"SurrogatesEncodedInUtf8", "--rus-eng", "р\xED\xA0\x80у\xED\xBF\xBF\xED\xB0\x80д",
-     "h\xED\xA0\x80" "e\xED\xBF\xBF\xED\xB0\x80l"},
+     "h\xED\xA0\x80"
+     "e\xED\xBF\xBF\xED\xB0\x80l"},
     {"SurrogatePairEncodedAsTwoThreeByteSequences", "--eng-rus", "q\xED\xA0\xBD\xED\xB8\x80q",
      "й\xED\xA0\xBD\xED\xB8\x80й"},
-    {"OverlongForms", "--eng-rus", "q\xC0\xAFw\xE0\x80\xAF" "e\xF0\x80\x80\xAFr\xC1\xBF",
-     "й\xC0\xAF" "ц\xE0\x80\xAFу\xF0\x80\x80\xAF" "к\xC1\xBF"},
-    {"TruncatedSequences", "--rus-eng", "\xD1р\xE2\x84у\xF0\x9F\x98д\xD0", "\xD1h\xE2\x84" "e\xF0\x9F\x98l\xD0"},
-    {"BeyondTheLastCodePoint", "--eng-rus", "q\xF4\x90\x80\x80w\xF5\x80\x80\x80", "й\xF4\x90\x80\x80ц\xF5\x80\x80\x80"},
+    {"OverlongForms", "--eng-rus",
+     "q\xC0\xAFw\xE0\x80\xAF"
+     "e\xF0\x80\x80\xAFr\xC1\xBF",
+     "й\xC0\xAF"
+     "ц\xE0\x80\xAFу\xF0\x80\x80\xAF"
+     "к\xC1\xBF"},
+    {"TruncatedSequences", "--rus-eng", "\xD1р\xE2\x84у\xF0\x9F\x98д\xD0",
+     "\xD1h\xE2\x84"
+     "e\xF0\x9F\x98l\xD0"},
+    {"BeyondTheLastCodePoint", "--eng-rus", "q\xF4\x90\x80\x80w\xF5\x80\x80\x80",
+     "й\xF4\x90\x80\x80ц\xF5\x80\x80\x80"},
     {"CrLfAndLoneCr", "--eng-rus", "ghbdtn\r\nvbh\rltkj\r\r\n\n", "привет\r\nмир\rдело\r\r\n\n"},
     {"RightToLeftText", "--full", "שָׁלוֹם q مرحبا й", "שָׁלוֹם й مرحبا q"},
     {"CombiningMarks", "--rus-eng", "й\u0301е\u0308 q\u0300", "q\u0301t\u0308 q\u0300"},

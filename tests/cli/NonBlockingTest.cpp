@@ -20,7 +20,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void setNonBlocking(int fd) { ASSERT_EQ(fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK), 0); }
+void setNonBlocking(int fd) {
+    ASSERT_EQ(fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK), 0);
+}
 
 // Starts the program with the given descriptors as standard input and output
 // and standard error into `errorsPath`.
@@ -40,7 +42,8 @@ pid_t startProgram(const std::string& option, int in, int out, const std::string
 
 int exitStatusOf(pid_t child) {
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
     return WEXITSTATUS(status);
 }
 
@@ -48,7 +51,8 @@ int exitStatusOf(pid_t child) {
 template <typename Condition> bool eventually(Condition condition) {
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
         std::this_thread::sleep_for(1ms);
     }
     return true;
@@ -73,7 +77,8 @@ TEST(NonBlocking, AnEmptyNonBlockingInputIsWaitedFor) {
     setNonBlocking(input[0]);
     const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(out, 0);
-    const pid_t child = startProgram("--eng-rus", input[0], out, (scratch.path() / "stderr").string());
+    const pid_t child =
+        startProgram("--eng-rus", input[0], out, (scratch.path() / "stderr").string());
     close(input[0]);
     close(out);
 
@@ -106,7 +111,8 @@ TEST(NonBlocking, AFullNonBlockingOutputIsWaitedFor) {
     const int capacity = fcntl(output[1], F_SETPIPE_SZ, 4096);
     ASSERT_GT(capacity, 0);
     setNonBlocking(output[1]);
-    const pid_t child = startProgram("--eng-rus", in, output[1], (scratch.path() / "stderr").string());
+    const pid_t child =
+        startProgram("--eng-rus", in, output[1], (scratch.path() / "stderr").string());
     close(in);
     close(output[1]);
 
@@ -116,7 +122,8 @@ TEST(NonBlocking, AFullNonBlockingOutputIsWaitedFor) {
     });
     std::string got;
     char buffer[65536];
-    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) got.append(buffer, n);
+    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;)
+        got.append(buffer, n);
     close(output[0]);
 
     EXPECT_TRUE(filledUp);

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <fcntl.h>
-#include <grp.h>
 #include <fstream>
+#include <grp.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -52,19 +52,20 @@ std::string readFile(const std::filesystem::path& path) {
 Outcome runProgram(const Invocation& run) {
     ScratchDirectory scratch;
     const auto inputPath = scratch.file("stdin", run.input);
-    const auto outputPath = run.outputPath.empty() ? scratch.path() / "stdout"
-                                                   : std::filesystem::path(run.outputPath);
+    const auto outputPath =
+        run.outputPath.empty() ? scratch.path() / "stdout" : std::filesystem::path(run.outputPath);
     const auto errorsPath = scratch.path() / "stderr";
 
     const auto peakMemoryPath = scratch.path() / "peak-memory";
     std::vector<std::string> argumentStrings = {SORVIKEN_CONVERT_PROGRAM};
     if (run.measurePeakMemory) {
-        argumentStrings.insert(argumentStrings.begin(),
-                               {TIME_PROGRAM, "--format=%M", "--output=" + peakMemoryPath.string()});
+        argumentStrings.insert(argumentStrings.begin(), {TIME_PROGRAM, "--format=%M",
+                                                         "--output=" + peakMemoryPath.string()});
     }
     argumentStrings.insert(argumentStrings.end(), run.arguments.begin(), run.arguments.end());
     std::vector<char*> argv;
-    for (auto& a : argumentStrings) argv.push_back(a.data());
+    for (auto& a : argumentStrings)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     // A pipe whose reading end is closed before the program starts, so its
@@ -82,9 +83,11 @@ Outcome runProgram(const Invocation& run) {
     if (child == 0) {
         const int in = open(inputPath.c_str(), O_RDONLY);
         const int outFlags = O_WRONLY | O_CREAT | (run.appendToOutput ? O_APPEND : O_TRUNC);
-        const int out = run.outputToClosedPipe ? closedPipe[1] : open(outputPath.c_str(), outFlags, 0644);
+        const int out =
+            run.outputToClosedPipe ? closedPipe[1] : open(outputPath.c_str(), outFlags, 0644);
         const int err = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0) _exit(127);
+        if (in < 0 || out < 0 || err < 0)
+            _exit(127);
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
@@ -93,8 +96,10 @@ Outcome runProgram(const Invocation& run) {
         setrlimit(RLIMIT_FSIZE, &fileSize);
         if (run.asUnprivilegedUser && geteuid() == 0) {
             constexpr id_t kNobody = 65534;
-            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(127);
-            if (access(argv[0], X_OK) != 0) _exit(kUnreachableStatus);
+            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+                _exit(127);
+            if (access(argv[0], X_OK) != 0)
+                _exit(kUnreachableStatus);
         }
         execv(argv[0], argv.data());
         _exit(127);
@@ -109,7 +114,8 @@ Outcome runProgram(const Invocation& run) {
         ADD_FAILURE() << "could not run " << SORVIKEN_CONVERT_PROGRAM;
         return outcome;
     }
-    if (WIFEXITED(status)) outcome.exitStatus = WEXITSTATUS(status);
+    if (WIFEXITED(status))
+        outcome.exitStatus = WEXITSTATUS(status);
     if (run.measurePeakMemory) {
         // The figure is the last line; a failed program's status comes before it.
         std::istringstream lines(readFile(peakMemoryPath));
@@ -122,7 +128,8 @@ Outcome runProgram(const Invocation& run) {
     if (run.asUnprivilegedUser && outcome.exitStatus == kUnreachableStatus) {
         outcome.unreachableForUnprivilegedUser = true;
     }
-    if (run.outputPath.empty() && !run.outputToClosedPipe) outcome.output = readFile(outputPath);
+    if (run.outputPath.empty() && !run.outputToClosedPipe)
+        outcome.output = readFile(outputPath);
     outcome.errors = readFile(errorsPath);
     return outcome;
 }

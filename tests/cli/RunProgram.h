@@ -39,11 +39,11 @@ struct Outcome {
 
 struct Invocation {
     std::vector<std::string> arguments;
-    std::string input;          // standard input
-    std::string outputPath;     // when set, standard output goes there (/dev/full, or a
-                                // file of the test's own) and is not collected
+    std::string input;      // standard input
+    std::string outputPath; // when set, standard output goes there (/dev/full, or a
+                            // file of the test's own) and is not collected
     bool outputToClosedPipe = false;
-    bool appendToOutput = false; // open outputPath for appending
+    bool appendToOutput = false;     // open outputPath for appending
     bool asUnprivilegedUser = false; // when run by root, run the program as nobody
     // Runs the program under GNU time (TIME_PROGRAM), which forks it from its
     // own small process: a child forked from the test itself would count the

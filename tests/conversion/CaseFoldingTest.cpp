@@ -13,9 +13,12 @@ struct FoldCase {
 
 TEST(BigBukva, FoldsExactlyTheLatinAndCyrillicCapitals) {
     const FoldCase cases[] = {
-        {'A', 'a', true},   {'Z', 'z', true},   {0xC0, 0xE0, true}, {0xDF, 0xFF, true},
-        {'@', '@', false},  {'[', '[', false},  {'a', 'a', false},  {0xBF, 0xBF, false},
-        {0xE0, 0xE0, false}, {0xA8, 0xA8, false} /* Ё */, {'1', '1', false},
+        {'A', 'a', true},    {'Z', 'z', true},
+        {0xC0, 0xE0, true},  {0xDF, 0xFF, true},
+        {'@', '@', false},   {'[', '[', false},
+        {'a', 'a', false},   {0xBF, 0xBF, false},
+        {0xE0, 0xE0, false}, {0xA8, 0xA8, false} /* Ё */,
+        {'1', '1', false},
     };
     for (const auto& c : cases) {
         CharStep step{oneChar(c.in), 0};
@@ -38,8 +41,8 @@ struct RaiseCase {
 
 TEST(IfChange, RaisesSmallLettersOfBothAlphabetsAndAlwaysClearsTheFlag) {
     const RaiseCase cases[] = {
-        {'a', 'A'}, {'z', 'Z'}, {0xE0, 0xC0}, {0xFF, 0xDF},
-        {'[', '['}, {'A', 'A'}, {0xB8, 0xB8} /* ё */, {',', ','}, {0xDF, 0xDF},
+        {'a', 'A'}, {'z', 'Z'},           {0xE0, 0xC0}, {0xFF, 0xDF}, {'[', '['},
+        {'A', 'A'}, {0xB8, 0xB8} /* ё */, {',', ','},   {0xDF, 0xDF},
     };
     for (const auto& c : cases) {
         CharStep step{oneChar(c.in), 1};

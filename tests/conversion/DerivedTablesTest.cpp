@@ -1,8 +1,8 @@
 // The fast tables are generated from the walk; these tests hold them to it
 // for every input they can see.
 
-#include "WalkToWindows1251Bytes.h"
 #include "UnicodeConversion.h"
+#include "WalkToWindows1251Bytes.h"
 
 #include <gtest/gtest.h>
 

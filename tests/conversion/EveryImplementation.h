@@ -25,7 +25,9 @@ inline std::string wayName(const Way& way) {
     return std::string(directionName(way.direction)) + "_" + way.implementation->name;
 }
 
-inline void PrintTo(const Way& way, std::ostream* out) { *out << wayName(way); }
+inline void PrintTo(const Way& way, std::ostream* out) {
+    *out << wayName(way);
+}
 
 inline std::vector<Way> everyWay() {
     std::vector<Way> ways;
@@ -42,8 +44,7 @@ protected:
     void SetUp() override {
         const Implementation& i = *GetParam().implementation;
         if (!i.supported()) {
-            GTEST_SKIP() << "this processor has no " << i.needs << ", which " << i.name
-                         << " needs";
+            GTEST_SKIP() << "this processor has no " << i.needs << ", which " << i.name << " needs";
         }
     }
 
@@ -51,9 +52,9 @@ protected:
     const Implementation& implementation() const { return *GetParam().implementation; }
 };
 
-#define SORVIKEN_EVERY_WAY(Suite)                                                              \
-    INSTANTIATE_TEST_SUITE_P(                                                                  \
-        Ways, Suite, ::testing::ValuesIn(everyWay()),                                          \
+#define SORVIKEN_EVERY_WAY(Suite)                                                                  \
+    INSTANTIATE_TEST_SUITE_P(                                                                      \
+        Ways, Suite, ::testing::ValuesIn(everyWay()),                                              \
         [](const ::testing::TestParamInfo<Way>& info) { return wayName(info.param); })
 
 } // namespace sorviken

@@ -11,7 +11,9 @@
 namespace sorviken {
 namespace {
 
-constexpr std::uint64_t bit(unsigned j) { return std::uint64_t{1} << j; }
+constexpr std::uint64_t bit(unsigned j) {
+    return std::uint64_t{1} << j;
+}
 constexpr std::uint64_t all = ~std::uint64_t{0};
 
 struct PlanCase {
@@ -20,7 +22,9 @@ struct PlanCase {
     Utf8BlockPlan expected;
 };
 
-void PrintTo(const PlanCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const PlanCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class Utf8BlockPlanning : public ::testing::TestWithParam<PlanCase> {};
 
@@ -48,7 +52,8 @@ const PlanCase kCases[] = {
     {"AsciiThatStaysAscii", {.ascii = all}, {64, false, all, 0}},
     {"OtherBytesWriteThemselves", {}, {64, false, all, 0}},
     {"AsciiThatWidens", {.ascii = all, .convertedFirstHigh = all}, {64, false, all, all}},
-    {"PairsStayingPairsAndBecomingAscii", kMixed,
+    {"PairsStayingPairsAndBecomingAscii",
+     kMixed,
      {64, false, all & ~bit(11), bit(0) | bit(1) | bit(20)}},
     {"TheNumeroSignWritesAtItsFirstByte",
      {.ascii = all & ~(bit(7) | bit(8) | bit(9)), .numeroSign = bit(7)},
@@ -66,7 +71,9 @@ const PlanCase kCases[] = {
      {.ascii = all, .convertedFirstHigh = bit(0), .convertedFirstFromE0 = bit(0)},
      {0, true, 0, 0}},
     {"AnEarlierCutWins",
-     {.ascii = all & ~bit(63), .pairLead = bit(63), .convertedFirstHigh = bit(9) | bit(63),
+     {.ascii = all & ~bit(63),
+      .pairLead = bit(63),
+      .convertedFirstHigh = bit(9) | bit(63),
       .convertedFirstFromE0 = bit(9)},
      {9, true, bit(9) - 1, 0}},
 };

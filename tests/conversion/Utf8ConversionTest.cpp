@@ -2,9 +2,9 @@
 // held to the plain definition for every character it can meet, for
 // ill-formed input and for every way of cutting a text into chunks.
 
+#include "Utf8Conversion.h"
 #include "UnicodeConversion.h"
 #include "Utf8.h"
-#include "Utf8Conversion.h"
 #include "conversion/EveryImplementation.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +43,10 @@ TEST_P(Utf8Conversion, EachCharacterOfTheBasicPlaneConvertsAsTheWalkSays) {
     const Direction d = direction();
     const Implementation& path = implementation();
     for (char32_t c = 0; c < 0x10000; ++c) {
-        if (c >= 0xD800 && c <= 0xDFFF) continue;
-        ASSERT_EQ(convertUtf8(d, utf8(c), path), utf8(convertCodePointByWalk(d, c))) << std::hex << std::uint32_t(c);
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        ASSERT_EQ(convertUtf8(d, utf8(c), path), utf8(convertCodePointByWalk(d, c)))
+            << std::hex << std::uint32_t(c);
     }
 }
 
@@ -56,7 +58,8 @@ TEST_P(Utf8Conversion, TheWholeBasicPlaneInOneTextConvertsAsTheWalkSays) {
     std::string text;
     std::string expected;
     for (char32_t c = 0; c < 0x10000; ++c) {
-        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
         text += utf8(c);
         expected += utf8(convertCodePointByWalk(d, c));
         if (c % 7 == 0) {
@@ -89,18 +92,23 @@ TEST_P(Utf8Conversion, IllFormedBytesPassUnchangedAndTheirNeighboursConvert) {
     const Implementation& path = implementation();
     const std::string q = convertUtf8ByWalk(d, "q");
     const char* illFormed[] = {
-        "\xC0\xAF",             // overlong
-        "\xE0\x80\xAF",         // overlong
-        "\xF0\x80\x80\xAF",     // overlong
-        "\xED\xA0\x80",         // encoded high surrogate
-        "\xED\xBF\xBF",         // encoded low surrogate
-        "\xF4\x90\x80\x80",     // above U+10FFFF
-        "\x80",                 // stray continuation
-        "\xBF\xBF",             // stray continuations
-        "\xD0",                 // lead byte cut short by the next character
-        "\xE2\x84",             // three-byte sequence cut short
-        "\xF0\x9F\x98",         // four-byte sequence cut short
-        "\xC0", "\xC1", "\xF5", "\xF8", "\xFE", "\xFF",
+        "\xC0\xAF",         // overlong
+        "\xE0\x80\xAF",     // overlong
+        "\xF0\x80\x80\xAF", // overlong
+        "\xED\xA0\x80",     // encoded high surrogate
+        "\xED\xBF\xBF",     // encoded low surrogate
+        "\xF4\x90\x80\x80", // above U+10FFFF
+        "\x80",             // stray continuation
+        "\xBF\xBF",         // stray continuations
+        "\xD0",             // lead byte cut short by the next character
+        "\xE2\x84",         // three-byte sequence cut short
+        "\xF0\x9F\x98",     // four-byte sequence cut short
+        "\xC0",
+        "\xC1",
+        "\xF5",
+        "\xF8",
+        "\xFE",
+        "\xFF",
     };
     for (const char* bytes : illFormed) {
         const std::string text = std::string("q") + bytes + "q" + bytes;
@@ -131,14 +139,16 @@ TEST_P(Utf8Conversion, EverySplitIntoTwoChunksConvertsAsTheWholeText) {
 TEST_P(Utf8Conversion, ChunksOfEverySmallSizeConvertAsTheWholeText) {
     const Direction d = direction();
     const Implementation& path = implementation();
-    const std::string text = "руддщ, ghbdtn\n" + std::string("\xF0\x9F\x98\x80\xE2\x84\x96\xD1\x91") +
-                             "\xF0\x9F" + "end\xE2\x84";
+    const std::string text = "руддщ, ghbdtn\n" +
+                             std::string("\xF0\x9F\x98\x80\xE2\x84\x96\xD1\x91") + "\xF0\x9F" +
+                             "end\xE2\x84";
     const std::string whole = convertUtf8ByWalk(d, text);
     for (std::size_t size = 1; size <= 8; ++size) {
         EXPECT_EQ(convertedInChunks(d, path, text, {size}), whole) << "size " << size;
     }
     // Empty chunks change nothing, also while a sequence is held.
-    EXPECT_EQ(convertedInChunks(d, path, text, {1, 0, 1, 0, 0, 2, 0, 3}), convertedInChunks(d, path, text, {1}));
+    EXPECT_EQ(convertedInChunks(d, path, text, {1, 0, 1, 0, 0, 2, 0, 3}),
+              convertedInChunks(d, path, text, {1}));
 }
 
 // Fragments of every kind, glued at random, so that pairs, long sequences
@@ -146,16 +156,56 @@ TEST_P(Utf8Conversion, ChunksOfEverySmallSizeConvertAsTheWholeText) {
 // in every combination.
 std::string randomText(std::mt19937& random, int pieces) {
     static const std::vector<std::string> fragments = {
-        "q", "G", " ", ",", ".", "\n", "\r\n", "7", "#", "@", "\"", "~", "`",
-        utf8(U'п'), utf8(U'Ж'), utf8(U'ё'), utf8(U'Ё'), utf8(U'№'), utf8(U'і'), utf8(U'ß'),
-        utf8(U'\u00A0'), utf8(U'«'), utf8(U'—'), utf8(U'€'), utf8(U'漢'), utf8(0x1F600),
-        "\x80", "\xBF", "\xC0", "\xC1", "\xC2", "\xD0", "\xD1", "\xDF", "\xE0", "\xE2",
-        "\xE2\x84", "\xE2\x84\x95", "\xED\xA0\x80", "\xEF\xBF\xBF", "\xF0", "\xF4\x8F\xBF\xBF",
-        "\xF4\x90", "\xF5", "\xFF",
+        "q",
+        "G",
+        " ",
+        ",",
+        ".",
+        "\n",
+        "\r\n",
+        "7",
+        "#",
+        "@",
+        "\"",
+        "~",
+        "`",
+        utf8(U'п'),
+        utf8(U'Ж'),
+        utf8(U'ё'),
+        utf8(U'Ё'),
+        utf8(U'№'),
+        utf8(U'і'),
+        utf8(U'ß'),
+        utf8(U'\u00A0'),
+        utf8(U'«'),
+        utf8(U'—'),
+        utf8(U'€'),
+        utf8(U'漢'),
+        utf8(0x1F600),
+        "\x80",
+        "\xBF",
+        "\xC0",
+        "\xC1",
+        "\xC2",
+        "\xD0",
+        "\xD1",
+        "\xDF",
+        "\xE0",
+        "\xE2",
+        "\xE2\x84",
+        "\xE2\x84\x95",
+        "\xED\xA0\x80",
+        "\xEF\xBF\xBF",
+        "\xF0",
+        "\xF4\x8F\xBF\xBF",
+        "\xF4\x90",
+        "\xF5",
+        "\xFF",
     };
     std::uniform_int_distribution<std::size_t> pick(0, fragments.size() - 1);
     std::string text;
-    for (int i = 0; i < pieces; ++i) text += fragments[pick(random)];
+    for (int i = 0; i < pieces; ++i)
+        text += fragments[pick(random)];
     return text;
 }
 
@@ -164,14 +214,16 @@ TEST_P(Utf8Conversion, RandomTextInRandomChunksConvertsAsTheWalkSays) {
     const Implementation& path = implementation();
     std::mt19937 random(20240229);
     for (int round = 0; round < 300; ++round) {
-        const std::string text = randomText(random, std::uniform_int_distribution<int>(0, 600)(random));
+        const std::string text =
+            randomText(random, std::uniform_int_distribution<int>(0, 600)(random));
         // Small chunks, and chunks of several vector blocks.
         const std::size_t largest = round % 2 ? 70 : 700;
         std::vector<std::size_t> sizes;
         for (int i = 0; i < 40; ++i) {
             sizes.push_back(std::uniform_int_distribution<std::size_t>(1, largest)(random));
         }
-        ASSERT_EQ(convertedInChunks(d, path, text, sizes), convertUtf8ByWalk(d, text)) << "round " << round;
+        ASSERT_EQ(convertedInChunks(d, path, text, sizes), convertUtf8ByWalk(d, text))
+            << "round " << round;
     }
 }
 
@@ -186,7 +238,8 @@ TEST_P(Utf8Conversion, LongRunsOfOneKindOfFragmentConvertAsTheWalkSays) {
         std::string text;
         for (int i = 0; i < 300; ++i) {
             text += run;
-            if (i % 37 == 0) text += randomText(random, 1);
+            if (i % 37 == 0)
+                text += randomText(random, 1);
         }
         ASSERT_EQ(convertUtf8(d, text, path), convertUtf8ByWalk(d, text)) << run;
     }
@@ -199,15 +252,17 @@ TEST_P(Utf8Conversion, EachKindOfCharacterAtEveryPlaceOfTheFirstBlocksConvertsAs
     const Direction d = direction();
     const Implementation& path = implementation();
     const std::string fillers[] = {std::string(200, 'f'), "ghbdtn руддщ ", "руддщ"};
-    const std::string fragments[] = {"ф", "№", "#", "Ё", "\xD0", "\xD1 ", "\xE2\x84", "\xE2\x84\x97",
-                                     "漢", "\xFF", "a", "«"};
+    const std::string fragments[] = {
+        "ф", "№", "#", "Ё", "\xD0", "\xD1 ", "\xE2\x84", "\xE2\x84\x97", "漢", "\xFF", "a", "«"};
     for (const std::string& unit : fillers) {
         std::string filler;
-        while (filler.size() < 200) filler += unit;
+        while (filler.size() < 200)
+            filler += unit;
         for (const std::string& fragment : fragments) {
             for (std::size_t at = 0; at <= 140; ++at) {
                 for (std::size_t tail : {0, 1, 2, 3, 40, 60}) {
-                    const std::string text = filler.substr(0, at) + fragment + filler.substr(0, tail);
+                    const std::string text =
+                        filler.substr(0, at) + fragment + filler.substr(0, tail);
                     ASSERT_EQ(convertUtf8(d, text, path), convertUtf8ByWalk(d, text))
                         << "at " << at << ", tail " << tail;
                 }
@@ -220,7 +275,8 @@ TEST_P(Utf8Conversion, EveryByteValueAndACutSequenceAtTheEndConvertAsTheWalkSays
     // Without a direction, that is a copy of every byte.
     const Direction d = direction();
     std::string every;
-    for (int byte = 0; byte < 256; ++byte) every += static_cast<char>(byte);
+    for (int byte = 0; byte < 256; ++byte)
+        every += static_cast<char>(byte);
     every += "ghbdtn руддщ \xE2\x84";
     EXPECT_EQ(convertUtf8(d, every, implementation()), convertUtf8ByWalk(d, every));
     EXPECT_EQ(convertedInChunks(d, implementation(), every, {1}), convertUtf8ByWalk(d, every));
@@ -238,9 +294,9 @@ TEST_P(Utf8Conversion, WordsTypedOnTheWrongLayout) {
         {Direction::RusEng, "руддщ", "hello"},
         {Direction::EngRus, "Ghbdtn", "Привет"},
         {Direction::Full, "ghbdtn, руддщ", "приветб hello"},
-        {Direction::EngRus, "#1", "№1"},          // one byte becomes three
-        {Direction::RusEng, "№1", "#1"},          // and three become one
-        {Direction::RusEng, "Ёжик", "~;br"},      // Ё has its own row; Ж folds to ж
+        {Direction::EngRus, "#1", "№1"},     // one byte becomes three
+        {Direction::RusEng, "№1", "#1"},     // and three become one
+        {Direction::RusEng, "Ёжик", "~;br"}, // Ё has its own row; Ж folds to ж
         {Direction::EngRus, "ß and 漢 stay", "ß фтв 漢 ыефн"},
         {Direction::None, "Ghbdtn", "Ghbdtn"},
     };

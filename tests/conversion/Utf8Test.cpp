@@ -17,10 +17,14 @@ using Kind = Utf8Sequence::Kind;
 
 // How many bytes a lead byte announces by its bit pattern, 0 for none.
 int announcedLength(std::uint8_t lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
+    if (lead < 0x80)
+        return 1;
+    if ((lead & 0xE0) == 0xC0)
+        return 2;
+    if ((lead & 0xF0) == 0xE0)
+        return 3;
+    if ((lead & 0xF8) == 0xF0)
+        return 4;
     return 0;
 }
 
@@ -30,25 +34,29 @@ bool isScalarValueFor(int length, char32_t lowest, char32_t highest) {
     const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
     const char32_t from = std::max(lowest, least[length]);
     const char32_t to = std::min<char32_t>(highest, 0x10FFFF);
-    if (from > to) return false;
+    if (from > to)
+        return false;
     return from < 0xD800 || to > 0xDFFF;
 }
 
 // The expected reading of `bytes` from their start.
 Utf8Sequence expectedReading(const std::vector<std::uint8_t>& bytes) {
     const int length = announcedLength(bytes[0]);
-    if (length == 0) return {};
+    if (length == 0)
+        return {};
     char32_t value = length == 1 ? bytes[0] : bytes[0] & (0x7F >> length);
     int present = 1;
     for (; present < length && present < static_cast<int>(bytes.size()); ++present) {
-        if ((bytes[present] & 0xC0) != 0x80) return {};
+        if ((bytes[present] & 0xC0) != 0x80)
+            return {};
         value = (value << 6) | (bytes[present] & 0x3F);
     }
     // The bits of the missing bytes could be anything.
     const int missingBits = 6 * (length - present);
     const char32_t lowest = value << missingBits;
     const char32_t highest = lowest | ((char32_t{1} << missingBits) - 1);
-    if (!isScalarValueFor(length, lowest, highest)) return {};
+    if (!isScalarValueFor(length, lowest, highest))
+        return {};
     if (present < length) {
         return {Kind::Incomplete, static_cast<std::size_t>(present), 0};
     }
@@ -131,7 +139,8 @@ TEST(ReadUtf8Sequence, KnownIllFormedSequencesAreInvalidFromTheirFirstByte) {
 
 TEST(WriteUtf8, EveryScalarValueReadsBackAsItself) {
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-        if (c == 0xD800) c = 0xE000;
+        if (c == 0xD800)
+            c = 0xE000;
         char bytes[kMaxUtf8SequenceLength];
         const std::size_t length = writeUtf8(c, bytes);
         const auto* p = reinterpret_cast<const std::uint8_t*>(bytes);

@@ -1,8 +1,8 @@
 // Raw Windows-1251 text converts byte for byte as the byte tables say, in
 // any length, through every implementation.
 
-#include "WalkToWindows1251Bytes.h"
 #include "Windows1251Conversion.h"
+#include "WalkToWindows1251Bytes.h"
 #include "conversion/EveryImplementation.h"
 
 #include <gtest/gtest.h>

@@ -67,7 +67,8 @@ TEST(Windows1251, EncodingAgreesWithIconvOverTheBasicMultilingualPlane) {
         if (ours) {
             ++encodable;
             ASSERT_EQ(fromIconv->size(), 1u);
-            ASSERT_EQ(static_cast<std::uint8_t>((*fromIconv)[0]), *ours) << "U+" << std::hex << int(c);
+            ASSERT_EQ(static_cast<std::uint8_t>((*fromIconv)[0]), *ours)
+                << "U+" << std::hex << int(c);
         }
     }
     EXPECT_EQ(encodable, 255); // every byte but 0x98

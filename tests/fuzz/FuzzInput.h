@@ -5,9 +5,9 @@
 // held to, and the implementations to run.
 
 #include "Direction.h"
-#include "Utf8.h"
-#include "UnicodeConversion.h"
 #include "Implementations.h"
+#include "UnicodeConversion.h"
+#include "Utf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -83,7 +83,8 @@ inline Utf8Reference referenceUtf8(Direction direction, std::string_view in) {
         const Utf8Sequence s = readUtf8Sequence(p, end);
         if (s.kind == Utf8Sequence::Kind::Character) {
             char bytes[kMaxUtf8SequenceLength];
-            ref.text.append(bytes, writeUtf8(convertCodePointByWalk(direction, s.codePoint), bytes));
+            ref.text.append(bytes,
+                            writeUtf8(convertCodePointByWalk(direction, s.codePoint), bytes));
             if (s.codePoint == U'\n') {
                 ref.lineLengths.push_back(0);
             } else {

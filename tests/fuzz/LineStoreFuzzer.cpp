@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const char16_t unit = before[i][j];
             const bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
             const char32_t expected = surrogate ? unit : convertCodePointByWalk(direction, unit);
-            check(store.lines[i][j] == expected, "each character converts as the walk says", "pass");
+            check(store.lines[i][j] == expected, "each character converts as the walk says",
+                  "pass");
         }
     }
     return 0;

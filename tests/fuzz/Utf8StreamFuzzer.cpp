@@ -16,8 +16,8 @@ namespace {
 // Chunk sizes taken from the input: each byte is one chunk's size (0 gives
 // an empty chunk), cycled until the text is used up; without a size that
 // is not 0, the text goes in whole.
-std::string convertInChunks(Direction direction, const Implementation& implementation, std::string_view text,
-                            const std::vector<std::uint8_t>& sizes) {
+std::string convertInChunks(Direction direction, const Implementation& implementation,
+                            std::string_view text, const std::vector<std::uint8_t>& sizes) {
     Utf8Converter converter(direction, implementation);
     std::string out;
     const bool progresses = std::any_of(sizes.begin(), sizes.end(), [](auto s) { return s != 0; });
@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput input(data, size);
     const Direction direction = input.takeDirection();
     std::vector<std::uint8_t> sizes(input.takeByte() % 8);
-    for (auto& s : sizes) s = input.takeByte();
+    for (auto& s : sizes)
+        s = input.takeByte();
     const std::string_view text = input.rest();
 
     const Utf8Reference reference = referenceUtf8(direction, text);

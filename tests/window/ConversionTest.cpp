@@ -45,12 +45,16 @@ INSTANTIATE_TEST_SUITE_P(
     Directions, ButtonConverts,
     ::testing::Values(
         ButtonCase{"EngRus", {false, true, false}, "ghbdtn", "привет"},
-        ButtonCase{"EngRusCapitalsAndLines", {false, true, false}, "Ghbdtn\n\nVBH 2024!", "Привет\n\nМИР 2024!"},
+        ButtonCase{"EngRusCapitalsAndLines",
+                   {false, true, false},
+                   "Ghbdtn\n\nVBH 2024!",
+                   "Привет\n\nМИР 2024!"},
         ButtonCase{"EngRusLeavesCyrillic", {false, true, false}, "ghbdtn руддщ", "привет руддщ"},
         ButtonCase{"RusEng", {false, false, true}, "руддщ", "hello"},
         ButtonCase{"RusEngLeavesLatin", {false, false, true}, "Руддщ ghbdtn", "Hello ghbdtn"},
         ButtonCase{"Full", {true, false, false}, "ghbdtn, руддщ", "приветб hello"},
-        ButtonCase{"FullIgnoresTheRadioButtons", {true, false, true}, "ghbdtn, руддщ", "приветб hello"},
+        ButtonCase{
+            "FullIgnoresTheRadioButtons", {true, false, true}, "ghbdtn, руддщ", "приветб hello"},
         ButtonCase{"NoDirection", {false, false, false}, "Ghbdtn, Руддщ", "Ghbdtn, Руддщ"},
         // Characters outside Windows-1251 pass unchanged; their lines keep their length.
         ButtonCase{"EngRusAroundOtherScripts", {false, true, false}, "ghb€✓😀dtn", "при€✓😀вет"}),

@@ -4,9 +4,9 @@
 #include "Perevod.h"
 #include "WindowFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
-#include <QApplication>
 #include <QRadioButton>
 #include <QScrollBar>
 

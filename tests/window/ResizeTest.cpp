@@ -33,18 +33,20 @@ TEST_P(FormCanResizeRule, AllowsOnlySizesAtLeastTheMinimum) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Proposals, FormCanResizeRule,
-                         ::testing::Values(Proposal{427, 110, true},    //
-                                           Proposal{426, 110, false},   //
-                                           Proposal{427, 109, false},   //
-                                           Proposal{426, 109, false},   //
-                                           Proposal{426, 2000, false},  // one side too small refuses both
-                                           Proposal{2000, 109, false},  //
-                                           Proposal{2000, 2000, true},  //
-                                           Proposal{0, 0, false},       //
+                         ::testing::Values(Proposal{427, 110, true},  //
+                                           Proposal{426, 110, false}, //
+                                           Proposal{427, 109, false}, //
+                                           Proposal{426, 109, false}, //
+                                           Proposal{426, 2000,
+                                                    false}, // one side too small refuses both
+                                           Proposal{2000, 109, false}, //
+                                           Proposal{2000, 2000, true}, //
+                                           Proposal{0, 0, false},      //
                                            Proposal{-5, 300, false}),
                          [](const ::testing::TestParamInfo<Proposal>& info) {
                              const Proposal& p = info.param;
-                             return (p.width < 0 ? "minus" + std::to_string(-p.width) : std::to_string(p.width)) +
+                             return (p.width < 0 ? "minus" + std::to_string(-p.width)
+                                                 : std::to_string(p.width)) +
                                     "x" + std::to_string(p.height);
                          });
 
@@ -81,15 +83,16 @@ TEST_P(LayoutAfterResize, TextAreaTakesTheRoomAndTheControlsRideBelowIt) {
     EXPECT_EQ(form->All->geometry(), QRect(312, expected.othersTop, 105, 17));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LayoutAfterResize,
-                         ::testing::Values(Layout{{427, 110}, 35, 43, 51},   // the minimum
-                                           Layout{{427, 111}, 36, 44, 52},   //
-                                           Layout{{700, 275}, 200, 208, 216},  // wider moves nothing sideways
-                                           Layout{{500, 500}, 425, 433, 441}),
-                         [](const ::testing::TestParamInfo<Layout>& info) {
-                             return std::to_string(info.param.size.width()) + "x" +
-                                    std::to_string(info.param.size.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, LayoutAfterResize,
+    ::testing::Values(Layout{{427, 110}, 35, 43, 51},    // the minimum
+                      Layout{{427, 111}, 36, 44, 52},    //
+                      Layout{{700, 275}, 200, 208, 216}, // wider moves nothing sideways
+                      Layout{{500, 500}, 425, 433, 441}),
+    [](const ::testing::TestParamInfo<Layout>& info) {
+        return std::to_string(info.param.size.width()) + "x" +
+               std::to_string(info.param.size.height());
+    });
 
 TEST_F(WindowTest, SizesSetByCodeStopAtTheMinimum) {
     resizeOuter({300, 50});

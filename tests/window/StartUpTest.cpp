@@ -28,9 +28,10 @@ TEST_F(WindowTest, ShowsTheHintWithNoDirectionChosen) {
     EXPECT_FALSE(form->ENGRUS->isChecked());
     EXPECT_FALSE(form->RUSENG->isChecked());
     EXPECT_FALSE(form->All->isChecked());
-    for (QWidget* control : {static_cast<QWidget*>(form->Memo), static_cast<QWidget*>(form->Button),
-                             static_cast<QWidget*>(form->ENGRUS), static_cast<QWidget*>(form->RUSENG),
-                             static_cast<QWidget*>(form->All)}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(form->Memo), static_cast<QWidget*>(form->Button),
+          static_cast<QWidget*>(form->ENGRUS), static_cast<QWidget*>(form->RUSENG),
+          static_cast<QWidget*>(form->All)}) {
         EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
     }
     EXPECT_FALSE(form->Button->isDefault());

@@ -21,8 +21,7 @@ namespace sorviken::testing {
 // Generous, for a loaded machine; every wait ends as soon as its condition holds.
 inline constexpr int kTimeoutMs = 10000;
 
-template <typename Condition>
-bool waitFor(Condition condition) {
+template <typename Condition> bool waitFor(Condition condition) {
     return QTest::qWaitFor(condition, kTimeoutMs);
 }
 

@@ -25,8 +25,8 @@ namespace sorviken {
 // What a kernel finds in its block, each as a mask.
 struct Utf8BlockBytes {
     std::uint64_t ascii = 0;
-    std::uint64_t pairLead = 0;   // a lead byte D0 or D1 with a continuation byte after it
-    std::uint64_t numeroSign = 0; // E2 of E2 84 96, only where № changes
+    std::uint64_t pairLead = 0;           // a lead byte D0 or D1 with a continuation byte after it
+    std::uint64_t numeroSign = 0;         // E2 of E2 84 96, only where № changes
     std::uint64_t convertedFirstHigh = 0; // the converted first byte is 80 or above
     std::uint64_t convertedFirstFromE0 = 0; // the converted first byte is E0 or above
 };
@@ -50,8 +50,8 @@ constexpr Utf8BlockPlan planUtf8Block(const Utf8BlockBytes& b) {
 
     Utf8BlockPlan plan;
     plan.taken = stops == 0 ? 64u : static_cast<unsigned>(std::countr_zero(stops));
-    const std::uint64_t inTaken = plan.taken == 64 ? ~std::uint64_t{0}
-                                                   : (std::uint64_t{1} << plan.taken) - 1;
+    const std::uint64_t inTaken =
+        plan.taken == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << plan.taken) - 1;
     plan.endsConversion = plan.taken < 64 && (becomesThreeBytes >> plan.taken & 1) != 0;
     plan.written = ~silent & inTaken;
     plan.twoBytes = b.ascii & b.convertedFirstHigh & inTaken;

@@ -5,8 +5,8 @@
 // it is. Checked at compile time against the tables.
 
 #include "Direction.h"
-#include "Windows1251BytesToUtf16Pages.h"
 #include "Windows1251.h"
+#include "Windows1251BytesToUtf16Pages.h"
 
 namespace sorviken {
 

@@ -21,8 +21,8 @@
 
 #include "ChangingCharacters.h"
 #include "Direction.h"
-#include "Windows1251BytesToUtf16Pages.h"
 #include "Utf8.h"
+#include "Windows1251BytesToUtf16Pages.h"
 
 #include <array>
 #include <cstdint>
@@ -34,8 +34,12 @@ namespace sorviken {
 using Utf8Entry = std::uint32_t;
 inline constexpr Utf8Entry kUtf8PairMark = 0x80000000u;
 
-constexpr std::size_t utf8EntryLength(Utf8Entry e) { return (e >> 24) & 3; }
-constexpr bool isUtf8Pair(Utf8Entry e) { return (e & kUtf8PairMark) != 0; }
+constexpr std::size_t utf8EntryLength(Utf8Entry e) {
+    return (e >> 24) & 3;
+}
+constexpr bool isUtf8Pair(Utf8Entry e) {
+    return (e & kUtf8PairMark) != 0;
+}
 
 constexpr Utf8Entry packUtf8Entry(char32_t c) {
     char bytes[kMaxUtf8SequenceLength] = {};
@@ -47,7 +51,9 @@ constexpr Utf8Entry packUtf8Entry(char32_t c) {
     return e;
 }
 
-constexpr bool isUtf8PairLead(std::uint8_t byte) { return byte >= 0xC2 && byte <= 0xDF; }
+constexpr bool isUtf8PairLead(std::uint8_t byte) {
+    return byte >= 0xC2 && byte <= 0xDF;
+}
 
 // The entries a byte can have, looked up by the byte and the byte after it:
 // 0..255 for a byte taken on its own (ASCII converts; any other byte

@@ -14,8 +14,8 @@
 
 #include "ChangingCharacters.h"
 #include "Direction.h"
-#include "Windows1251BytesToUtf16Pages.h"
 #include "Utf8.h"
+#include "Windows1251BytesToUtf16Pages.h"
 
 #include <array>
 #include <cstdint>

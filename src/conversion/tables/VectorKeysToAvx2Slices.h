@@ -4,10 +4,10 @@
 // kept as slices of differences, which AVX2 looks up sixteen entries at a
 // time (see README.md). Plain data; kernels/avx2/ holds the code.
 
-#include "WalkToWindows1251Bytes.h"
 #include "Direction.h"
-#include "Utf8.h"
 #include "Utf16ToVectorKeys.h"
+#include "Utf8.h"
+#include "WalkToWindows1251Bytes.h"
 
 #include <array>
 #include <cstddef>

@@ -64,9 +64,8 @@ SORVIKEN_AVX2_INLINE __m256i lookUp(__m256i index) {
         // Within the slice, the offset plus 0x70 stays below 0x80 and keeps
         // the offset in its low nibble; outside it, the sum is 0x80 or more,
         // and a shuffle gives zero for that.
-        const __m256i offset =
-            _mm256_adds_epu8(_mm256_xor_si256(index, _mm256_set1_epi8(char(deltas.start[s]))),
-                             splat<0x70>());
+        const __m256i offset = _mm256_adds_epu8(
+            _mm256_xor_si256(index, _mm256_set1_epi8(char(deltas.start[s]))), splat<0x70>());
         const __m256i delta = _mm256_broadcastsi128_si256(
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(deltas.delta[s][0].data())));
         result = _mm256_xor_si256(result, _mm256_shuffle_epi8(delta, offset));
@@ -99,8 +98,9 @@ constexpr ChainVectors chainVectors(const SliceChain& chain) {
 }
 
 template <Direction D, Keys K> struct Chain {
-    static constexpr ChainVectors vectors = chainVectors(
-        K == Keys::Ascii ? kKeyChains[directionIndex(D)].ascii : kKeyChains[directionIndex(D)].pairs);
+    static constexpr ChainVectors vectors =
+        chainVectors(K == Keys::Ascii ? kKeyChains[directionIndex(D)].ascii
+                                      : kKeyChains[directionIndex(D)].pairs);
 };
 
 // Looks all 32 bytes of `index` up in a chain of slices (see SliceChain);
@@ -112,7 +112,8 @@ template <Direction D, Keys K> SORVIKEN_AVX2_INLINE __m256i lookUpChain(__m256i 
     __m256i result = _mm256_setzero_si256();
     for (int s = 0; s < vectors.count; ++s) {
         const __m256i offset = _mm256_sub_epi8(index, _mm256_load_si256(start + s));
-        result = _mm256_xor_si256(result, _mm256_shuffle_epi8(_mm256_load_si256(entries + s), offset));
+        result =
+            _mm256_xor_si256(result, _mm256_shuffle_epi8(_mm256_load_si256(entries + s), offset));
     }
     return result;
 }
@@ -154,8 +155,7 @@ template <Direction D> SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q) {
     const __m256i isAscii = _mm256_cmpgt_epi8(bytes, splat<0xFF>());
     const __m256i isD1 = equalTo<0xD1>(bytes);
     const __m256i isLead = _mm256_or_si256(isD1, equalTo<0xD0>(bytes));
-    const __m256i nextIsContinuation =
-        equalTo<0x80>(_mm256_and_si256(next, splat<0xC0>()));
+    const __m256i nextIsContinuation = equalTo<0x80>(_mm256_and_si256(next, splat<0xC0>()));
     const __m256i isPairLead = _mm256_and_si256(isLead, nextIsContinuation);
     // A continuation byte is 80..BF, the key of D0 xx already; D1 adds 40.
     const __m256i pairKey = _mm256_or_si256(next, _mm256_and_si256(isD1, splat<0x40>()));
@@ -164,8 +164,7 @@ template <Direction D> SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q) {
     // The converted key: the ASCII chain sees every other key as 0, the
     // pairs' chain, indexed from the top down, sees ASCII as 0.
     const __m256i asciiIndex = _mm256_and_si256(bytes, isAscii);
-    const __m256i pairIndex =
-        _mm256_andnot_si256(isAscii, _mm256_xor_si256(key, splat<0xFF>()));
+    const __m256i pairIndex = _mm256_andnot_si256(isAscii, _mm256_xor_si256(key, splat<0xFF>()));
     // Text of one script has halves without pairs, which skip their chain.
     const std::uint32_t pairLead = maskOf(isPairLead);
     __m256i delta = lookUpChain<D, Keys::Ascii>(asciiIndex);
@@ -175,9 +174,8 @@ template <Direction D> SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q) {
     const __m256i converted = _mm256_xor_si256(key, delta);
 
     // Its UTF-8 bytes: ASCII as it is, or D0 or D1 and a continuation byte.
-    const __m256i pairFirst =
-        _mm256_or_si256(splat<0xD0>(),
-                        _mm256_and_si256(_mm256_srli_epi16(converted, 6), splat<1>()));
+    const __m256i pairFirst = _mm256_or_si256(
+        splat<0xD0>(), _mm256_and_si256(_mm256_srli_epi16(converted, 6), splat<1>()));
     const __m256i first = _mm256_blendv_epi8(converted, pairFirst, converted);
     const __m256i second = _mm256_andnot_si256(splat<0x40>(), converted);
 
@@ -197,8 +195,7 @@ template <Direction D> SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q) {
         const __m256i nextButOne = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 2));
         const __m256i isNumeroSign = _mm256_and_si256(
             equalTo<0xE2>(bytes), _mm256_and_si256(equalTo<0x84>(next), equalTo<0x96>(nextButOne)));
-        h.written = _mm256_blendv_epi8(
-            h.written, splat<table.numeroSign>(), isNumeroSign);
+        h.written = _mm256_blendv_epi8(h.written, splat<table.numeroSign>(), isNumeroSign);
         h.numeroSign = maskOf(isNumeroSign);
     }
     return h;
@@ -208,7 +205,8 @@ template <Direction D> SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q) {
 // eight input bytes at a time, their first and second bytes interleaved,
 // packed by the pattern of their way (Avx2Patterns.h). Each store is of
 // sixteen bytes; returns where the output ends.
-SORVIKEN_AVX2_INLINE char* writePacked(char* o, const Half (&halves)[2], const Utf8BlockPlan& plan) {
+SORVIKEN_AVX2_INLINE char* writePacked(char* o, const Half (&halves)[2],
+                                       const Utf8BlockPlan& plan) {
     // Input bytes 0-7 and 16-23 of a half in `low`, 8-15 and 24-31 in
     // `high`, one lane each.
     __m128i parts[8];
@@ -243,17 +241,18 @@ SORVIKEN_AVX2_CODE Utf8KernelResult convertUtf8For(const Byte* p, const Byte* en
         // character; no pair begins before the block.
         halves[0].written = _mm256_xor_si256(
             halves[0].written, shiftedOn(halves[0].pairDelta, _mm256_setzero_si256()));
-        halves[1].written =
-            _mm256_xor_si256(halves[1].written, shiftedOn(halves[1].pairDelta, halves[0].pairDelta));
+        halves[1].written = _mm256_xor_si256(halves[1].written,
+                                             shiftedOn(halves[1].pairDelta, halves[0].pairDelta));
 
         const auto both = [&](std::uint32_t Half::*mask) {
             return std::uint64_t{halves[0].*mask} | std::uint64_t{halves[1].*mask} << 32;
         };
-        const Utf8BlockPlan plan = planUtf8Block({.ascii = both(&Half::ascii),
-                                                  .pairLead = both(&Half::pairLead),
-                                                  .numeroSign = both(&Half::numeroSign),
-                                                  .convertedFirstHigh = both(&Half::firstHigh),
-                                                  .convertedFirstFromE0 = both(&Half::firstFromE0)});
+        const Utf8BlockPlan plan =
+            planUtf8Block({.ascii = both(&Half::ascii),
+                           .pairLead = both(&Half::pairLead),
+                           .numeroSign = both(&Half::numeroSign),
+                           .convertedFirstHigh = both(&Half::firstHigh),
+                           .convertedFirstFromE0 = both(&Half::firstFromE0)});
         if (plan.written == ~std::uint64_t{0} && plan.twoBytes == 0) {
             // Every byte writes one: the common case in text that does not
             // change its script.
@@ -271,8 +270,7 @@ SORVIKEN_AVX2_CODE Utf8KernelResult convertUtf8For(const Byte* p, const Byte* en
     return {p, o};
 }
 
-template <Direction D>
-SORVIKEN_AVX2_CODE Byte* convertWindows1251For(Byte* p, Byte* end) {
+template <Direction D> SORVIKEN_AVX2_CODE Byte* convertWindows1251For(Byte* p, Byte* end) {
     constexpr std::ptrdiff_t kBlock = 32;
     while (end - p >= kBlock) {
         __m256i* block = reinterpret_cast<__m256i*>(p);
@@ -324,7 +322,9 @@ Byte* convertWindows1251Avx2(Direction direction, Byte* begin, Byte* end) {
 
 #else
 
-bool avx2Supported() { return false; }
+bool avx2Supported() {
+    return false;
+}
 
 Utf8KernelResult convertUtf8Avx2(Direction, const std::uint8_t* in, const std::uint8_t*,
                                  char* out) {

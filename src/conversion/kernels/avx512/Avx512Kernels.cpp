@@ -17,7 +17,7 @@ namespace sorviken {
 
 #if SORVIKEN_HAVE_AVX512
 
-#define SORVIKEN_AVX512_CODE                                                                    \
+#define SORVIKEN_AVX512_CODE                                                                       \
     __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
 
 namespace {
@@ -86,8 +86,8 @@ Utf8KernelResult convertUtf8(Direction direction, const Byte* p, const Byte* end
 
         const __m512i pairKey0 = _mm512_or_si512(_mm512_and_si512(next, _mm512_set1_epi8(0x3F)),
                                                  _mm512_set1_epi8(char(0x80)));
-        const __m512i pairKey =
-            _mm512_mask_blend_epi8(leadD1, pairKey0, _mm512_or_si512(pairKey0, _mm512_set1_epi8(0x40)));
+        const __m512i pairKey = _mm512_mask_blend_epi8(
+            leadD1, pairKey0, _mm512_or_si512(pairKey0, _mm512_set1_epi8(0x40)));
         const __m512i key = _mm512_mask_blend_epi8(pairLead, bytes, pairKey);
         const __m512i first = firstByte(key);
         const __m512i second = secondByte(key);
@@ -173,7 +173,9 @@ std::uint8_t* convertWindows1251Avx512(Direction direction, std::uint8_t* begin,
 
 #else
 
-bool avx512Supported() { return false; }
+bool avx512Supported() {
+    return false;
+}
 
 Utf8KernelResult convertUtf8Avx512(Direction, const std::uint8_t* in, const std::uint8_t*,
                                    char* out) {

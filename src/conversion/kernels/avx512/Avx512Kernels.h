@@ -10,7 +10,7 @@ namespace sorviken {
 
 bool avx512Supported();
 Utf8KernelResult convertUtf8Avx512(Direction direction, const std::uint8_t* in,
-                                 const std::uint8_t* end, char* out);
+                                   const std::uint8_t* end, char* out);
 std::uint8_t* convertWindows1251Avx512(Direction direction, std::uint8_t* begin, std::uint8_t* end);
 
 } // namespace sorviken
