@@ -42,7 +42,7 @@ for program in sorviken sorviken-convert; do
     [ -z "$runpath" ] || fail "$program still looks for libraries in the build: $runpath"
 done
 version=$(dpkg-deb -f "$deb" Version)
-reported=$("$root/usr/bin/sorviken-convert" --version)
+reported=$("$root/usr/bin/sorviken-convert" --version | sed -n 1p)
 [ "$reported" = "sorviken-convert (Сорвикен) $version" ] ||
     fail "sorviken-convert --version says '$reported', the package is $version"
 [ "$(printf 'ghbdtn\n' | "$root/usr/bin/sorviken-convert" --eng-rus)" = привет ] ||

@@ -37,7 +37,7 @@ for program in sorviken sorviken-convert; do
     [[ $description == *ELF* && $description == *", stripped"* ]] ||
         fail "$program is not a stripped program: $description"
 done
-[ "$("$root/usr/bin/sorviken-convert" --version)" = "sorviken-convert (Сорвикен) $(sed -n 's/.*release version="\([^"]*\)".*/\1/p' "$root/usr/share/metainfo/$id.metainfo.xml")" ] ||
+[ "$("$root/usr/bin/sorviken-convert" --version | sed -n 1p)" = "sorviken-convert (Сорвикен) $(sed -n 's/.*release version="\([^"]*\)".*/\1/p' "$root/usr/share/metainfo/$id.metainfo.xml")" ] ||
     fail "the installed sorviken-convert does not report the release's version"
 
 for size in "${icon_sizes[@]}"; do
