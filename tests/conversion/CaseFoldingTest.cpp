@@ -11,7 +11,7 @@ struct FoldCase {
     bool folds;
 };
 
-TEST(BigBukva, FoldsExactlyTheLatinAndCyrillicCapitals) {
+TEST(CaseFolding, BigBukvaFoldsExactlyTheLatinAndCyrillicCapitals) {
     const FoldCase cases[] = {
         {'A', 'a', true},    {'Z', 'z', true},
         {0xC0, 0xE0, true},  {0xDF, 0xFF, true},
@@ -28,7 +28,7 @@ TEST(BigBukva, FoldsExactlyTheLatinAndCyrillicCapitals) {
     }
 }
 
-TEST(BigBukva, LeavesASetFlagAloneForANonCapital) {
+TEST(CaseFolding, BigBukvaLeavesASetFlagAloneForANonCapital) {
     CharStep step{oneChar('x'), 1};
     BigBukva(step);
     EXPECT_EQ(step.BigFlag, 1);
@@ -39,7 +39,7 @@ struct RaiseCase {
     std::uint8_t raised;
 };
 
-TEST(IfChange, RaisesSmallLettersOfBothAlphabetsAndAlwaysClearsTheFlag) {
+TEST(CaseFolding, IfChangeRaisesSmallLettersOfBothAlphabetsAndAlwaysClearsTheFlag) {
     const RaiseCase cases[] = {
         {'a', 'A'}, {'z', 'Z'},           {0xE0, 0xC0}, {0xFF, 0xDF}, {'[', '['},
         {'A', 'A'}, {0xB8, 0xB8} /* ё */, {',', ','},   {0xDF, 0xDF},
@@ -52,7 +52,7 @@ TEST(IfChange, RaisesSmallLettersOfBothAlphabetsAndAlwaysClearsTheFlag) {
     }
 }
 
-TEST(ModuleLevelState, OperationsWorkOnBukvaAndBigFlag) {
+TEST(CaseFolding, ModuleLevelStateOperationsWorkOnBukvaAndBigFlag) {
     Bukva = oneChar(0xD0); // Р
     BigFlag = 0;
     BigBukva();

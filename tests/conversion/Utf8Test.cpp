@@ -84,7 +84,7 @@ void expectReadAsExpected(const std::vector<std::uint8_t>& bytes) {
     }
 }
 
-TEST(ReadUtf8Sequence, EveryStringOfOneOrTwoBytes) {
+TEST(Utf8, ReadUtf8SequenceEveryStringOfOneOrTwoBytes) {
     for (int a = 0; a < 256; ++a) {
         expectReadAsExpected({std::uint8_t(a)});
         for (int b = 0; b < 256; ++b) {
@@ -93,7 +93,7 @@ TEST(ReadUtf8Sequence, EveryStringOfOneOrTwoBytes) {
     }
 }
 
-TEST(ReadUtf8Sequence, EveryThreeByteStringWithAMultiByteLead) {
+TEST(Utf8, ReadUtf8SequenceEveryThreeByteStringWithAMultiByteLead) {
     for (int a = 0xE0; a <= 0xF7; ++a) {
         for (int b = 0; b < 256; ++b) {
             for (int c = 0; c < 256; ++c) {
@@ -103,7 +103,7 @@ TEST(ReadUtf8Sequence, EveryThreeByteStringWithAMultiByteLead) {
     }
 }
 
-TEST(ReadUtf8Sequence, FourByteLeadsWithEverySecondByte) {
+TEST(Utf8, ReadUtf8SequenceFourByteLeadsWithEverySecondByte) {
     const std::uint8_t later[] = {0x00, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xFF};
     for (int a = 0xF0; a <= 0xFF; ++a) {
         for (int b = 0; b < 256; ++b) {
@@ -117,7 +117,7 @@ TEST(ReadUtf8Sequence, FourByteLeadsWithEverySecondByte) {
     }
 }
 
-TEST(ReadUtf8Sequence, KnownIllFormedSequencesAreInvalidFromTheirFirstByte) {
+TEST(Utf8, ReadUtf8SequenceKnownIllFormedSequencesAreInvalidFromTheirFirstByte) {
     const std::vector<std::vector<std::uint8_t>> cases = {
         {0xC0, 0xAF},             // overlong slash
         {0xE0, 0x80, 0xAF},       // overlong slash
@@ -137,7 +137,7 @@ TEST(ReadUtf8Sequence, KnownIllFormedSequencesAreInvalidFromTheirFirstByte) {
     }
 }
 
-TEST(WriteUtf8, EveryScalarValueReadsBackAsItself) {
+TEST(Utf8, WriteUtf8EveryScalarValueReadsBackAsItself) {
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
         if (c == 0xD800)
             c = 0xE000;
