@@ -192,11 +192,15 @@ template <Direction D> SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q) {
     }
     h.numeroSign = 0;
     if constexpr (table.convertsNumeroSign) {
-        const __m256i nextButOne = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 2));
-        const __m256i isNumeroSign = _mm256_and_si256(
-            equalTo<0xE2>(bytes), _mm256_and_si256(equalTo<0x84>(next), equalTo<0x96>(nextButOne)));
-        h.written = _mm256_blendv_epi8(h.written, splat<table.numeroSign>(), isNumeroSign);
-        h.numeroSign = maskOf(isNumeroSign);
+        // Most halves hold no E2, which would begin №.
+        const __m256i isE2 = equalTo<0xE2>(bytes);
+        if (maskOf(isE2) != 0) {
+            const __m256i nextButOne = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 2));
+            const __m256i isNumeroSign = _mm256_and_si256(
+                isE2, _mm256_and_si256(equalTo<0x84>(next), equalTo<0x96>(nextButOne)));
+            h.written = _mm256_blendv_epi8(h.written, splat<table.numeroSign>(), isNumeroSign);
+            h.numeroSign = maskOf(isNumeroSign);
+        }
     }
     return h;
 }
