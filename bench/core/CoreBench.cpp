@@ -4,10 +4,10 @@
 // figure is the reference the others are read against.
 //
 // The portable UTF-8 code looks each byte up, with the byte after it, in a
-// compact table of 2,304 entries per direction. The Utf8TableOfEveryPair
-// benchmark runs the same loop over a table of all 65,536 pairs of bytes
-// (256 KiB per direction), built here, to show what the larger table would
-// gain.
+// compact table of 2,304 entries per direction where a vector kernel does
+// most of the work, and in a table of all 65,536 pairs of bytes (256 KiB
+// per direction, built at run time) where none runs. Utf8CompactTable and
+// Utf8TableOfEveryPair run its byte loop over each.
 
 #include "Implementations.h"
 #include "MixedText.h"

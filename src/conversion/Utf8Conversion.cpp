@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace sorviken {
 
@@ -74,22 +76,63 @@ bool holdsByte(const Byte* p, Byte byte) {
     return (holdsZero(low ^ (kOnes * byte)) | holdsZero(high ^ (kOnes * byte))) != 0;
 }
 
-// The entry of the byte at p, looked up with the byte after it, without a
-// branch.
-std::size_t entryIndexAt(const Byte* p) {
-    const unsigned byte = p[0];
-    const unsigned next = p[1];
-    const bool pair = byte - 0xC2u <= 0xDFu - 0xC2u && (next & 0xC0u) == 0x80u;
-    const std::size_t pairIndex = Utf8Entries::kPairBase + ((byte & 0x1Fu) << 6 | (next & 0x3Fu));
-    return pair ? pairIndex : byte;
+// The portable code looks each byte's entry up with the byte after it, in
+// one of two forms of the same entries:
+// - the compact table (Utf16ToUtf8Entries.h), where a vector kernel does
+//   most of the work and the portable code only what it leaves;
+// - a table of every pair of bytes, 256 KiB per direction, built at first
+//   use, where no kernel runs: one load per byte, twice as fast as the
+//   compact table's branch-free index (bench_core measures both).
+struct CompactEntries {
+    const Utf8Entry* entries;
+
+    Utf8Entry operator()(const Byte* p) const {
+        const unsigned byte = p[0];
+        const unsigned next = p[1];
+        const bool pair = byte - 0xC2u <= 0xDFu - 0xC2u && (next & 0xC0u) == 0x80u;
+        const std::size_t pairIndex =
+            Utf8Entries::kPairBase + ((byte & 0x1Fu) << 6 | (next & 0x3Fu));
+        return entries[pair ? pairIndex : byte];
+    }
+};
+
+struct EntriesOfEveryPair {
+    const Utf8Entry* entries; // at byte | next << 8
+
+    Utf8Entry operator()(const Byte* p) const {
+        std::uint16_t pair = 0;
+        std::memcpy(&pair, p, sizeof pair);
+        if constexpr (std::endian::native == std::endian::big) {
+            pair = __builtin_bswap16(pair);
+        }
+        return entries[pair];
+    }
+};
+
+const Utf8Entry* entriesOfEveryPair(Direction direction) {
+    static std::array<std::vector<Utf8Entry>, 3> tables;
+    static std::array<std::once_flag, 3> built;
+    const int index = directionIndex(direction) - 1;
+    std::call_once(built[index], [&] {
+        const Utf8Entries& compact = utf8Entries(direction);
+        std::vector<Utf8Entry>& table = tables[index];
+        table.resize(256 * 256);
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            for (unsigned next = 0; next < 256; ++next) {
+                table[byte | next << 8] = compact.entries[Utf8Entries::indexOf(
+                    static_cast<Byte>(byte), static_cast<Byte>(next))];
+            }
+        }
+    });
+    return tables[index].data();
 }
 
 // The portable path: converts from `p` on until it reaches `stop` (the last
 // sequence may end beyond it) or the end, writing at `out`. Returns false,
 // with `p` at its start, if it meets a sequence that `end` cuts short.
-bool convertPortably(Direction direction, const Byte*& p, const Byte* stop, const Byte* end,
-                     char*& out) {
-    const Utf8Entry* entries = utf8Entries(direction).entries.data();
+template <typename EntryAt>
+bool convertPortably(Direction direction, EntryAt entryAt, const Byte*& p, const Byte* stop,
+                     const Byte* end, char*& out) {
     const bool watchForNumeroSign = numeroSignChanges(direction);
     char* o = out;
     while (p < stop) {
@@ -99,7 +142,7 @@ bool convertPortably(Direction direction, const Byte*& p, const Byte* stop, cons
             !(watchForNumeroSign && holdsByte(p, 0xE2))) {
             Utf8Entry previous = 0;
             for (std::ptrdiff_t k = 0; k < kBlockSize; ++k) {
-                const Utf8Entry e = entries[entryIndexAt(p + k)];
+                const Utf8Entry e = entryAt(p + k);
                 // The continuation byte of a pair writes nothing.
                 const std::uint32_t keep = (previous >> 31) - 1u;
                 storeEntry(o, e);
@@ -128,6 +171,7 @@ bool convertPortably(Direction direction, const Byte*& p, const Byte* stop, cons
 // kernel converts what it can; the portable code converts what it leaves.
 const Byte* convertRun(Direction direction, Utf8Kernel kernel, const Byte* p, const Byte* end,
                        char*& out) {
+    const CompactEntries compact{utf8Entries(direction).entries.data()};
     while (p < end) {
         std::ptrdiff_t portably = kKernelMinimumInput;
         if (kernel != nullptr && end - p >= kKernelMinimumInput + kTailBytes) {
@@ -144,11 +188,17 @@ const Byte* convertRun(Direction direction, Utf8Kernel kernel, const Byte* p, co
             }
         }
         const Byte* stop = end - p > portably ? p + portably : end;
-        if (!convertPortably(direction, p, stop, end, out)) {
+        if (!convertPortably(direction, compact, p, stop, end, out)) {
             return p;
         }
     }
     return end;
+}
+
+// Where no kernel runs, the portable code converts everything.
+const Byte* convertRunPortably(Direction direction, const Byte* p, const Byte* end, char*& out) {
+    const EntriesOfEveryPair entries{entriesOfEveryPair(direction)};
+    return convertPortably(direction, entries, p, end, end, out) ? end : p;
 }
 
 } // namespace
@@ -187,7 +237,9 @@ std::size_t Utf8Converter::convert(std::string_view chunk, char* out) {
         }
     }
     const Byte* end = bytesOf(chunk) + chunk.size();
-    const Byte* stopped = convertRun(direction_, kernel_, bytesOf(chunk), end, o);
+    const Byte* stopped = kernel_ != nullptr
+                              ? convertRun(direction_, kernel_, bytesOf(chunk), end, o)
+                              : convertRunPortably(direction_, bytesOf(chunk), end, o);
     heldSize_ = static_cast<std::size_t>(end - stopped);
     std::copy(stopped, end, held_.begin());
     return static_cast<std::size_t>(o - out);
