@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,14 @@ public:
     Direction takeDirection() { return kAllDirections[takeByte() % kAllDirections.size()]; }
 
     std::string_view rest() const { return {reinterpret_cast<const char*>(data_), size_}; }
+
+    // The rest as UTF-16 code units, any of them: lone surrogates too. An
+    // odd last byte is left out.
+    std::u16string restAsUtf16() const {
+        std::u16string units(size_ / 2, u'\0');
+        std::memcpy(units.data(), data_, units.size() * 2);
+        return units;
+    }
 
 private:
     const std::uint8_t* data_;
@@ -64,6 +73,14 @@ inline void check(bool holds, const char* property, const char* where) {
     if (!holds) {
         broken(property, where);
     }
+}
+
+// The reference for one UTF-16 code unit: a unit of the Basic Multilingual
+// Plane as the walk converts its character through Windows-1251; a
+// surrogate, paired or not, unchanged.
+inline char16_t referenceUtf16Unit(Direction direction, char16_t unit) {
+    const bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
+    return surrogate ? unit : static_cast<char16_t>(convertCodePointByWalk(direction, unit));
 }
 
 // The reference for UTF-8: each well-formed sequence decoded, its character

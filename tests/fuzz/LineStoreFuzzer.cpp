@@ -9,7 +9,6 @@
 #include "Perevod.h"
 #include "UnicodeConversion.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,25 +34,24 @@ std::vector<std::u16string> linesOf(const std::u16string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput input(data, size);
     const std::uint8_t flags = input.takeByte();
-    const std::string_view bytes = input.rest();
-    std::u16string text(bytes.size() / 2, u'\0');
-    std::memcpy(text.data(), bytes.data(), text.size() * 2);
-
-    testing::LineList store(linesOf(text));
+    testing::LineList store(linesOf(input.restAsUtf16()));
     const std::vector<std::u16string> before = store.lines;
     store.all = flags & 1;
     store.engRus = flags & 2;
     store.rusEng = flags & 4;
     const bool emptiedOnFirstChange = flags & 8;
+    bool emptied = false;
     if (emptiedOnFirstChange) {
-        store.onChange = [&store] {
-            store.onChange = nullptr;
-            store.lines.clear();
+        store.onChange = [&store, &emptied] {
+            if (!emptied) {
+                emptied = true;
+                store.lines.clear();
+            }
         };
     }
     perevod(store);
 
-    if (emptiedOnFirstChange && store.changeEvents > 0) {
+    if (emptied) {
         check(store.lines.empty(), "a store its handler empties ends empty", "pass");
         return 0;
     }
@@ -62,11 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < before.size(); ++i) {
         check(store.lines[i].size() == before[i].size(), "every line keeps its length", "pass");
         for (std::size_t j = 0; j < before[i].size(); ++j) {
-            const char16_t unit = before[i][j];
-            const bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
-            const char32_t expected = surrogate ? unit : convertCodePointByWalk(direction, unit);
-            check(store.lines[i][j] == expected, "each character converts as the walk says",
-                  "pass");
+            check(store.lines[i][j] == referenceUtf16Unit(direction, before[i][j]),
+                  "each character converts as the walk says", "pass");
         }
     }
     return 0;
