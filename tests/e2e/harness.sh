@@ -189,6 +189,45 @@ expect_text() {
         fail "${2:-the text area} holds $(quoted "$text_read"), expected $(quoted "$1")"
 }
 
+# read_file_into VAR FILE: sets VAR to FILE's exact text, a final line break
+# included (command substitution alone would drop it).
+read_file_into() {
+    local -n into=$1
+    into=$(cat "$2"; echo .)
+    into=${into%.}
+}
+
+# paste_and_convert_as_the_filter FILE WHAT: pastes FILE's text into the
+# text area (the hint gone), checks that it reads back unchanged, converts it
+# with "полный транслит" and checks the window's result against the filter's
+# (SORVIKEN_CONVERT --full), keeping the window's text as an artifact where
+# they differ. Leaves the filter's result in `expected`.
+paste_and_convert_as_the_filter() {
+    local file=$1 what=$2 pasted
+    [ -x "${SORVIKEN_CONVERT:-}" ] || fail "SORVIKEN_CONVERT does not name the filter"
+    read_file_into pasted "$file"
+    "$SORVIKEN_CONVERT" --full "$file" >"$work/expected.txt"
+    read_file_into expected "$work/expected.txt"
+
+    log "paste $what: $(wc -c <"$file") bytes, ${#pasted} characters"
+    click_text_area
+    paste_text "$pasted"
+    read_text "the pasted $what"
+    [ "${#text_read}" -eq "${#pasted}" ] ||
+        fail "the paste holds ${#text_read} characters, expected ${#pasted}"
+    [ "$text_read" = "$pasted" ] || fail "the pasted $what reads back changed"
+
+    log "полный транслит over the $what"
+    click_all
+    click_button
+    click_text_area
+    read_text "the converted $what"
+    [ "$text_read" = "$expected" ] || {
+        printf '%s' "$text_read" >"$artifacts/$test_name-window.txt"
+        fail "the window's conversion differs from the filter's (kept as $test_name-window.txt)"
+    }
+}
+
 # expect_empty_text: the text area (focused, hint gone) is empty. Copying an
 # empty text area leaves the clipboard alone, so a marker character is typed
 # at the end: the text area then holds that character alone.

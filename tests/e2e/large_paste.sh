@@ -4,7 +4,6 @@
 # sorviken-convert comes in SORVIKEN_CONVERT; LARGE_PASTE_BYTES sets the size
 # of the text (1 MB unless set).
 source "$(dirname "$0")/harness.sh" "$@"
-[ -x "${SORVIKEN_CONVERT:-}" ] || fail "SORVIKEN_CONVERT does not name the filter"
 
 # About LARGE_PASTE_BYTES of wrong-layout Latin, Cyrillic, punctuation and digits, with
 # empty lines and a few long ones; the same text on every run.
@@ -20,26 +19,7 @@ awk -v size="${LARGE_PASTE_BYTES:-1000000}" 'BEGIN {
         bytes += length(line) + 1
     }
 }' >"$work/large.txt"
-large=$(cat "$work/large.txt"; echo .)
-large=${large%.}
-"$SORVIKEN_CONVERT" --full "$work/large.txt" >"$work/expected.txt"
-expected=$(cat "$work/expected.txt"; echo .)
-expected=${expected%.}
 
 start_session
-log "paste $(wc -c <"$work/large.txt") bytes"
-click_text_area
-paste_text "$large"
-read_text "the pasted text"
-[ "${#text_read}" -eq "${#large}" ] || fail "the paste holds ${#text_read} characters, expected ${#large}"
-
-log "полный транслит over all of it"
-click_all
-click_button
-click_text_area
-read_text "the converted text"
+paste_and_convert_as_the_filter "$work/large.txt" text
 screenshot large-after-conversion
-[ "$text_read" = "$expected" ] || {
-    printf '%s' "$text_read" >"$artifacts/$test_name-window.txt"
-    fail "the window's conversion differs from the filter's (kept as $test_name-window.txt)"
-}

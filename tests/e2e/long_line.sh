@@ -5,7 +5,6 @@
 # and the window still answers the keyboard afterwards. The path of
 # sorviken-convert comes in SORVIKEN_CONVERT.
 source "$(dirname "$0")/harness.sh" "$@"
-[ -x "${SORVIKEN_CONVERT:-}" ] || fail "SORVIKEN_CONVERT does not name the filter"
 
 # Wrong-layout Latin, Cyrillic, punctuation and digits, without a line break.
 awk -v size="${LONG_LINE_BYTES:-20000000}" 'BEGIN {
@@ -16,30 +15,10 @@ awk -v size="${LONG_LINE_BYTES:-20000000}" 'BEGIN {
     printf "%s", line
 }' >"$work/line.txt"
 head -c "${LONG_LINE_BYTES:-20000000}" "$work/line.txt" | sed 's/[^ ]*$//' | tr -d '\n' >"$work/long.txt"
-long=$(cat "$work/long.txt"; echo .)
-long=${long%.}
-[[ $long != *$'\n'* ]] || fail "the test text has a line break"
-"$SORVIKEN_CONVERT" --full "$work/long.txt" >"$work/expected.txt"
-expected=$(cat "$work/expected.txt"; echo .)
-expected=${expected%.}
+[ "$(wc -l <"$work/long.txt")" -eq 0 ] || fail "the test text has a line break"
 
 start_session
-log "paste one line of $(wc -c <"$work/long.txt") bytes, ${#long} characters"
-click_text_area
-paste_text "$long"
-read_text "the pasted line"
-[ "${#text_read}" -eq "${#long}" ] || fail "the paste holds ${#text_read} characters, expected ${#long}"
-[ "$text_read" = "$long" ] || fail "the pasted line reads back changed"
-
-log "полный транслит over it"
-click_all
-click_button
-click_text_area
-read_text "the converted line"
-[ "$text_read" = "$expected" ] || {
-    printf '%s' "$text_read" >"$artifacts/$test_name-window.txt"
-    fail "the window's conversion differs from the filter's (kept as $test_name-window.txt)"
-}
+paste_and_convert_as_the_filter "$work/long.txt" line
 
 # The window answers: a selection made by the keyboard is what a copy takes.
 log "select and copy the first and the last characters"
