@@ -73,11 +73,10 @@ TrayMenu::TrayMenu(const DesktopRequest& request, std::function<void()> openWind
 }
 
 bool TrayMenu::showIcon() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        return false;
-    }
+    // Shown even where no tray runs yet: a session starts its panel and its
+    // autostart programs side by side, and the icon docks once the tray comes.
     icon_.show();
-    return true;
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void TrayMenu::tell(const QString& message, bool isError) {

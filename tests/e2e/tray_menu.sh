@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# The tray icon of the background program in a real freedesktop tray
+# (trayer), driven with the mouse: the icon docks, even when the tray starts
+# after the program; its menu has its five items; each item does its job.
+source "$(dirname "$0")/harness.sh" "$@"
+command -v trayer >/dev/null || fail "trayer is missing: run scripts/setup.sh"
+start_display
+export QT_QPA_PLATFORM=xcb
+entry="$XDG_CONFIG_HOME/autostart/${SORVIKEN_APPLICATION_ID:?the application id, set by CTest}.desktop"
+
+log "the background program first, the tray after it, as at a login"
+"$program" --background >"$work/sorviken.log" 2>&1 &
+program_pid=$!
+daemon_pids+=("$program_pid")
+echo "sorviken --background" >"$work/pid-$program_pid"
+background_ready() { grep -q "running in the background" "$work/sorviken.log"; }
+wait_until "the background program to start" background_ready
+start_daemon trayer trayer --edge top --align right --widthtype request --height 32 \
+    --SetDockType true --transparent false
+
+root_window=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+parent_of() { xwininfo -id "$1" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p'; }
+# The program's visible window that trayer holds among its own: the icon.
+icon_docked() {
+    local candidate ancestor
+    for candidate in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+        ancestor=$candidate
+        while ancestor=$(parent_of "$ancestor") && [ -n "$ancestor" ] && [ "$ancestor" != "$root_window" ]; do
+            if [[ $(xprop -id "$ancestor" WM_CLASS 2>/dev/null) == *'"trayer"'* ]]; then
+                icon=$candidate
+                return 0
+            fi
+        done
+    done
+    return 1
+}
+wait_until "the icon to dock in the tray" icon_docked
+read -r icon_x icon_y icon_width icon_height < <(xwininfo -id "$icon" | awk '
+    /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
+log "icon $icon: ${icon_width}x${icon_height} at $icon_x,$icon_y"
+
+# The menu: the program's visible window beside the icon, which the window
+# manager leaves alone, as every pop-up.
+menu_shown() {
+    menu=""
+    local candidate
+    for candidate in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+        [ "$candidate" = "$icon" ] || menu=$candidate
+    done
+    [ -n "$menu" ] && [[ $(xwininfo -id "$menu" 2>/dev/null) == *"Override Redirect State: yes"* ]]
+}
+menu_gone() { ! menu_shown; }
+
+# The rows of the menu's picture that hold text, right of the check box
+# column: one band of rows for each item, none for the separators, which
+# are drawn light.
+find_item_rows() {
+    local geometry
+    geometry=$(xwininfo -id "$menu")
+    menu_x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$geometry")
+    menu_y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$geometry")
+    menu_width=$(sed -n 's/^ *Width: *//p' <<<"$geometry")
+    menu_height=$(sed -n 's/^ *Height: *//p' <<<"$geometry")
+    import -window root -crop "${menu_width}x${menu_height}+${menu_x}+${menu_y}" +repage "$work/menu.png"
+    mapfile -t item_rows < <(convert "$work/menu.png" -crop "$((menu_width - 30))x${menu_height}+26+0" +repage \
+        -colorspace Gray -threshold 50% -negate -scale "1x${menu_height}!" -depth 8 txt:- |
+        awk -F'[,:() ]+' 'NR > 1 {
+                dark = ($4 > 0)
+                if (dark && !inside) { top = $2; inside = 1 }
+                if (!dark && inside) { print int((top + $2 - 1) / 2); inside = 0 }
+            }')
+    observed="${#item_rows[@]} rows of text in a menu of ${menu_width}x${menu_height}"
+    [ "${#item_rows[@]}" -eq 5 ]
+}
+
+# open_menu: a right click on the icon, as a person opens a tray menu.
+open_menu() {
+    wait_until "the menu to close" menu_gone
+    xdotool mousemove $((icon_x + icon_width / 2)) $((icon_y + icon_height / 2)) click 3
+    wait_until "the tray menu to open" menu_shown
+    # Off the menu, so that no item is drawn hovered.
+    park_pointer
+    wait_until "the menu to show five items" find_item_rows
+}
+
+# choose ITEM: opens the menu and clicks its ITEM-th item (from 1).
+choose() {
+    open_menu
+    xdotool mousemove $((menu_x + menu_width / 2)) $((menu_y + item_rows[$1 - 1])) click 1
+}
+readonly fix_selection_item=1 fix_clipboard_item=2 open_window_item=3 autostart_item=4 quit_item=5
+
+log "the menu and its items"
+open_menu
+cp "$work/menu.png" "$artifacts/tray-menu.png"
+log "screenshot $artifacts/tray-menu.png (${menu_width}x${menu_height})"
+press_keys Escape
+[ "$fix_selection_item" -eq 1 ] # the first item is the hotkey's job, tested with the editors
+
+log "\"Исправить буфер обмена\" converts the clipboard's text in place"
+set_clipboard "ghbdtn vbh"
+choose $fix_clipboard_item
+wait_until "the clipboard to hold the converted text" clipboard_is "привет мир"
+set_clipboard "Ghbdtn/ Rfr ltkf? руддщ"
+choose $fix_clipboard_item
+wait_until "the clipboard to hold the converted sentence" clipboard_is "Привет. Как дела, hello"
+
+log "\"Открыть окно\" shows the designed window"
+choose $open_window_item
+designed_window_shown() {
+    local candidate
+    for candidate in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+        if [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "$caption" ]; then
+            window=$candidate
+            return 0
+        fi
+    done
+    return 1
+}
+wait_until "the window with the caption $caption" designed_window_shown
+wait_until "openbox to frame the window" frame_extents_known
+read_geometry
+[ "$outer_width" -eq "$designed_outer_width" ] && [ "$outer_height" -eq "$designed_outer_height" ] ||
+    fail "the window measures ${outer_width}x${outer_height}, designed ${designed_outer_width}x${designed_outer_height}"
+log "closing the window leaves the program in the background"
+wmctrl -i -c "$window"
+window_closed() { ! designed_window_shown; }
+wait_until "the window to close" window_closed
+
+log "\"Запускать при входе\" writes the autostart entry, a second click removes it"
+[ ! -e "$entry" ] || fail "$entry exists before the first click"
+choose $autostart_item
+entry_written() { [ -s "$entry" ]; }
+wait_until "$entry to be written" entry_written
+grep -qx 'Type=Application' "$entry" || fail "$entry is no application entry: $(cat "$entry")"
+grep -q '^Exec=.* --background$' "$entry" || fail "$entry does not start the background program: $(cat "$entry")"
+choose $autostart_item
+entry_removed() { [ ! -e "$entry" ]; }
+wait_until "$entry to be removed" entry_removed
+
+log "\"Выход\" ends the program"
+choose $quit_item
+# From here the program is to end: no longer one of the session's daemons.
+kept=()
+for pid in "${daemon_pids[@]}"; do [ "$pid" = "$program_pid" ] || kept+=("$pid"); done
+daemon_pids=("${kept[@]}")
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+wait_until "the program to end" program_ended
+status=0
+wait "$program_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status after \"Выход\""
