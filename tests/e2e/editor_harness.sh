@@ -80,3 +80,12 @@ type_fresh_text() {
     press_keys ctrl+a BackSpace
     type_text "$1"
 }
+
+# clipboard_data_snapshot FILE: the clipboard's data targets and their data,
+# sorted, without the targets of the protocol itself (TARGETS, MULTIPLE, …):
+# what must survive when another owner, a clipboard manager, takes over.
+clipboard_data_snapshot() {
+    clipboard_snapshot "$1.all"
+    grep -vxE 'TARGETS|TIMESTAMP|MULTIPLE|SAVE_TARGETS|DELETE|INSERT_PROPERTY|INSERT_SELECTION|TIMESTAMP: .*' \
+        "$1.all" | LC_ALL=C sort >"$1" || true
+}
