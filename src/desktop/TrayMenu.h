@@ -31,6 +31,9 @@ public:
     // "Исправить буфер обмена": the clipboard's text converted in place.
     void fixClipboard();
 
+    // The icon's menu, as the tray shows it.
+    QMenu& menu() { return menu_; }
+
 private:
     void setAutostart(bool enabled);
     void tell(const QString& message, bool isError);
