@@ -53,7 +53,8 @@ protected:
 };
 
 TEST_F(TrayMenuTest, OffersTheFiveItemsInOrderWithSeparators) {
-    TrayMenu tray({}, [] {}, true);
+    TrayMenu tray(
+        {}, [] {}, true);
     QStringList shown;
     for (QAction* action : tray.menu().actions()) {
         shown << (action->isSeparator() ? QStringLiteral("—") : action->text());
@@ -64,15 +65,18 @@ TEST_F(TrayMenuTest, OffersTheFiveItemsInOrderWithSeparators) {
 }
 
 TEST_F(TrayMenuTest, FixingTheSelectionIsOffOutsideX11) {
-    TrayMenu withX11({}, [] {}, true);
-    TrayMenu withoutX11({}, [] {}, false);
+    TrayMenu withX11(
+        {}, [] {}, true);
+    TrayMenu withoutX11(
+        {}, [] {}, false);
     EXPECT_TRUE(item(withX11, "Исправить выделенное")->isEnabled());
     EXPECT_FALSE(item(withoutX11, "Исправить выделенное")->isEnabled());
     EXPECT_TRUE(item(withoutX11, "Исправить буфер обмена")->isEnabled());
 }
 
 TEST_F(TrayMenuTest, FixClipboardConvertsItsTextInPlace) {
-    TrayMenu tray({}, [] {}, true);
+    TrayMenu tray(
+        {}, [] {}, true);
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QString::fromUtf8("Ghbdtn/ Rfr ltkf? руддщ"));
     item(tray, "Исправить буфер обмена")->trigger();
@@ -80,14 +84,16 @@ TEST_F(TrayMenuTest, FixClipboardConvertsItsTextInPlace) {
 }
 
 TEST_F(TrayMenuTest, OpenWindowCallsTheWindowsOpener) {
-    TrayMenu tray({}, [this] { ++windowsOpened_; }, true);
+    TrayMenu tray(
+        {}, [this] { ++windowsOpened_; }, true);
     item(tray, "Открыть окно")->trigger();
     EXPECT_EQ(windowsOpened_, 1);
 }
 
 TEST_F(TrayMenuTest, AutostartItemWritesAndRemovesTheEntryAndShowsItsState) {
     {
-        TrayMenu tray({}, [] {}, true);
+        TrayMenu tray(
+            {}, [] {}, true);
         QAction* autostart = item(tray, "Запускать при входе");
         ASSERT_TRUE(autostart->isCheckable());
         EXPECT_FALSE(autostart->isChecked());
@@ -95,7 +101,8 @@ TEST_F(TrayMenuTest, AutostartItemWritesAndRemovesTheEntryAndShowsItsState) {
         EXPECT_TRUE(std::filesystem::is_regular_file(entry()));
     }
     // A later start shows the entry that is there.
-    TrayMenu later({}, [] {}, true);
+    TrayMenu later(
+        {}, [] {}, true);
     QAction* autostart = item(later, "Запускать при входе");
     EXPECT_TRUE(autostart->isChecked());
     autostart->trigger();
