@@ -3,7 +3,10 @@
 #include "ApplicationIdentity.h"
 
 #include <QDirIterator>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -45,13 +48,59 @@ void presentToTheDesktop() {
 
 QIcon applicationIcon() {
     // Rendered at build time from the same drawing that is installed into
-    // the icon theme, one picture for each size.
+    // the icon theme, one picture for each size. The window system is sent
+    // every one of them, so the larger sizes that launchers use stay out.
     QIcon builtIn;
     QDirIterator pictures(QStringLiteral(":/icons"), QDir::Files, QDirIterator::Subdirectories);
     while (pictures.hasNext()) {
         builtIn.addFile(pictures.next());
     }
-    return QIcon::fromTheme(QString::fromLatin1(kApplicationId), builtIn);
+    return builtIn;
+}
+
+QIcon themesIcon(const QList<QSize>& sizes) {
+    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(kApplicationId));
+    if (themed.isNull()) {
+        return {};
+    }
+    // Only the sizes asked for: a theme carries larger pictures too, and a
+    // scalable one would otherwise be drawn at every size the theme lists.
+    QIcon icon;
+    for (const QSize& size : sizes) {
+        icon.addPixmap(themed.pixmap(size, 1.0));
+    }
+    return icon;
+}
+
+namespace {
+
+// Waits for the window's first paint event, then, once that drawing is
+// done, swaps in the theme's icon.
+class ThemeIconOnceDrawn : public QObject {
+public:
+    explicit ThemeIconOnceDrawn(QWidget& window) : QObject(&window) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                const QIcon themed = themesIcon(QGuiApplication::windowIcon().availableSizes());
+                if (!themed.isNull()) {
+                    QGuiApplication::setWindowIcon(themed);
+                }
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void preferTheThemesIconOnceDrawn(QWidget& window) {
+    new ThemeIconOnceDrawn(window);
 }
 
 } // namespace sorviken

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace sorviken {
 
 // The command line handed to the application object: the program's own,
@@ -37,11 +39,23 @@ private:
 // Tells the desktop what the program is, once the application object
 // exists: the application id as the application name (the second half of
 // WM_CLASS, which the desktop entry's StartupWMClass names) and as the
-// desktop entry's name, the version, and the icon for every window.
+// desktop entry's name, the version, and the built-in icon for every window.
 void presentToTheDesktop();
 
-// The program's icon: the desktop theme's, where the theme has one by the
-// application id, else the pictures built into the program.
+// The program's icon as built into it: a picture for each size that window
+// systems draw a window's icon at.
 QIcon applicationIcon();
+
+// Once the window has been drawn for the first time, the desktop theme's
+// icon by the application id takes the built-in one's place, where the
+// theme has one. Looking it up reads the theme's index and searches its
+// folders, which takes longer than the rest of the start-up's icon work
+// together; done before the window is shown, it would keep the window from
+// the screen for that long.
+void preferTheThemesIconOnceDrawn(QWidget& window);
+
+// The theme's icon by the application id at the given sizes, or a null
+// icon where the theme has none.
+QIcon themesIcon(const QList<QSize>& sizes);
 
 } // namespace sorviken

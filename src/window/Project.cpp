@@ -20,6 +20,7 @@ void openWindow() {
     if (!form) {
         form = std::make_unique<sorviken::TForm1>();
         sorviken::Form1 = form.get();
+        sorviken::preferTheThemesIconOnceDrawn(*form);
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
             sorviken::Form1 = nullptr;
             form.reset();
@@ -50,6 +51,7 @@ int main(int argc, char* argv[]) {
 
     sorviken::TForm1 form;
     sorviken::Form1 = &form;
+    sorviken::preferTheThemesIconOnceDrawn(form);
     form.show();
     return QApplication::exec();
 }

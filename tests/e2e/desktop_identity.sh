@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The window names itself to the desktop: an ASCII window class that is the
-# desktop entry's StartupWMClass, and its own icon in every size it ships.
+# desktop entry's StartupWMClass, and its own icon in every size it carries
+# for its windows.
 # SORVIKEN_DESKTOP_ENTRY names the desktop entry that was built.
 source "$(dirname "$0")/harness.sh" "$@"
 entry=${SORVIKEN_DESKTOP_ENTRY:?the desktop entry}

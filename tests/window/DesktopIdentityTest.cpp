@@ -4,7 +4,12 @@
 #include "ApplicationIdentity.h"
 #include "WindowFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QWidget>
 
 #include <algorithm>
 #include <string>
@@ -91,6 +96,85 @@ TEST(DesktopIdentityTest, TheBuiltInPicturesShowTheIcon) {
     const QColor edge = picture.pixelColor(24, 5);
     EXPECT_GT(edge.blue(), edge.red() + 40) << edge.name().toStdString();
     EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
+}
+
+// An icon theme of its own in a scratch folder for one test, with or without
+// a picture for the application id; the theme the process had comes back
+// afterwards.
+class ThemeIconTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        searchPaths_ = QIcon::themeSearchPaths();
+        themeName_ = QIcon::themeName();
+        const QDir theme(folder_.filePath(QStringLiteral("icons/scratch")));
+        ASSERT_TRUE(theme.mkpath(QStringLiteral("48x48/apps")));
+        QFile index(theme.filePath(QStringLiteral("index.theme")));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Scratch\nDirectories=48x48/apps\n\n"
+                    "[48x48/apps]\nSize=48\nType=Fixed\n");
+        index.close();
+        QIcon::setThemeSearchPaths({folder_.filePath(QStringLiteral("icons"))});
+        QIcon::setThemeName(QStringLiteral("scratch"));
+        presentToTheDesktop();
+    }
+
+    void TearDown() override {
+        QIcon::setThemeSearchPaths(searchPaths_);
+        QIcon::setThemeName(themeName_);
+        presentToTheDesktop();
+    }
+
+    // A picture of one colour by the application id, as a theme would carry.
+    void putIntoTheTheme(QColor colour) {
+        QImage picture(48, 48, QImage::Format_ARGB32);
+        picture.fill(colour);
+        const QString name = QStringLiteral("icons/scratch/48x48/apps/%1.png")
+                                 .arg(QString::fromLatin1(kApplicationId));
+        ASSERT_TRUE(picture.save(folder_.filePath(name)));
+    }
+
+    static QColor windowIconColour() {
+        return QGuiApplication::windowIcon()
+            .pixmap(QSize(48, 48), 1.0)
+            .toImage()
+            .pixelColor(24, 24);
+    }
+
+private:
+    QTemporaryDir folder_;
+    QStringList searchPaths_;
+    QString themeName_;
+};
+
+TEST_F(ThemeIconTest, TheThemesIconTakesOverOnceTheWindowIsDrawn) {
+    putIntoTheTheme(Qt::red);
+    QWidget window;
+    preferTheThemesIconOnceDrawn(window);
+    EXPECT_NE(windowIconColour(), QColor(Qt::red)) << "the built-in icon until the window is drawn";
+    window.show();
+    ASSERT_TRUE(waitFor([] { return windowIconColour() == QColor(Qt::red); }))
+        << "the theme's icon never came: " << windowIconColour().name().toStdString();
+}
+
+TEST_F(ThemeIconTest, TheBuiltInIconStaysWhereTheThemeHasNone) {
+    EXPECT_TRUE(themesIcon({QSize(48, 48)}).isNull());
+    const QColor builtIn = windowIconColour();
+    QWidget window;
+    preferTheThemesIconOnceDrawn(window);
+    window.show();
+    // The watcher leaves once it has looked.
+    ASSERT_TRUE(waitFor([&] { return window.findChildren<QObject*>().isEmpty(); }));
+    EXPECT_EQ(windowIconColour(), builtIn);
+    EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
+}
+
+TEST_F(ThemeIconTest, TheThemesIconComesAtTheSizesAskedFor) {
+    putIntoTheTheme(Qt::green);
+    const QIcon themed = themesIcon({QSize(16, 16), QSize(32, 32)});
+    ASSERT_FALSE(themed.isNull());
+    EXPECT_EQ(themed.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+    EXPECT_EQ(themed.pixmap(QSize(32, 32), 1.0).toImage().pixelColor(16, 16), QColor(Qt::green));
 }
 
 } // namespace
