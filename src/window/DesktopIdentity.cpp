@@ -5,6 +5,8 @@
 #include <QDirIterator>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
@@ -50,10 +52,14 @@ QIcon applicationIcon() {
     // Rendered at build time from the same drawing that is installed into
     // the icon theme, one picture for each size. The window system is sent
     // every one of them, so the larger sizes that launchers use stay out.
+    // Read as PNG, which they all are: a reader left to find the format out
+    // loads every image format plugin installed to ask it.
     QIcon builtIn;
     QDirIterator pictures(QStringLiteral(":/icons"), QDir::Files, QDirIterator::Subdirectories);
     while (pictures.hasNext()) {
-        builtIn.addFile(pictures.next());
+        QImageReader picture(pictures.next(), "png");
+        picture.setAutoDetectImageFormat(false);
+        builtIn.addPixmap(QPixmap::fromImage(picture.read()));
     }
     return builtIn;
 }
