@@ -4,13 +4,7 @@
 # the manager: afterwards the manager owns the clipboard and serves every
 # format the editor's clipboard had, and no process of ours stays behind.
 # The manager needs a session bus: the script runs itself under one of its own.
-if [ "${SORVIKEN_E2E_OWN_BUS:-}" != 1 ]; then
-    command -v dbus-run-session >/dev/null || {
-        echo "FAIL clipboard_manager: dbus-run-session is missing: run scripts/setup.sh" >&2
-        exit 1
-    }
-    SORVIKEN_E2E_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/own_session_bus.sh"
 source "$(dirname "$0")/editor_harness.sh" "$@"
 command -v xfsettingsd >/dev/null || fail "xfsettingsd is missing: run scripts/setup.sh"
 selection_owner() { python3 "$(dirname "$0")/selection_owner.py" "$1"; }

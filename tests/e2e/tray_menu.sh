@@ -4,13 +4,7 @@
 # after the program; its menu has its five items; each item does its job.
 # Desktops with a tray have a session bus, which Qt asks about trays first:
 # the script runs itself under one of its own.
-if [ "${SORVIKEN_E2E_OWN_BUS:-}" != 1 ]; then
-    command -v dbus-run-session >/dev/null || {
-        echo "FAIL tray_menu: dbus-run-session is missing: run scripts/setup.sh" >&2
-        exit 1
-    }
-    SORVIKEN_E2E_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/own_session_bus.sh"
 source "$(dirname "$0")/harness.sh" "$@"
 command -v trayer >/dev/null || fail "trayer is missing: run scripts/setup.sh"
 start_display

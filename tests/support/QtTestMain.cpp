@@ -1,5 +1,6 @@
-// One QApplication for all window tests, on the offscreen platform unless
-// the caller chose another.
+// The main of the test programs that need Qt (the window's, the desktop's
+// tray menu): one QApplication for all their tests, on the offscreen platform
+// unless the caller chose another.
 
 #include <QApplication>
 #include <QTemporaryDir>
