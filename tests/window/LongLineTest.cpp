@@ -16,24 +16,23 @@ namespace {
 
 constexpr qsizetype kLong = LongLineWrapping::kLongLineCharacters;
 
-// count characters of wrong-layout Latin words: "ghbdtn vbh ..." cut to size.
-QString latinLine(qsizetype count) {
+// `count` characters of `words` repeated: "ghbdtn vbh ..." cut to size.
+QString repeatedTo(qsizetype count, const QString& words) {
     QString line;
     while (line.size() < count) {
-        line += QStringLiteral("ghbdtn vbh ");
+        line += words;
     }
     line.truncate(count);
     return line;
 }
 
-// The same line converted from English to Russian keys.
+// Wrong-layout Latin words, and the same line converted from English to
+// Russian keys.
+QString latinLine(qsizetype count) {
+    return repeatedTo(count, QStringLiteral("ghbdtn vbh "));
+}
 QString russianLine(qsizetype count) {
-    QString line;
-    while (line.size() < count) {
-        line += QStringLiteral("привет мир ");
-    }
-    line.truncate(count);
-    return line;
+    return repeatedTo(count, QStringLiteral("привет мир "));
 }
 
 class LongLineTest : public WindowTest {
