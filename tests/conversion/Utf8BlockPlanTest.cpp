@@ -20,6 +20,7 @@ struct PlanCase {
     const char* what;
     Utf8BlockBytes bytes;
     Utf8BlockPlan expected;
+    ThreeBytes threeBytes = ThreeBytes::LeftToPortableCode;
 };
 
 void PrintTo(const PlanCase& c, std::ostream* out) {
@@ -30,14 +31,16 @@ class Utf8BlockPlanning : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(Utf8BlockPlanning, WritesAndCutsAsTheBytesSay) {
     const PlanCase& c = GetParam();
-    const Utf8BlockPlan plan = planUtf8Block(c.bytes);
+    const Utf8BlockPlan plan = planUtf8Block(c.bytes, c.threeBytes);
     EXPECT_EQ(plan.taken, c.expected.taken);
     EXPECT_EQ(plan.endsConversion, c.expected.endsConversion);
     EXPECT_EQ(plan.written, c.expected.written);
     EXPECT_EQ(plan.twoBytes, c.expected.twoBytes);
+    EXPECT_EQ(plan.threeBytes, c.expected.threeBytes);
     EXPECT_EQ(bytesWrittenBelow(plan, 64),
               static_cast<unsigned>(std::popcount(c.expected.written) +
-                                    std::popcount(c.expected.twoBytes)));
+                                    std::popcount(c.expected.twoBytes) +
+                                    std::popcount(c.expected.threeBytes)));
 }
 
 // A pair at bytes 4 and 5 becoming Cyrillic again, and one at 10 and 11
@@ -76,6 +79,24 @@ const PlanCase kCases[] = {
       .convertedFirstHigh = bit(9) | bit(63),
       .convertedFirstFromE0 = bit(9)},
      {9, true, bit(9) - 1, 0}},
+    // A kernel that writes № for # itself takes the whole block.
+    {"AsciiBecomingThreeBytesIsWrittenWhereTheKernelWritesIt",
+     {.ascii = all, .convertedFirstHigh = bit(3) | bit(30), .convertedFirstFromE0 = bit(30)},
+     {64, false, all, bit(3) | bit(30), bit(30)},
+     ThreeBytes::Written},
+    {"ThreeBytesAtBothEndsOfTheBlock",
+     {.ascii = all,
+      .convertedFirstHigh = bit(0) | bit(63),
+      .convertedFirstFromE0 = bit(0) | bit(63)},
+     {64, false, all, bit(0) | bit(63), bit(0) | bit(63)},
+     ThreeBytes::Written},
+    {"APairCutByTheEndStillCutsWhereThreeBytesAreWritten",
+     {.ascii = all & ~bit(63),
+      .pairLead = bit(63),
+      .convertedFirstHigh = bit(9) | bit(63),
+      .convertedFirstFromE0 = bit(9)},
+     {63, false, bit(63) - 1, bit(9), bit(9)},
+     ThreeBytes::Written},
 };
 
 INSTANTIATE_TEST_SUITE_P(Blocks, Utf8BlockPlanning, ::testing::ValuesIn(kCases),

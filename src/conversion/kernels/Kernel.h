@@ -5,8 +5,10 @@
 // A UTF-8 kernel converts text from `in` towards `end`, block by block, as
 // far as it can, and says how far it read and how far it wrote. The
 // portable code alone converts whatever the kernel left: the bytes too few
-// for a block, and the characters that the kernels never take (# where it
-// becomes the three bytes of №). The caller then calls the kernel again.
+// for a block, and the characters that a kernel does not take. A kernel
+// may write the three bytes of № for # (where # becomes №) itself, or stop
+// before the # and leave it to the portable code. The caller then calls
+// the kernel again.
 //
 // A kernel
 // - reads no byte outside [in, end);
@@ -14,9 +16,9 @@
 //   stops only between characters, never inside one that can change;
 // - converts exactly as the portable code does: every byte it read is
 //   accounted for in what it wrote;
-// - writes at most two bytes for each byte it read, and may store whole
-//   vectors past what it wrote: `out` needs kKernelOutputSlack bytes beyond
-//   twice the bytes read;
+// - writes at most three bytes for each byte it read (two, but for # that
+//   becomes №), and may store whole vectors past what it wrote: `out` needs
+//   kKernelOutputSlack bytes beyond three times the bytes read;
 // - may stop anywhere before `end`, also at `in` itself.
 //
 // A Windows-1251 kernel converts whole blocks in place and returns where

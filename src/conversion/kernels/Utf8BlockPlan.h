@@ -12,10 +12,13 @@
 //   pair becomes ASCII;
 // - № (E2 84 96), where it changes, writes its one ASCII byte at its first
 //   byte, and nothing at the other two;
+// - # where it becomes № writes the three bytes of №, if the kernel writes
+//   them (ThreeBytes::Written);
 // - every other byte writes itself.
 // A block is taken up to the first character that does not fit this: # that
-// becomes № (three bytes, left to the portable code), or a pair or № that
-// the end of the block cuts (taken by the next block).
+// becomes № where the kernel leaves it to the portable code
+// (ThreeBytes::LeftToPortableCode), or a pair or № that the end of the block
+// cuts (taken by the next block).
 
 #include <bit>
 #include <cstdint>
@@ -33,28 +36,36 @@ struct Utf8BlockBytes {
 
 // What the kernel writes.
 struct Utf8BlockPlan {
-    unsigned taken = 64;         // bytes converted, from the start of the block
-    bool endsConversion = false; // the byte after them is left to the portable code
-    std::uint64_t written = 0;   // bytes that write at least one byte
-    std::uint64_t twoBytes = 0;  // bytes that write two
+    unsigned taken = 64;          // bytes converted, from the start of the block
+    bool endsConversion = false;  // the byte after them is left to the portable code
+    std::uint64_t written = 0;    // bytes that write at least one byte
+    std::uint64_t twoBytes = 0;   // bytes that write at least two
+    std::uint64_t threeBytes = 0; // bytes that write three: # becoming №
 };
 
-constexpr Utf8BlockPlan planUtf8Block(const Utf8BlockBytes& b) {
+// Whether the kernel writes the three bytes of № for #, or stops before it.
+enum class ThreeBytes { LeftToPortableCode, Written };
+
+constexpr Utf8BlockPlan planUtf8Block(const Utf8BlockBytes& b,
+                                      ThreeBytes threeBytes = ThreeBytes::LeftToPortableCode) {
     constexpr std::uint64_t lastByte = std::uint64_t{1} << 63;
     constexpr std::uint64_t lastTwoBytes = std::uint64_t{3} << 62;
     const std::uint64_t becomesThreeBytes = b.ascii & b.convertedFirstFromE0;
     const std::uint64_t becomesAscii = b.pairLead & ~b.convertedFirstHigh;
     const std::uint64_t silent = becomesAscii << 1 | b.numeroSign << 1 | b.numeroSign << 2;
-    const std::uint64_t stops =
-        becomesThreeBytes | (b.pairLead & lastByte) | (b.numeroSign & lastTwoBytes);
+    const bool writesThreeBytes = threeBytes == ThreeBytes::Written;
+    const std::uint64_t stops = (writesThreeBytes ? 0 : becomesThreeBytes) |
+                                (b.pairLead & lastByte) | (b.numeroSign & lastTwoBytes);
 
     Utf8BlockPlan plan;
     plan.taken = stops == 0 ? 64u : static_cast<unsigned>(std::countr_zero(stops));
     const std::uint64_t inTaken =
         plan.taken == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << plan.taken) - 1;
-    plan.endsConversion = plan.taken < 64 && (becomesThreeBytes >> plan.taken & 1) != 0;
+    plan.endsConversion =
+        !writesThreeBytes && plan.taken < 64 && (becomesThreeBytes >> plan.taken & 1) != 0;
     plan.written = ~silent & inTaken;
-    plan.twoBytes = b.ascii & b.convertedFirstHigh & inTaken;
+    plan.threeBytes = writesThreeBytes ? becomesThreeBytes & inTaken : 0;
+    plan.twoBytes = (b.ascii & b.convertedFirstHigh & inTaken) | plan.threeBytes;
     return plan;
 }
 
@@ -63,7 +74,8 @@ constexpr unsigned bytesWrittenBelow(const Utf8BlockPlan& plan, unsigned inputBy
     const std::uint64_t below =
         inputBytes >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << inputBytes) - 1;
     return static_cast<unsigned>(std::popcount(plan.written & below) +
-                                 std::popcount(plan.twoBytes & below));
+                                 std::popcount(plan.twoBytes & below) +
+                                 std::popcount(plan.threeBytes & below));
 }
 
 } // namespace sorviken

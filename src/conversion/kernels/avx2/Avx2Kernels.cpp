@@ -2,6 +2,7 @@
 // byte compression, so a table of 256 entries is looked up sixteen entries
 // at a time by byte shuffles (VectorKeysToAvx2Slices.h), and the output is
 // packed by byte shuffles through a table of patterns (Avx2Patterns.h).
+// # where it becomes № is written here too, away from the common path.
 // Each direction has its own copy of the code, with its tables built in.
 
 #include "Avx2Kernels.h"
@@ -12,6 +13,7 @@
 #include "VectorKeysToAvx2Slices.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -205,10 +207,58 @@ template <Direction D> SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q) {
     return h;
 }
 
+// The UTF-8 bytes of what the escape (# in some directions) becomes: the
+// three bytes of № (Utf16ToVectorKeys.h checks that it is №).
+template <Direction D> struct EscapeBytes {
+    static constexpr std::array<char, 3> bytes = [] {
+        constexpr int escape = kKeyConversions[directionIndex(D)].escape;
+        std::array<char, kMaxUtf8SequenceLength> utf8{};
+        if (escape >= 0) {
+            writeUtf8(convertUtf16Unit(D, vectorKeyCharacter(escape)), utf8.data());
+        }
+        return std::array<char, 3>{utf8[0], utf8[1], utf8[2]};
+    }();
+};
+
+// Writes the output of eight input bytes, their first and second bytes
+// interleaved in `part`, whose masks say which bytes write at least one
+// byte and which two: packed by the pattern of their way (Avx2Patterns.h),
+// in one store of sixteen bytes. Returns where the output ends.
+SORVIKEN_AVX2_INLINE char* writeEight(char* o, __m128i part, unsigned written, unsigned twoBytes) {
+    const std::size_t way = std::size_t{kBase3[written]} + kBase3[twoBytes];
+    const __m128i pattern =
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kPackings[way].pattern.data()));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(part, pattern));
+    return o + kPackedBytes[way];
+}
+
+// The same for eight input bytes of which some are the escape, which
+// writes three bytes: the bytes before each escape as above, then the
+// escape's bytes, and so on.
+template <Direction D>
+SORVIKEN_AVX2_INLINE char* writeEightWithEscapes(char* o, __m128i part, unsigned written,
+                                                 unsigned twoBytes, unsigned threeBytes) {
+    while (threeBytes != 0) {
+        const unsigned below = (1u << std::countr_zero(threeBytes)) - 1;
+        o = writeEight(o, part, written & below, twoBytes & below);
+        std::memcpy(o, EscapeBytes<D>::bytes.data(), EscapeBytes<D>::bytes.size());
+        o += EscapeBytes<D>::bytes.size();
+        const unsigned above = ~(below << 1 | 1);
+        written &= above;
+        twoBytes &= above;
+        threeBytes &= above;
+    }
+    return writeEight(o, part, written, twoBytes);
+}
+
+// A block with escapes goes through a copy of the code that looks for
+// them, kept out of the way of the common case.
+enum class Escapes { None, Some };
+
 // Writes the output of a block whose bytes do not all write one byte each:
-// eight input bytes at a time, their first and second bytes interleaved,
-// packed by the pattern of their way (Avx2Patterns.h). Each store is of
-// sixteen bytes; returns where the output ends.
+// eight input bytes at a time, their first and second bytes interleaved.
+// Returns where the output ends.
+template <Direction D, Escapes E>
 SORVIKEN_AVX2_INLINE char* writePacked(char* o, const Half (&halves)[2],
                                        const Utf8BlockPlan& plan) {
     // Input bytes 0-7 and 16-23 of a half in `low`, 8-15 and 24-31 in
@@ -228,13 +278,35 @@ SORVIKEN_AVX2_INLINE char* writePacked(char* o, const Half (&halves)[2],
     std::memcpy(written, &plan.written, sizeof written);
     std::memcpy(twoBytes, &plan.twoBytes, sizeof twoBytes);
     for (std::size_t k = 0; k < 8; ++k) {
-        const std::size_t way = std::size_t{kBase3[written[k]]} + kBase3[twoBytes[k]];
-        const __m128i pattern =
-            _mm_load_si128(reinterpret_cast<const __m128i*>(kPackings[way].pattern.data()));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(parts[k], pattern));
-        o += kPackedBytes[way];
+        if constexpr (E == Escapes::Some) {
+            const unsigned threeBytes = plan.threeBytes >> 8 * k & 0xFF;
+            if (threeBytes != 0) {
+                o = writeEightWithEscapes<D>(o, parts[k], written[k], twoBytes[k], threeBytes);
+                continue;
+            }
+        }
+        o = writeEight(o, parts[k], written[k], twoBytes[k]);
     }
     return o;
+}
+
+// Out of line, and given the bytes as values, so that the loop that calls
+// it can keep them in registers.
+template <Direction D>
+__attribute__((noinline)) SORVIKEN_AVX2_CODE char*
+writePackedWithEscapes(char* o, __m256i written0, __m256i second0, __m256i written1,
+                       __m256i second1, std::uint64_t written, std::uint64_t twoBytes,
+                       std::uint64_t threeBytes) {
+    Half halves[2];
+    halves[0].written = written0;
+    halves[0].second = second0;
+    halves[1].written = written1;
+    halves[1].second = second1;
+    Utf8BlockPlan plan;
+    plan.written = written;
+    plan.twoBytes = twoBytes;
+    plan.threeBytes = threeBytes;
+    return writePacked<D, Escapes::Some>(o, halves, plan);
 }
 
 template <Direction D>
@@ -251,12 +323,12 @@ SORVIKEN_AVX2_CODE Utf8KernelResult convertUtf8For(const Byte* p, const Byte* en
         const auto both = [&](std::uint32_t Half::*mask) {
             return std::uint64_t{halves[0].*mask} | std::uint64_t{halves[1].*mask} << 32;
         };
-        const Utf8BlockPlan plan =
-            planUtf8Block({.ascii = both(&Half::ascii),
-                           .pairLead = both(&Half::pairLead),
-                           .numeroSign = both(&Half::numeroSign),
-                           .convertedFirstHigh = both(&Half::firstHigh),
-                           .convertedFirstFromE0 = both(&Half::firstFromE0)});
+        const Utf8BlockPlan plan = planUtf8Block({.ascii = both(&Half::ascii),
+                                                  .pairLead = both(&Half::pairLead),
+                                                  .numeroSign = both(&Half::numeroSign),
+                                                  .convertedFirstHigh = both(&Half::firstHigh),
+                                                  .convertedFirstFromE0 = both(&Half::firstFromE0)},
+                                                 ThreeBytes::Written);
         if (plan.written == ~std::uint64_t{0} && plan.twoBytes == 0) {
             // Every byte writes one: the common case in text that does not
             // change its script.
@@ -264,12 +336,13 @@ SORVIKEN_AVX2_CODE Utf8KernelResult convertUtf8For(const Byte* p, const Byte* en
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32), halves[1].written);
             o += 64;
         } else {
-            o = writePacked(o, halves, plan);
+            o = plan.threeBytes == 0
+                    ? writePacked<D, Escapes::None>(o, halves, plan)
+                    : writePackedWithEscapes<D>(o, halves[0].written, halves[0].second,
+                                                halves[1].written, halves[1].second, plan.written,
+                                                plan.twoBytes, plan.threeBytes);
         }
         p += plan.taken;
-        if (plan.endsConversion) {
-            break;
-        }
     }
     return {p, o};
 }

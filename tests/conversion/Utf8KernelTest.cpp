@@ -1,0 +1,113 @@
+// The UTF-8 kernels called directly, held to what Kernel.h promises: each
+// reads only its own bytes, stops between characters, writes no more than
+// three bytes for each byte it read (and stores no further than the slack
+// beyond), and writes exactly what the walk makes of the bytes it read.
+
+#include "Kernel.h"
+#include "Utf8.h"
+#include "Utf8Conversion.h"
+#include "conversion/EveryImplementation.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace sorviken {
+namespace {
+
+class Utf8Kernel : public EveryWay {
+protected:
+    void SetUp() override {
+        EveryWay::SetUp();
+        if (!IsSkipped() && implementation().utf8 == nullptr) {
+            GTEST_SKIP() << implementation().name << " has no kernel";
+        }
+    }
+
+    // Runs the kernel once over `text`, from a copy of exactly its size, so
+    // that the sanitized build catches any read beyond it, and checks the
+    // promises. Returns the bytes read.
+    std::size_t checkKernelOn(const std::string& text) {
+        const std::size_t size = text.size();
+        const auto in = std::make_unique<std::uint8_t[]>(size);
+        std::copy(text.begin(), text.end(), in.get());
+        const std::size_t room = 3 * size + kKernelOutputSlack;
+        constexpr char kUntouched = '\x5A';
+        std::vector<char> out(room + 64, kUntouched);
+
+        const Utf8KernelResult result =
+            implementation().utf8(direction(), in.get(), in.get() + size, out.data());
+        const std::size_t read = static_cast<std::size_t>(result.read - in.get());
+        const std::size_t written = static_cast<std::size_t>(result.written - out.data());
+        EXPECT_LE(read, size);
+        EXPECT_LE(written, 3 * read);
+        for (std::size_t i = room; i < out.size(); ++i) {
+            EXPECT_EQ(out[i], kUntouched) << "stored at " << i << " beyond the room";
+        }
+        // Stopping between characters, it wrote what the walk makes of
+        // what it read.
+        const std::string prefix = text.substr(0, read);
+        EXPECT_EQ(std::string(out.data(), written), convertUtf8ByWalk(direction(), prefix))
+            << "read " << read << " of " << size;
+        return read;
+    }
+};
+SORVIKEN_EVERY_WAY(Utf8Kernel);
+
+std::string utf8(char32_t c) {
+    char bytes[kMaxUtf8SequenceLength];
+    return std::string(bytes, writeUtf8(c, bytes));
+}
+
+TEST_P(Utf8Kernel, KeepsItsPromisesOnRandomText) {
+    // Fragments that write none, one, two or three bytes each, and those
+    // that no direction changes, cut or whole, in random order.
+    const std::string fragments[] = {
+        "a",        "Z",        "[",         "#",           "#",        "@",
+        " ",        "7",        utf8(U'п'),  utf8(U'Ж'),    utf8(U'ё'), utf8(U'Ё'),
+        utf8(U'№'), utf8(U'—'), utf8(U'漢'), utf8(0x1F600), "\xD0",     "\xD1",
+        "\xE2\x84", "\x80",     "\xFF",      "ghbdtn",      "руддщ",    "##",
+    };
+    std::mt19937 random(3);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(fragments) - 1);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int pieces = std::uniform_int_distribution<int>(20, 200)(random);
+        for (int i = 0; i < pieces; ++i) {
+            text += fragments[pick(random)];
+        }
+        checkKernelOn(text);
+        if (HasFailure()) {
+            FAIL() << "round " << round;
+        }
+    }
+}
+
+TEST_P(Utf8Kernel, NumeroSignsAndHashesInEveryPlaceOfABlock) {
+    // # and № at every place of the first blocks, alone and in runs, amid
+    // letters that change into two bytes or into one.
+    for (const std::string filler : {"ghbdtn ", "руддщ ", "a"}) {
+        std::string base;
+        while (base.size() < 300) {
+            base += filler;
+        }
+        const std::string numero = utf8(U'№');
+        for (const std::string& mark : {std::string("#"), std::string("###"), numero,
+                                        std::string("#").append(numero).append("#")}) {
+            for (std::size_t at = 0; at < 140; ++at) {
+                std::string text = base;
+                text.insert(at, mark);
+                checkKernelOn(text);
+                if (HasFailure()) {
+                    FAIL() << "mark " << mark << " at " << at << " in " << filler;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace sorviken
