@@ -255,6 +255,80 @@ SORVIKEN_AVX2_INLINE char* writeEightWithEscapes(char* o, __m128i part, unsigned
 // them, kept out of the way of the common case.
 enum class Escapes { None, Some };
 
+// Shuffle and bit patterns that spread a 32-bit mask over the bytes of a
+// vector, bit j to byte j.
+struct MaskSpread {
+    alignas(32) std::array<std::uint8_t, 32> byteOfBit{};
+    alignas(32) std::array<std::uint8_t, 32> bit{};
+};
+
+inline constexpr MaskSpread kMaskSpread = [] {
+    MaskSpread m;
+    for (int j = 0; j < 32; ++j) {
+        // Each lane holds the whole mask, four times over.
+        m.byteOfBit[j] = static_cast<std::uint8_t>(j / 8);
+        m.bit[j] = static_cast<std::uint8_t>(1u << j % 8);
+    }
+    return m;
+}();
+
+// 1 in each byte whose bit of `mask` is set, 0 in the others.
+SORVIKEN_AVX2_INLINE __m256i bytesOfMask(std::uint32_t mask) {
+    const __m256i spread =
+        _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(mask)),
+                            _mm256_load_si256(fromMemory(kMaskSpread.byteOfBit.data())));
+    return _mm256_min_epu8(
+        _mm256_and_si256(spread, _mm256_load_si256(fromMemory(kMaskSpread.bit.data()))),
+        splat<1>());
+}
+
+// The way of each eight input bytes of a block (Avx2Patterns.h), as the
+// byte offset of its pattern, and the bytes it writes: found for all eight
+// at once from the bytes each input byte writes, 0, 1 or 2, by multiplying
+// them with the powers of 3 and adding.
+struct Ways {
+    alignas(32) std::array<std::uint32_t, 8> patternOffset;
+    alignas(32) std::array<std::uint64_t, 8> bytes;
+};
+
+template <std::int8_t Low, std::int8_t High> struct Weights {
+    alignas(32) static constexpr std::array<std::int8_t, 32> bytes = [] {
+        std::array<std::int8_t, 32> a{};
+        for (int i = 0; i < 32; ++i) {
+            a[i] = i % 2 == 0 ? Low : High;
+        }
+        return a;
+    }();
+    SORVIKEN_AVX2_INLINE static __m256i load() {
+        return _mm256_load_si256(fromMemory(bytes.data()));
+    }
+};
+
+SORVIKEN_AVX2_INLINE void findWays(Ways& ways, const Utf8BlockPlan& plan) {
+    __m256i fourDigits[2];
+    for (int h = 0; h < 2; ++h) {
+        const __m256i counts =
+            _mm256_add_epi8(bytesOfMask(static_cast<std::uint32_t>(plan.written >> 32 * h)),
+                            bytesOfMask(static_cast<std::uint32_t>(plan.twoBytes >> 32 * h)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(&ways.bytes[4 * h]),
+                           _mm256_sad_epu8(counts, _mm256_setzero_si256()));
+        // Digits 0-1, 2-3, ... as 16-bit numbers; digits 0-3, 4-7, ... as
+        // 16-bit numbers in 32-bit places.
+        const __m256i twoDigits = _mm256_maddubs_epi16(counts, Weights<1, 3>::load());
+        // In 16-bit places, the weights 1 and 9 read as bytes.
+        fourDigits[h] = _mm256_madd_epi16(twoDigits, _mm256_set1_epi32(9 << 16 | 1));
+    }
+    // Each lane: digits 0-3 and 4-7 of two groups of each half, side by side.
+    const __m256i packed = _mm256_packs_epi32(fourDigits[0], fourDigits[1]);
+    const __m256i way = _mm256_madd_epi16(packed, _mm256_set1_epi32(81 << 16 | 1));
+    // In lane order: groups 0, 1 of the first half, 0, 1 of the second; then
+    // groups 2, 3 of each.
+    const __m256i inOrder =
+        _mm256_permutevar8x32_epi32(way, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(ways.patternOffset.data()),
+                       _mm256_slli_epi32(inOrder, 4));
+}
+
 // Writes the output of a block whose bytes do not all write one byte each:
 // eight input bytes at a time, their first and second bytes interleaved.
 // Returns where the output ends.
@@ -272,20 +346,28 @@ SORVIKEN_AVX2_INLINE char* writePacked(char* o, const Half (&halves)[2],
         parts[4 * h + 2] = _mm256_extracti128_si256(low, 1);
         parts[4 * h + 3] = _mm256_extracti128_si256(high, 1);
     }
-    // The masks' bytes, one for each eight input bytes.
-    std::uint8_t written[8];
-    std::uint8_t twoBytes[8];
-    std::memcpy(written, &plan.written, sizeof written);
-    std::memcpy(twoBytes, &plan.twoBytes, sizeof twoBytes);
-    for (std::size_t k = 0; k < 8; ++k) {
-        if constexpr (E == Escapes::Some) {
-            const unsigned threeBytes = plan.threeBytes >> 8 * k & 0xFF;
-            if (threeBytes != 0) {
-                o = writeEightWithEscapes<D>(o, parts[k], written[k], twoBytes[k], threeBytes);
-                continue;
-            }
+    if constexpr (E == Escapes::None) {
+        Ways ways;
+        findWays(ways, plan);
+        const char* patterns = reinterpret_cast<const char*>(kPackings.data());
+        for (std::size_t k = 0; k < 8; ++k) {
+            const __m128i pattern =
+                _mm_load_si128(reinterpret_cast<const __m128i*>(patterns + ways.patternOffset[k]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(parts[k], pattern));
+            o += ways.bytes[k];
         }
-        o = writeEight(o, parts[k], written[k], twoBytes[k]);
+    } else {
+        // The masks' bytes, one for each eight input bytes.
+        std::uint8_t written[8];
+        std::uint8_t twoBytes[8];
+        std::memcpy(written, &plan.written, sizeof written);
+        std::memcpy(twoBytes, &plan.twoBytes, sizeof twoBytes);
+        for (std::size_t k = 0; k < 8; ++k) {
+            const unsigned threeBytes = plan.threeBytes >> 8 * k & 0xFF;
+            o = threeBytes != 0
+                    ? writeEightWithEscapes<D>(o, parts[k], written[k], twoBytes[k], threeBytes)
+                    : writeEight(o, parts[k], written[k], twoBytes[k]);
+        }
     }
     return o;
 }
