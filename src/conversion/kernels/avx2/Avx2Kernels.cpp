@@ -105,17 +105,108 @@ template <Direction D, Keys K> struct Chain {
                                       : kKeyChains[directionIndex(D)].pairs);
 };
 
+// Shuffle and bit patterns that spread a 32-bit mask over the bytes of a
+// vector, bit j to byte j.
+struct MaskSpread {
+    alignas(32) std::array<std::uint8_t, 32> byteOfBit{};
+    alignas(32) std::array<std::uint8_t, 32> bit{};
+};
+
+constexpr MaskSpread maskSpread() {
+    MaskSpread m;
+    for (int j = 0; j < 32; ++j) {
+        // Each lane holds the whole mask, four times over.
+        m.byteOfBit[j] = static_cast<std::uint8_t>(j / 8);
+        m.bit[j] = static_cast<std::uint8_t>(1u << j % 8);
+    }
+    return m;
+}
+
+struct Vector {
+    alignas(32) std::array<std::uint8_t, 32> bytes{};
+};
+
+constexpr Vector filledWith(int byte) {
+    Vector v;
+    v.bytes.fill(static_cast<std::uint8_t>(byte));
+    return v;
+}
+
+// The bytes that the UTF-8 kernel needs in every place of a vector.
+inline constexpr std::array<std::uint8_t, 10> kFilledBytes = {0x01, 0x40, 0x80, 0x84, 0x96,
+                                                              0xC0, 0xD0, 0xD1, 0xE2, 0xFF};
+
+// Every constant vector of a direction's UTF-8 kernel in one object, which
+// the loop reaches through one pointer that the compiler cannot see
+// through: it takes each vector from memory where it is used, where it
+// would otherwise build the vectors in registers, crowding out the working
+// values, or find each one's address anew.
+struct Utf8Constants {
+    std::array<Vector, kFilledBytes.size()> filled;
+    Vector numeroSign;                  // what № becomes, where it changes
+    Vector escape;                      // the key that becomes №, where there is one
+    std::array<ChainVectors, 2> chains; // by Keys
+    MaskSpread spread;
+    Vector weightsOneAndThree; // 1 and 3 in turn, for the ways' digits
+
+    template <int B> SORVIKEN_AVX2_INLINE __m256i fill() const {
+        constexpr std::size_t i = [] {
+            std::size_t at = 0;
+            while (kFilledBytes[at] != B) {
+                ++at; // past the end, compilation fails: add B to kFilledBytes
+            }
+            return at;
+        }();
+        return load(filled[i]);
+    }
+    SORVIKEN_AVX2_INLINE static __m256i load(const std::array<std::uint8_t, 32>& bytes) {
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes.data()));
+    }
+    SORVIKEN_AVX2_INLINE static __m256i load(const Vector& v) { return load(v.bytes); }
+};
+
+constexpr Utf8Constants utf8Constants(Direction d) {
+    Utf8Constants c;
+    for (std::size_t i = 0; i < kFilledBytes.size(); ++i) {
+        c.filled[i] = filledWith(kFilledBytes[i]);
+    }
+    c.numeroSign = filledWith(kVectorTables[directionIndex(d)].numeroSign);
+    c.escape = filledWith(kKeyConversions[directionIndex(d)].escape);
+    c.chains[static_cast<int>(Keys::Ascii)] = chainVectors(kKeyChains[directionIndex(d)].ascii);
+    c.chains[static_cast<int>(Keys::Pairs)] = chainVectors(kKeyChains[directionIndex(d)].pairs);
+    c.spread = maskSpread();
+    for (int i = 0; i < 32; ++i) {
+        c.weightsOneAndThree.bytes[i] = i % 2 == 0 ? 1 : 3;
+    }
+    return c;
+}
+
+template <Direction D> struct ConstantsOf {
+    static constexpr Utf8Constants value = utf8Constants(D);
+};
+
+// The constants through a pointer the compiler cannot follow: where it
+// could, it would keep the vectors it loads for one half of a block for the
+// other, spilling them to the stack and reading them back.
+SORVIKEN_AVX2_INLINE const Utf8Constants& opaque(const Utf8Constants& c) {
+    const void* p = &c;
+    asm("" : "+r"(p));
+    return *static_cast<const Utf8Constants*>(p);
+}
+
 // Looks all 32 bytes of `index` up in a chain of slices (see SliceChain);
 // an index of 0x80 or more must lie below the chain's first slice.
-template <Direction D, Keys K> SORVIKEN_AVX2_INLINE __m256i lookUpChain(__m256i index) {
-    constexpr const ChainVectors& vectors = Chain<D, K>::vectors;
-    const __m256i* entries = fromMemory(vectors.entries.data());
-    const __m256i* start = fromMemory(vectors.start.data());
+template <Direction D, Keys K>
+SORVIKEN_AVX2_INLINE __m256i lookUpChain(__m256i index, const Utf8Constants& c) {
+    constexpr int count = Chain<D, K>::vectors.count;
+    const ChainVectors& vectors = c.chains[static_cast<int>(K)];
     __m256i result = _mm256_setzero_si256();
-    for (int s = 0; s < vectors.count; ++s) {
-        const __m256i offset = _mm256_sub_epi8(index, _mm256_load_si256(start + s));
-        result =
-            _mm256_xor_si256(result, _mm256_shuffle_epi8(_mm256_load_si256(entries + s), offset));
+    for (int s = 0; s < count; ++s) {
+        const __m256i offset = _mm256_sub_epi8(
+            index, _mm256_load_si256(reinterpret_cast<const __m256i*>(vectors.start[s].data())));
+        const __m256i entries =
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(vectors.entries[s].data()));
+        result = _mm256_xor_si256(result, _mm256_shuffle_epi8(entries, offset));
     }
     return result;
 }
@@ -124,8 +215,8 @@ SORVIKEN_AVX2_INLINE std::uint32_t maskOf(__m256i bytes) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
 }
 
-template <int B> SORVIKEN_AVX2_INLINE __m256i equalTo(__m256i bytes) {
-    return _mm256_cmpeq_epi8(bytes, splat<B>());
+template <int B> SORVIKEN_AVX2_INLINE __m256i equalTo(__m256i bytes, const Utf8Constants& c) {
+    return _mm256_cmpeq_epi8(bytes, c.fill<B>());
 }
 
 // Each byte of `bytes` moved one place on, the last byte of `before` in the
@@ -146,7 +237,8 @@ struct Half {
     std::uint32_t firstFromE0;
 };
 
-template <Direction D> SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q) {
+template <Direction D>
+SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q, const Utf8Constants& c) {
     constexpr const VectorTable& table = kVectorTables[directionIndex(D)];
     constexpr int escape = kKeyConversions[directionIndex(D)].escape;
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
@@ -154,32 +246,32 @@ template <Direction D> SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q) {
 
     // ASCII is looked up by its own byte, a pair at its lead by the key of
     // its character. Every other byte writes itself.
-    const __m256i isAscii = _mm256_cmpgt_epi8(bytes, splat<0xFF>());
-    const __m256i isD1 = equalTo<0xD1>(bytes);
-    const __m256i isLead = _mm256_or_si256(isD1, equalTo<0xD0>(bytes));
-    const __m256i nextIsContinuation = equalTo<0x80>(_mm256_and_si256(next, splat<0xC0>()));
+    const __m256i isAscii = _mm256_cmpgt_epi8(bytes, c.fill<0xFF>());
+    const __m256i isD1 = equalTo<0xD1>(bytes, c);
+    const __m256i isLead = _mm256_or_si256(isD1, equalTo<0xD0>(bytes, c));
+    const __m256i nextIsContinuation = equalTo<0x80>(_mm256_and_si256(next, c.fill<0xC0>()), c);
     const __m256i isPairLead = _mm256_and_si256(isLead, nextIsContinuation);
     // A continuation byte is 80..BF, the key of D0 xx already; D1 adds 40.
-    const __m256i pairKey = _mm256_or_si256(next, _mm256_and_si256(isD1, splat<0x40>()));
+    const __m256i pairKey = _mm256_or_si256(next, _mm256_and_si256(isD1, c.fill<0x40>()));
     const __m256i key = _mm256_blendv_epi8(bytes, pairKey, isPairLead);
 
     // The converted key: the ASCII chain sees every other key as 0, the
     // pairs' chain, indexed from the top down, sees ASCII as 0.
     const __m256i asciiIndex = _mm256_and_si256(bytes, isAscii);
-    const __m256i pairIndex = _mm256_andnot_si256(isAscii, _mm256_xor_si256(key, splat<0xFF>()));
+    const __m256i pairIndex = _mm256_andnot_si256(isAscii, _mm256_xor_si256(key, c.fill<0xFF>()));
     // Text of one script has halves without pairs, which skip their chain.
     const std::uint32_t pairLead = maskOf(isPairLead);
-    __m256i delta = lookUpChain<D, Keys::Ascii>(asciiIndex);
+    __m256i delta = lookUpChain<D, Keys::Ascii>(asciiIndex, c);
     if (pairLead != 0) {
-        delta = _mm256_xor_si256(delta, lookUpChain<D, Keys::Pairs>(pairIndex));
+        delta = _mm256_xor_si256(delta, lookUpChain<D, Keys::Pairs>(pairIndex, c));
     }
     const __m256i converted = _mm256_xor_si256(key, delta);
 
     // Its UTF-8 bytes: ASCII as it is, or D0 or D1 and a continuation byte.
     const __m256i pairFirst = _mm256_or_si256(
-        splat<0xD0>(), _mm256_and_si256(_mm256_srli_epi16(converted, 6), splat<1>()));
+        c.fill<0xD0>(), _mm256_and_si256(_mm256_srli_epi16(converted, 6), c.fill<1>()));
     const __m256i first = _mm256_blendv_epi8(converted, pairFirst, converted);
-    const __m256i second = _mm256_andnot_si256(splat<0x40>(), converted);
+    const __m256i second = _mm256_andnot_si256(c.fill<0x40>(), converted);
 
     Half h;
     h.written = _mm256_blendv_epi8(bytes, first, _mm256_or_si256(isAscii, isPairLead));
@@ -190,17 +282,18 @@ template <Direction D> SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q) {
     h.firstHigh = maskOf(converted);
     h.firstFromE0 = 0;
     if constexpr (escape >= 0) {
-        h.firstFromE0 = maskOf(equalTo<escape>(bytes));
+        h.firstFromE0 = maskOf(_mm256_cmpeq_epi8(bytes, Utf8Constants::load(c.escape)));
     }
     h.numeroSign = 0;
     if constexpr (table.convertsNumeroSign) {
         // Most halves hold no E2, which would begin №.
-        const __m256i isE2 = equalTo<0xE2>(bytes);
+        const __m256i isE2 = equalTo<0xE2>(bytes, c);
         if (maskOf(isE2) != 0) {
             const __m256i nextButOne = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 2));
             const __m256i isNumeroSign = _mm256_and_si256(
-                isE2, _mm256_and_si256(equalTo<0x84>(next), equalTo<0x96>(nextButOne)));
-            h.written = _mm256_blendv_epi8(h.written, splat<table.numeroSign>(), isNumeroSign);
+                isE2, _mm256_and_si256(equalTo<0x84>(next, c), equalTo<0x96>(nextButOne, c)));
+            h.written =
+                _mm256_blendv_epi8(h.written, Utf8Constants::load(c.numeroSign), isNumeroSign);
             h.numeroSign = maskOf(isNumeroSign);
         }
     }
@@ -255,31 +348,12 @@ SORVIKEN_AVX2_INLINE char* writeEightWithEscapes(char* o, __m128i part, unsigned
 // them, kept out of the way of the common case.
 enum class Escapes { None, Some };
 
-// Shuffle and bit patterns that spread a 32-bit mask over the bytes of a
-// vector, bit j to byte j.
-struct MaskSpread {
-    alignas(32) std::array<std::uint8_t, 32> byteOfBit{};
-    alignas(32) std::array<std::uint8_t, 32> bit{};
-};
-
-inline constexpr MaskSpread kMaskSpread = [] {
-    MaskSpread m;
-    for (int j = 0; j < 32; ++j) {
-        // Each lane holds the whole mask, four times over.
-        m.byteOfBit[j] = static_cast<std::uint8_t>(j / 8);
-        m.bit[j] = static_cast<std::uint8_t>(1u << j % 8);
-    }
-    return m;
-}();
-
 // 1 in each byte whose bit of `mask` is set, 0 in the others.
-SORVIKEN_AVX2_INLINE __m256i bytesOfMask(std::uint32_t mask) {
-    const __m256i spread =
-        _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(mask)),
-                            _mm256_load_si256(fromMemory(kMaskSpread.byteOfBit.data())));
-    return _mm256_min_epu8(
-        _mm256_and_si256(spread, _mm256_load_si256(fromMemory(kMaskSpread.bit.data()))),
-        splat<1>());
+SORVIKEN_AVX2_INLINE __m256i bytesOfMask(std::uint32_t mask, const Utf8Constants& c) {
+    const __m256i spread = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(mask)),
+                                               Utf8Constants::load(c.spread.byteOfBit));
+    return _mm256_min_epu8(_mm256_and_si256(spread, Utf8Constants::load(c.spread.bit)),
+                           c.fill<1>());
 }
 
 // The way of each eight input bytes of a block (Avx2Patterns.h), as the
@@ -291,30 +365,18 @@ struct Ways {
     alignas(32) std::array<std::uint64_t, 8> bytes;
 };
 
-template <std::int8_t Low, std::int8_t High> struct Weights {
-    alignas(32) static constexpr std::array<std::int8_t, 32> bytes = [] {
-        std::array<std::int8_t, 32> a{};
-        for (int i = 0; i < 32; ++i) {
-            a[i] = i % 2 == 0 ? Low : High;
-        }
-        return a;
-    }();
-    SORVIKEN_AVX2_INLINE static __m256i load() {
-        return _mm256_load_si256(fromMemory(bytes.data()));
-    }
-};
-
-SORVIKEN_AVX2_INLINE void findWays(Ways& ways, const Utf8BlockPlan& plan) {
+SORVIKEN_AVX2_INLINE void findWays(Ways& ways, const Utf8BlockPlan& plan, const Utf8Constants& c) {
     __m256i fourDigits[2];
     for (int h = 0; h < 2; ++h) {
         const __m256i counts =
-            _mm256_add_epi8(bytesOfMask(static_cast<std::uint32_t>(plan.written >> 32 * h)),
-                            bytesOfMask(static_cast<std::uint32_t>(plan.twoBytes >> 32 * h)));
+            _mm256_add_epi8(bytesOfMask(static_cast<std::uint32_t>(plan.written >> 32 * h), c),
+                            bytesOfMask(static_cast<std::uint32_t>(plan.twoBytes >> 32 * h), c));
         _mm256_store_si256(reinterpret_cast<__m256i*>(&ways.bytes[4 * h]),
                            _mm256_sad_epu8(counts, _mm256_setzero_si256()));
         // Digits 0-1, 2-3, ... as 16-bit numbers; digits 0-3, 4-7, ... as
         // 16-bit numbers in 32-bit places.
-        const __m256i twoDigits = _mm256_maddubs_epi16(counts, Weights<1, 3>::load());
+        const __m256i twoDigits =
+            _mm256_maddubs_epi16(counts, Utf8Constants::load(c.weightsOneAndThree));
         // In 16-bit places, the weights 1 and 9 read as bytes.
         fourDigits[h] = _mm256_madd_epi16(twoDigits, _mm256_set1_epi32(9 << 16 | 1));
     }
@@ -333,8 +395,8 @@ SORVIKEN_AVX2_INLINE void findWays(Ways& ways, const Utf8BlockPlan& plan) {
 // eight input bytes at a time, their first and second bytes interleaved.
 // Returns where the output ends.
 template <Direction D, Escapes E>
-SORVIKEN_AVX2_INLINE char* writePacked(char* o, const Half (&halves)[2],
-                                       const Utf8BlockPlan& plan) {
+SORVIKEN_AVX2_INLINE char* writePacked(char* o, const Half (&halves)[2], const Utf8BlockPlan& plan,
+                                       const Utf8Constants& c) {
     // Input bytes 0-7 and 16-23 of a half in `low`, 8-15 and 24-31 in
     // `high`, one lane each.
     __m128i parts[8];
@@ -348,7 +410,7 @@ SORVIKEN_AVX2_INLINE char* writePacked(char* o, const Half (&halves)[2],
     }
     if constexpr (E == Escapes::None) {
         Ways ways;
-        findWays(ways, plan);
+        findWays(ways, plan, c);
         const char* patterns = reinterpret_cast<const char*>(kPackings.data());
         for (std::size_t k = 0; k < 8; ++k) {
             const __m128i pattern =
@@ -388,13 +450,14 @@ writePackedWithEscapes(char* o, __m256i written0, __m256i second0, __m256i writt
     plan.written = written;
     plan.twoBytes = twoBytes;
     plan.threeBytes = threeBytes;
-    return writePacked<D, Escapes::Some>(o, halves, plan);
+    return writePacked<D, Escapes::Some>(o, halves, plan, ConstantsOf<D>::value);
 }
 
 template <Direction D>
 SORVIKEN_AVX2_CODE Utf8KernelResult convertUtf8For(const Byte* p, const Byte* end, char* o) {
     while (end - p >= kKernelMinimumInput) {
-        Half halves[2] = {convertHalf<D>(p), convertHalf<D>(p + 32)};
+        const Utf8Constants& c = ConstantsOf<D>::value;
+        Half halves[2] = {convertHalf<D>(p, opaque(c)), convertHalf<D>(p + 32, opaque(c))};
         // A pair's continuation byte writes the second byte of the pair's
         // character; no pair begins before the block.
         halves[0].written = _mm256_xor_si256(
@@ -419,7 +482,7 @@ SORVIKEN_AVX2_CODE Utf8KernelResult convertUtf8For(const Byte* p, const Byte* en
             o += 64;
         } else {
             o = plan.threeBytes == 0
-                    ? writePacked<D, Escapes::None>(o, halves, plan)
+                    ? writePacked<D, Escapes::None>(o, halves, plan, opaque(c))
                     : writePackedWithEscapes<D>(o, halves[0].written, halves[0].second,
                                                 halves[1].written, halves[1].second, plan.written,
                                                 plan.twoBytes, plan.threeBytes);
