@@ -365,12 +365,13 @@ struct Ways {
     alignas(32) std::array<std::uint64_t, 8> bytes;
 };
 
-SORVIKEN_AVX2_INLINE void findWays(Ways& ways, const Utf8BlockPlan& plan, const Utf8Constants& c) {
+SORVIKEN_AVX2_INLINE void findWays(Ways& ways, std::uint64_t written, std::uint64_t twoBytes,
+                                   const Utf8Constants& c) {
     __m256i fourDigits[2];
     for (int h = 0; h < 2; ++h) {
         const __m256i counts =
-            _mm256_add_epi8(bytesOfMask(static_cast<std::uint32_t>(plan.written >> 32 * h), c),
-                            bytesOfMask(static_cast<std::uint32_t>(plan.twoBytes >> 32 * h), c));
+            _mm256_add_epi8(bytesOfMask(static_cast<std::uint32_t>(written >> 32 * h), c),
+                            bytesOfMask(static_cast<std::uint32_t>(twoBytes >> 32 * h), c));
         _mm256_store_si256(reinterpret_cast<__m256i*>(&ways.bytes[4 * h]),
                            _mm256_sad_epu8(counts, _mm256_setzero_si256()));
         // Digits 0-1, 2-3, ... as 16-bit numbers; digits 0-3, 4-7, ... as
@@ -391,18 +392,28 @@ SORVIKEN_AVX2_INLINE void findWays(Ways& ways, const Utf8BlockPlan& plan, const 
                        _mm256_slli_epi32(inOrder, 4));
 }
 
+// A block converted but not yet written: the byte each byte writes first
+// and second, and the masks of the plan.
+struct ConvertedBlock {
+    __m256i first[2]; // for each half
+    __m256i second[2];
+    std::uint64_t written;
+    std::uint64_t twoBytes;
+    std::uint64_t threeBytes;
+};
+
 // Writes the output of a block whose bytes do not all write one byte each:
 // eight input bytes at a time, their first and second bytes interleaved.
 // Returns where the output ends.
 template <Direction D, Escapes E>
-SORVIKEN_AVX2_INLINE char* writePacked(char* o, const Half (&halves)[2], const Utf8BlockPlan& plan,
+SORVIKEN_AVX2_INLINE char* writePacked(char* o, const ConvertedBlock& block,
                                        const Utf8Constants& c) {
     // Input bytes 0-7 and 16-23 of a half in `low`, 8-15 and 24-31 in
     // `high`, one lane each.
     __m128i parts[8];
     for (int h = 0; h < 2; ++h) {
-        const __m256i low = _mm256_unpacklo_epi8(halves[h].written, halves[h].second);
-        const __m256i high = _mm256_unpackhi_epi8(halves[h].written, halves[h].second);
+        const __m256i low = _mm256_unpacklo_epi8(block.first[h], block.second[h]);
+        const __m256i high = _mm256_unpackhi_epi8(block.first[h], block.second[h]);
         parts[4 * h] = _mm256_castsi256_si128(low);
         parts[4 * h + 1] = _mm256_castsi256_si128(high);
         parts[4 * h + 2] = _mm256_extracti128_si256(low, 1);
@@ -410,7 +421,7 @@ SORVIKEN_AVX2_INLINE char* writePacked(char* o, const Half (&halves)[2], const U
     }
     if constexpr (E == Escapes::None) {
         Ways ways;
-        findWays(ways, plan, c);
+        findWays(ways, block.written, block.twoBytes, c);
         const char* patterns = reinterpret_cast<const char*>(kPackings.data());
         for (std::size_t k = 0; k < 8; ++k) {
             const __m128i pattern =
@@ -422,10 +433,10 @@ SORVIKEN_AVX2_INLINE char* writePacked(char* o, const Half (&halves)[2], const U
         // The masks' bytes, one for each eight input bytes.
         std::uint8_t written[8];
         std::uint8_t twoBytes[8];
-        std::memcpy(written, &plan.written, sizeof written);
-        std::memcpy(twoBytes, &plan.twoBytes, sizeof twoBytes);
+        std::memcpy(written, &block.written, sizeof written);
+        std::memcpy(twoBytes, &block.twoBytes, sizeof twoBytes);
         for (std::size_t k = 0; k < 8; ++k) {
-            const unsigned threeBytes = plan.threeBytes >> 8 * k & 0xFF;
+            const unsigned threeBytes = block.threeBytes >> 8 * k & 0xFF;
             o = threeBytes != 0
                     ? writeEightWithEscapes<D>(o, parts[k], written[k], twoBytes[k], threeBytes)
                     : writeEight(o, parts[k], written[k], twoBytes[k]);
@@ -434,60 +445,71 @@ SORVIKEN_AVX2_INLINE char* writePacked(char* o, const Half (&halves)[2], const U
     return o;
 }
 
-// Out of line, and given the bytes as values, so that the loop that calls
-// it can keep them in registers.
+// Out of line, away from the common case.
 template <Direction D>
 __attribute__((noinline)) SORVIKEN_AVX2_CODE char*
-writePackedWithEscapes(char* o, __m256i written0, __m256i second0, __m256i written1,
-                       __m256i second1, std::uint64_t written, std::uint64_t twoBytes,
-                       std::uint64_t threeBytes) {
-    Half halves[2];
-    halves[0].written = written0;
-    halves[0].second = second0;
-    halves[1].written = written1;
-    halves[1].second = second1;
-    Utf8BlockPlan plan;
-    plan.written = written;
-    plan.twoBytes = twoBytes;
-    plan.threeBytes = threeBytes;
-    return writePacked<D, Escapes::Some>(o, halves, plan, ConstantsOf<D>::value);
+writePackedWithEscapes(char* o, const ConvertedBlock& block) {
+    return writePacked<D, Escapes::Some>(o, block, ConstantsOf<D>::value);
 }
+
+// Converts the block at `p`; returns how many of its bytes it takes.
+template <Direction D>
+SORVIKEN_AVX2_INLINE unsigned convertBlock(const Byte* p, ConvertedBlock& block) {
+    const Utf8Constants& c = ConstantsOf<D>::value;
+    Half halves[2] = {convertHalf<D>(p, opaque(c)), convertHalf<D>(p + 32, opaque(c))};
+    // A pair's continuation byte writes the second byte of the pair's
+    // character; no pair begins before the block.
+    block.first[0] =
+        _mm256_xor_si256(halves[0].written, shiftedOn(halves[0].pairDelta, _mm256_setzero_si256()));
+    block.first[1] =
+        _mm256_xor_si256(halves[1].written, shiftedOn(halves[1].pairDelta, halves[0].pairDelta));
+    block.second[0] = halves[0].second;
+    block.second[1] = halves[1].second;
+
+    const auto both = [&](std::uint32_t Half::*mask) {
+        return std::uint64_t{halves[0].*mask} | std::uint64_t{halves[1].*mask} << 32;
+    };
+    const Utf8BlockPlan plan = planUtf8Block({.ascii = both(&Half::ascii),
+                                              .pairLead = both(&Half::pairLead),
+                                              .numeroSign = both(&Half::numeroSign),
+                                              .convertedFirstHigh = both(&Half::firstHigh),
+                                              .convertedFirstFromE0 = both(&Half::firstFromE0)},
+                                             ThreeBytes::Written);
+    block.written = plan.written;
+    block.twoBytes = plan.twoBytes;
+    block.threeBytes = plan.threeBytes;
+    return plan.taken;
+}
+
+// Blocks are converted a batch at a time, and then written. Converting a
+// block does not wait on the packing of the one before, which takes long
+// to find where its output ends, and the processor works on several
+// blocks at once.
+constexpr int kBatchBlocks = 8;
 
 template <Direction D>
 SORVIKEN_AVX2_CODE Utf8KernelResult convertUtf8For(const Byte* p, const Byte* end, char* o) {
+    const Utf8Constants& c = ConstantsOf<D>::value;
     while (end - p >= kKernelMinimumInput) {
-        const Utf8Constants& c = ConstantsOf<D>::value;
-        Half halves[2] = {convertHalf<D>(p, opaque(c)), convertHalf<D>(p + 32, opaque(c))};
-        // A pair's continuation byte writes the second byte of the pair's
-        // character; no pair begins before the block.
-        halves[0].written = _mm256_xor_si256(
-            halves[0].written, shiftedOn(halves[0].pairDelta, _mm256_setzero_si256()));
-        halves[1].written = _mm256_xor_si256(halves[1].written,
-                                             shiftedOn(halves[1].pairDelta, halves[0].pairDelta));
-
-        const auto both = [&](std::uint32_t Half::*mask) {
-            return std::uint64_t{halves[0].*mask} | std::uint64_t{halves[1].*mask} << 32;
-        };
-        const Utf8BlockPlan plan = planUtf8Block({.ascii = both(&Half::ascii),
-                                                  .pairLead = both(&Half::pairLead),
-                                                  .numeroSign = both(&Half::numeroSign),
-                                                  .convertedFirstHigh = both(&Half::firstHigh),
-                                                  .convertedFirstFromE0 = both(&Half::firstFromE0)},
-                                                 ThreeBytes::Written);
-        if (plan.written == ~std::uint64_t{0} && plan.twoBytes == 0) {
-            // Every byte writes one: the common case in text that does not
-            // change its script.
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), halves[0].written);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32), halves[1].written);
-            o += 64;
-        } else {
-            o = plan.threeBytes == 0
-                    ? writePacked<D, Escapes::None>(o, halves, plan, opaque(c))
-                    : writePackedWithEscapes<D>(o, halves[0].written, halves[0].second,
-                                                halves[1].written, halves[1].second, plan.written,
-                                                plan.twoBytes, plan.threeBytes);
+        ConvertedBlock blocks[kBatchBlocks];
+        int count = 0;
+        while (count < kBatchBlocks && end - p >= kKernelMinimumInput) {
+            p += convertBlock<D>(p, blocks[count++]);
         }
-        p += plan.taken;
+        for (int i = 0; i < count; ++i) {
+            const ConvertedBlock& block = blocks[i];
+            if (block.written == ~std::uint64_t{0} && block.twoBytes == 0) {
+                // Every byte writes one: the common case in text that does
+                // not change its script.
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), block.first[0]);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32), block.first[1]);
+                o += 64;
+            } else if (block.threeBytes == 0) {
+                o = writePacked<D, Escapes::None>(o, block, opaque(c));
+            } else {
+                o = writePackedWithEscapes<D>(o, block);
+            }
+        }
     }
     return {p, o};
 }
