@@ -3,7 +3,10 @@
 // can have at best), and the pipeline iconv | tr | iconv that converts UTF-8
 // by way of Windows-1251. The commands run in turn, round after round, so a
 // busy machine slows them all alike; medians and ratios are printed, with
-// each program's peak resident memory.
+// each program's peak resident memory. The ratios are also printed for each
+// command's fastest round against tr's fastest, which a shared machine
+// disturbs least, and cat shows what reading and writing the text costs
+// alone.
 //
 //   cli_benchmark [--size MB] [--rounds N] [--program PATH]
 
@@ -260,6 +263,7 @@ int main(int argc, char** argv) {
         {"sorviken-convert --rus-eng", {{program, "--rus-eng"}}, utf8File},
         {"sorviken-convert --full", {{program, "--full"}}, utf8File},
         {"tr a-z A-Z", {{"tr", "a-z", "A-Z"}}, utf8File},
+        {"cat", {{"cat"}}, utf8File},
         {"iconv | tr | iconv",
          {{"iconv", "-f", "utf-8", "-t", "cp1251"},
           {"tr", trFrom, trTo},
@@ -271,8 +275,8 @@ int main(int argc, char** argv) {
         {"tr a-z A-Z, on the Windows-1251 copy", {{"tr", "a-z", "A-Z"}}, cp1251File},
     };
     constexpr std::size_t kTr = 3;
-    constexpr std::size_t kPipeline = 4;
-    constexpr std::size_t kTrOnWindows1251 = 6;
+    constexpr std::size_t kPipeline = 5;
+    constexpr std::size_t kTrOnWindows1251 = 7;
 
     const Runner runner(scratch);
     std::vector<std::vector<double>> seconds(commands.size());
@@ -290,16 +294,23 @@ int main(int argc, char** argv) {
     const double megabytesIn = static_cast<double>(textSize) / 1e6;
     const double pipeline = median(seconds[kPipeline]);
     std::printf("\n%.0f MB of mixed UTF-8 text, median of %d rounds:\n\n", megabytesIn, rounds);
-    std::printf("%-52s %8s %7s %11s %7s %12s\n", "command", "seconds", "MB/s", "peak RSS", "vs tr",
-                "vs pipeline");
+    std::printf("%-52s %8s %7s %11s %7s %8s %12s\n", "command", "seconds", "MB/s", "peak RSS",
+                "vs tr", "fastest", "vs pipeline");
+    const auto fastest = [](const std::vector<double>& values) {
+        return *std::min_element(values.begin(), values.end());
+    };
     for (std::size_t i = 0; i < commands.size(); ++i) {
-        const double tr = median(seconds[commands[i].input == utf8File ? kTr : kTrOnWindows1251]);
+        const std::size_t trIndex = commands[i].input == utf8File ? kTr : kTrOnWindows1251;
+        const double tr = median(seconds[trIndex]);
         const double s = median(seconds[i]);
-        std::printf("%-52s %8.3f %7.0f %8.1f MB %7.2f %11.1fx\n", commands[i].name.c_str(), s,
-                    megabytesIn / s, static_cast<double>(peak[i]) / 1024, s / tr, pipeline / s);
+        std::printf("%-52s %8.3f %7.0f %8.1f MB %7.2f %8.2f %11.1fx\n", commands[i].name.c_str(), s,
+                    megabytesIn / s, static_cast<double>(peak[i]) / 1024, s / tr,
+                    fastest(seconds[i]) / fastest(seconds[trIndex]), pipeline / s);
     }
-    std::printf("\nvs tr: time / time of tr a-z A-Z on the same file (goal: at most 0.80 with\n"
-                "AVX2, at most 0.60 with AVX-512).\n"
+    std::printf("\nvs tr: time / time of tr a-z A-Z on the same file, medians (goal: at most\n"
+                "0.80 with AVX2, at most 0.60 with AVX-512); fastest: the same for the\n"
+                "fastest round of each.\n"
+                "cat: the floor, reading and writing the text without converting it.\n"
                 "vs pipeline: times faster than iconv | tr | iconv (goal: at least 10x).\n"
                 "MB/s: megabytes of the UTF-8 text per second, also for the Windows-1251 runs.\n");
     std::printf("\nThe core alone (read and convert in this process, no output), MB/s:\n\n");
