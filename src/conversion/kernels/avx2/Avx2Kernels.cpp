@@ -445,6 +445,54 @@ SORVIKEN_AVX2_INLINE char* writePacked(char* o, const ConvertedBlock& block,
     return o;
 }
 
+// Writes the output of a block in which every byte writes one byte or
+// none (text of one script, whose pairs become ASCII): each sixteen input
+// bytes' kept bytes are gathered to the front of each half of a shuffle,
+// stored as two pieces of eight. Returns where the output ends.
+SORVIKEN_AVX2_INLINE char* writeKept(char* o, const ConvertedBlock& block) {
+    for (int h = 0; h < 2; ++h) {
+        for (int lane = 0; lane < 2; ++lane) {
+            const __m128i bytes = lane == 0 ? _mm256_castsi256_si128(block.first[h])
+                                            : _mm256_extracti128_si256(block.first[h], 1);
+            const unsigned shift = 32 * h + 16 * lane;
+            const unsigned low = block.written >> shift & 0xFF;
+            const unsigned high = block.written >> (shift + 8) & 0xFF;
+            // The upper eight take their bytes from the upper half.
+            const __m128i pattern = _mm_set_epi64x(
+                static_cast<long long>(kKeptBytes[high] | 0x0808080808080808),
+                static_cast<long long>(kKeptBytes[low]));
+            const __m128i kept = _mm_shuffle_epi8(bytes, pattern);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), kept);
+            o += std::popcount(low);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_unpackhi_epi64(kept, kept));
+            o += std::popcount(high);
+        }
+    }
+    return o;
+}
+
+// Writes the output of a block in which every byte writes one byte or two
+// (text of one script whose letters become pairs): eight input bytes at a
+// time, by the pattern of the bytes that write two. Returns where the
+// output ends.
+SORVIKEN_AVX2_INLINE char* writeOneOrTwo(char* o, const ConvertedBlock& block) {
+    for (int h = 0; h < 2; ++h) {
+        const __m256i low = _mm256_unpacklo_epi8(block.first[h], block.second[h]);
+        const __m256i high = _mm256_unpackhi_epi8(block.first[h], block.second[h]);
+        const __m128i parts[4] = {_mm256_castsi256_si128(low), _mm256_castsi256_si128(high),
+                                  _mm256_extracti128_si256(low, 1),
+                                  _mm256_extracti128_si256(high, 1)};
+        for (int k = 0; k < 4; ++k) {
+            const unsigned twoBytes = block.twoBytes >> (32 * h + 8 * k) & 0xFF;
+            const __m128i pattern = _mm_load_si128(
+                reinterpret_cast<const __m128i*>(kOneOrTwoBytes[twoBytes].pattern.data()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(parts[k], pattern));
+            o += 8 + std::popcount(twoBytes);
+        }
+    }
+    return o;
+}
+
 // Out of line, away from the common case.
 template <Direction D>
 __attribute__((noinline)) SORVIKEN_AVX2_CODE char*
@@ -504,10 +552,14 @@ SORVIKEN_AVX2_CODE Utf8KernelResult convertUtf8For(const Byte* p, const Byte* en
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), block.first[0]);
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32), block.first[1]);
                 o += 64;
-            } else if (block.threeBytes == 0) {
-                o = writePacked<D, Escapes::None>(o, block, opaque(c));
-            } else {
+            } else if (block.threeBytes != 0) {
                 o = writePackedWithEscapes<D>(o, block);
+            } else if (block.twoBytes == 0) {
+                o = writeKept(o, block);
+            } else if (block.written == ~std::uint64_t{0}) {
+                o = writeOneOrTwo(o, block);
+            } else {
+                o = writePacked<D, Escapes::None>(o, block, opaque(c));
             }
         }
     }

@@ -64,4 +64,32 @@ inline constexpr std::array<Packing, 6561> kPackings = [] {
     return packings;
 }();
 
+// How to pack eight input bytes that each write one byte or none, kept
+// where their bit of the mask is set: the byte offsets of the kept ones, in
+// turn, eight bytes to each of the 256 masks.
+inline constexpr std::array<std::uint64_t, 256> kKeptBytes = [] {
+    std::array<std::uint64_t, 256> patterns{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        std::uint64_t pattern = 0;
+        unsigned count = 0;
+        for (unsigned j = 0; j < 8; ++j) {
+            if ((mask >> j & 1) != 0) {
+                pattern |= std::uint64_t{j} << 8 * count++;
+            }
+        }
+        patterns[mask] = pattern;
+    }
+    return patterns;
+}();
+
+// The patterns of the ways in which every one of eight input bytes writes
+// at least one byte, by the mask of the bytes that write two.
+inline constexpr std::array<Packing, 256> kOneOrTwoBytes = [] {
+    std::array<Packing, 256> packings{};
+    for (unsigned twoBytes = 0; twoBytes < 256; ++twoBytes) {
+        packings[twoBytes] = kPackings[kBase3[0xFF] + kBase3[twoBytes]];
+    }
+    return packings;
+}();
+
 } // namespace sorviken::avx2
