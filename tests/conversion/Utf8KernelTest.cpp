@@ -109,5 +109,31 @@ TEST_P(Utf8Kernel, NumeroSignsAndHashesInEveryPlaceOfABlock) {
     }
 }
 
+TEST_P(Utf8Kernel, TextOfOneScriptWithAnotherCharacterInEveryPlaceOfABlock) {
+    // Runs of one script, whose bytes all write one byte or none (pairs
+    // becoming ASCII), or all one or two (letters becoming pairs), with
+    // pairs at even and at odd places; one character of another kind,
+    // inserted at every place of the first blocks, makes its block a mixed
+    // one, or cuts a pair at the block's end.
+    for (const std::string filler : {"ghbdtn ", "руддщ ", "привет, мир. ", "п", "z", "Ёж"}) {
+        std::string base;
+        while (base.size() < 300) {
+            base += filler;
+        }
+        checkKernelOn(base);
+        for (const std::string& other :
+             {std::string("a"), utf8(U'п'), std::string("\xD0"), std::string("."), utf8(U'漢')}) {
+            for (std::size_t at = 0; at < 140; ++at) {
+                std::string text = base;
+                text.insert(at, other);
+                checkKernelOn(text);
+                if (HasFailure()) {
+                    FAIL() << "character " << other << " at " << at << " in " << filler;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace sorviken
