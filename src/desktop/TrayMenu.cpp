@@ -16,10 +16,6 @@ namespace sorviken::desktop {
 
 namespace {
 
-const char* environment(const char* name) {
-    return std::getenv(name);
-}
-
 // The desktop's icon for the program where it is installed, or a drawn one.
 QIcon trayIcon() {
     QPixmap drawn(32, 32);
@@ -51,7 +47,7 @@ TrayMenu::TrayMenu(const DesktopRequest& request, std::function<void()> openWind
     menu_.addSeparator();
     autostartAction_ = menu_.addAction(QString::fromUtf8("Запускать при входе"));
     autostartAction_->setCheckable(true);
-    autostartAction_->setChecked(autostartEnabled(environment));
+    autostartAction_->setChecked(autostartEnabled(processEnvironment));
     menu_.addSeparator();
     quitAction_ = menu_.addAction(QString::fromUtf8("Выход"));
     fixSelectionAction_->setEnabled(canFixSelection);
@@ -139,10 +135,10 @@ std::vector<std::string> TrayMenu::backgroundCommand() const {
 
 void TrayMenu::setAutostart(bool enabled) {
     std::string error;
-    if (!setAutostartEnabled(environment, enabled, backgroundCommand(), error)) {
+    if (!setAutostartEnabled(processEnvironment, enabled, backgroundCommand(), error)) {
         tell(QString::fromStdString("sorviken: " + error), true);
         const QSignalBlocker quiet(autostartAction_);
-        autostartAction_->setChecked(autostartEnabled(environment));
+        autostartAction_->setChecked(autostartEnabled(processEnvironment));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "UserPaths.h"
 
+#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -18,6 +19,10 @@ std::filesystem::path homeDirectory(Environment environment) {
 }
 
 } // namespace
+
+const char* processEnvironment(const char* name) {
+    return std::getenv(name);
+}
 
 std::filesystem::path configHome(Environment environment) {
     // A relative value is invalid by the rules and is ignored.

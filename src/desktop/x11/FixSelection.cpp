@@ -22,10 +22,6 @@ namespace {
 
 constexpr auto kReadTime = std::chrono::seconds(3);
 
-const char* environment(const char* name) {
-    return std::getenv(name);
-}
-
 bool representableInLatin1(const std::string& utf8) {
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto byte = static_cast<unsigned char>(utf8[i]);
@@ -104,7 +100,8 @@ FixResult SelectionFixer::run() {
     if (!focused) {
         return {FixOutcome::Failed, "no window has the keyboard focus"};
     }
-    if (isTerminal(focused->instanceName, focused->className, terminalClasses(environment))) {
+    if (isTerminal(focused->instanceName, focused->className,
+                   terminalClasses(processEnvironment))) {
         return fixInTerminal(*focused);
     }
     return fixByCopyAndPaste();
