@@ -3,6 +3,7 @@
 #include "ClipboardKeeper.h"
 #include "FocusedWindow.h"
 #include "Keyboard.h"
+#include "Latin1.h"
 #include "SelectionOwner.h"
 #include "SelectionReader.h"
 #include "TerminalClasses.h"
@@ -22,32 +23,6 @@ namespace {
 
 constexpr auto kReadTime = std::chrono::seconds(3);
 
-bool representableInLatin1(const std::string& utf8) {
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte >= 0x80 && byte != 0xC2 && byte != 0xC3) {
-            return false;
-        }
-        if (byte >= 0xC2) {
-            ++i;
-        }
-    }
-    return true;
-}
-
-std::string utf8ToLatin1(const std::string& utf8) {
-    std::string latin1;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte < 0x80 || i + 1 == utf8.size()) {
-            latin1 += static_cast<char>(byte);
-        } else {
-            latin1 += static_cast<char>(((byte & 0x03) << 6) | (utf8[++i] & 0x3F));
-        }
-    }
-    return latin1;
-}
-
 // A text on offer in the formats programs ask for.
 SelectionContents textContents(XConnection& x, const std::string& utf8) {
     SelectionContents contents;
@@ -59,9 +34,9 @@ SelectionContents textContents(XConnection& x, const std::string& utf8) {
     contents.targets.push_back(
         {x.atom("text/plain;charset=utf-8"), SelectionData{utf8String, 8, utf8}});
     contents.targets.push_back({x.atom("TEXT"), SelectionData{utf8String, 8, utf8}});
-    if (representableInLatin1(utf8)) {
+    if (auto latin1 = utf8ToLatin1(utf8)) {
         contents.targets.push_back(
-            {XCB_ATOM_STRING, SelectionData{XCB_ATOM_STRING, 8, utf8ToLatin1(utf8)}});
+            {XCB_ATOM_STRING, SelectionData{XCB_ATOM_STRING, 8, std::move(*latin1)}});
     }
     return contents;
 }

@@ -1,5 +1,7 @@
 #include "SelectionReader.h"
 
+#include "Latin1.h"
+
 #include <array>
 
 namespace sorviken::desktop::x11 {
@@ -128,19 +130,6 @@ SelectionContents SelectionReader::readAll(xcb_atom_t selection, xcb_timestamp_t
         contents.targets.push_back(std::move(entry));
     }
     return contents;
-}
-
-std::string latin1ToUtf8(const std::string& text) {
-    std::string utf8;
-    for (unsigned char c : text) {
-        if (c < 0x80) {
-            utf8 += static_cast<char>(c);
-        } else {
-            utf8 += static_cast<char>(0xC0 | (c >> 6));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return utf8;
 }
 
 std::optional<std::string> SelectionReader::readText(xcb_atom_t selection, xcb_timestamp_t time,

@@ -42,7 +42,4 @@ private:
     xcb_atom_t incr_;
 };
 
-// Latin-1 text (the STRING type) as UTF-8.
-std::string latin1ToUtf8(const std::string& text);
-
 } // namespace sorviken::desktop::x11
