@@ -86,14 +86,7 @@ bool holdsByte(const Byte* p, Byte byte) {
 struct CompactEntries {
     const Utf8Entry* entries;
 
-    Utf8Entry operator()(const Byte* p) const {
-        const unsigned byte = p[0];
-        const unsigned next = p[1];
-        const bool pair = byte - 0xC2u <= 0xDFu - 0xC2u && (next & 0xC0u) == 0x80u;
-        const std::size_t pairIndex =
-            Utf8Entries::kPairBase + ((byte & 0x1Fu) << 6 | (next & 0x3Fu));
-        return entries[pair ? pairIndex : byte];
-    }
+    Utf8Entry operator()(const Byte* p) const { return entries[Utf8Entries::indexOf(p[0], p[1])]; }
 };
 
 struct EntriesOfEveryPair {

@@ -10,7 +10,8 @@ namespace {
 
 TEST(Latin1, EveryLatin1CharacterGoesThereAndBack) {
     std::string latin1;
-    for (int c = 1; c < 256; ++c) latin1 += static_cast<char>(c);
+    for (int c = 1; c < 256; ++c)
+        latin1 += static_cast<char>(c);
     const std::string utf8 = latin1ToUtf8(latin1);
     EXPECT_EQ(utf8.substr(0, 5), "\x01\x02\x03\x04\x05");
     EXPECT_EQ(latin1ToUtf8("caf\xE9 \xFF"), "café ÿ");
@@ -25,7 +26,9 @@ TEST(Latin1, TextBeyondLatin1OrNotUtf8HasNoLatin1Form) {
     // A lead byte of Latin-1's range without its continuation, cut short,
     // or a stray continuation byte: passed through by the conversion, but
     // no Latin-1 text.
-    EXPECT_EQ(utf8ToLatin1("a\xC3" "b"), std::nullopt);
+    EXPECT_EQ(utf8ToLatin1("a\xC3"
+                           "b"),
+              std::nullopt);
     EXPECT_EQ(utf8ToLatin1("a\xC3"), std::nullopt);
     EXPECT_EQ(utf8ToLatin1("a\xA9"), std::nullopt);
 }

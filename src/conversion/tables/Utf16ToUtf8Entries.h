@@ -63,11 +63,11 @@ struct Utf8Entries {
     static constexpr std::size_t kPairBase = 256;
     std::array<Utf8Entry, kPairBase + 32 * 64> entries{};
 
+    // Without a branch: the portable byte loop looks every byte up here.
     static constexpr std::size_t indexOf(std::uint8_t byte, std::uint8_t next) {
-        if (isUtf8PairLead(byte) && isUtf8Continuation(next)) {
-            return kPairBase + ((byte & 0x1F) << 6 | (next & 0x3F));
-        }
-        return byte;
+        const bool pair = isUtf8PairLead(byte) && isUtf8Continuation(next);
+        const std::size_t pairIndex = kPairBase + ((byte & 0x1Fu) << 6 | (next & 0x3Fu));
+        return pair ? pairIndex : byte;
     }
 };
 
