@@ -41,29 +41,25 @@ void LongLineWrapping::contentsChange(int from, int charsRemoved, int charsAdded
 // Only the blocks that the change touched can have become long.
 bool LongLineWrapping::changedBlocksHoldALongLine(int from, int charsAdded) const {
     const QTextDocument& document = *memo_.document();
-    if (document.characterCount() <= kLongLineCharacters) {
+    return longBlockAmong(document.findBlock(from), document.findBlock(from + charsAdded));
+}
+
+bool LongLineWrapping::anyLongLine() const {
+    return longBlockAmong(memo_.document()->begin(), QTextBlock());
+}
+
+// Whether a block from `first` to `last` (to the end where `last` is not
+// valid) is long. A document shorter than a long line holds none.
+bool LongLineWrapping::longBlockAmong(QTextBlock first, const QTextBlock& last) const {
+    if (memo_.document()->characterCount() <= kLongLineCharacters) {
         return false;
     }
-    const QTextBlock last = document.findBlock(from + charsAdded);
-    for (QTextBlock block = document.findBlock(from); block.isValid(); block = block.next()) {
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
         if (isLong(block)) {
             return true;
         }
         if (block == last) {
             break;
-        }
-    }
-    return false;
-}
-
-bool LongLineWrapping::anyLongLine() const {
-    const QTextDocument& document = *memo_.document();
-    if (document.characterCount() <= kLongLineCharacters) {
-        return false;
-    }
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (isLong(block)) {
-            return true;
         }
     }
     return false;

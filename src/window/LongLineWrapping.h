@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTextBlock>
 #include <QtGlobal>
 
 class QPlainTextEdit;
@@ -61,6 +62,7 @@ private:
     void contentsChange(int from, int charsRemoved, int charsAdded);
     bool changedBlocksHoldALongLine(int from, int charsAdded) const;
     bool anyLongLine() const;
+    bool longBlockAmong(QTextBlock first, const QTextBlock& last) const;
     void scheduleRecheck();
     void recheck();
     void setWrapping(bool wrap);
