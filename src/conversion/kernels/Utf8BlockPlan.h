@@ -57,12 +57,13 @@ constexpr Utf8BlockPlan planUtf8Block(const Utf8BlockBytes& b,
     const std::uint64_t stops = (writesThreeBytes ? 0 : becomesThreeBytes) |
                                 (b.pairLead & lastByte) | (b.numeroSign & lastTwoBytes);
 
+    // Without a branch: in Cyrillic text a pair is cut by the end of the
+    // block about every other block, and a branch on it goes either way.
     Utf8BlockPlan plan;
-    plan.taken = stops == 0 ? 64u : static_cast<unsigned>(std::countr_zero(stops));
-    const std::uint64_t inTaken =
-        plan.taken == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << plan.taken) - 1;
-    plan.endsConversion =
-        !writesThreeBytes && plan.taken < 64 && (becomesThreeBytes >> plan.taken & 1) != 0;
+    plan.taken = static_cast<unsigned>(std::countr_zero(stops)); // 64 where nothing stops
+    const std::uint64_t inTaken = ~stops & (stops - 1);          // the bits below the first stop
+    const std::uint64_t firstStop = stops & (0 - stops);
+    plan.endsConversion = !writesThreeBytes && (becomesThreeBytes & firstStop) != 0;
     plan.written = ~silent & inTaken;
     plan.threeBytes = writesThreeBytes ? becomesThreeBytes & inTaken : 0;
     plan.twoBytes = (b.ascii & b.convertedFirstHigh & inTaken) | plan.threeBytes;

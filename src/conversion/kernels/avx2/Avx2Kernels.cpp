@@ -259,12 +259,10 @@ SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q, const Utf8Constants& c) {
     // pairs' chain, indexed from the top down, sees ASCII as 0.
     const __m256i asciiIndex = _mm256_and_si256(bytes, isAscii);
     const __m256i pairIndex = _mm256_andnot_si256(isAscii, _mm256_xor_si256(key, c.fill<0xFF>()));
-    // Text of one script has halves without pairs, which skip their chain.
-    const std::uint32_t pairLead = maskOf(isPairLead);
-    __m256i delta = lookUpChain<D, Keys::Ascii>(asciiIndex, c);
-    if (pairLead != 0) {
-        delta = _mm256_xor_si256(delta, lookUpChain<D, Keys::Pairs>(pairIndex, c));
-    }
+    // Both chains for every half: a branch on whether a half holds pairs
+    // costs more in mixed text, where it goes either way, than the chain.
+    const __m256i delta = _mm256_xor_si256(lookUpChain<D, Keys::Ascii>(asciiIndex, c),
+                                           lookUpChain<D, Keys::Pairs>(pairIndex, c));
     const __m256i converted = _mm256_xor_si256(key, delta);
 
     // Its UTF-8 bytes: ASCII as it is, or D0 or D1 and a continuation byte.
@@ -278,7 +276,7 @@ SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q, const Utf8Constants& c) {
     h.second = second;
     h.pairDelta = _mm256_and_si256(_mm256_xor_si256(second, next), isPairLead);
     h.ascii = maskOf(isAscii);
-    h.pairLead = pairLead;
+    h.pairLead = maskOf(isPairLead);
     h.firstHigh = maskOf(converted);
     h.firstFromE0 = 0;
     if constexpr (escape >= 0) {
