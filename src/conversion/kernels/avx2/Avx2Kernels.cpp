@@ -12,6 +12,7 @@
 #include "Utf8BlockPlan.h"
 #include "VectorKeysToAvx2Slices.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -75,25 +76,22 @@ SORVIKEN_AVX2_INLINE __m256i lookUp(__m256i index) {
     return result;
 }
 
-// Looks all 32 bytes of `index` up in a chain of slices (see SliceChain);
-// an index of 0x80 or more must lie below the chain's first slice.
+// The two chains of slices (see SliceChain) in which the UTF-8 kernel looks
+// its keys up: one for ASCII, one for the pairs.
 enum class Keys { Ascii, Pairs };
 
-// A chain's slices as vectors: each slice's entries in both lanes, and its
-// start in every byte.
+// A chain's slices as vectors: each slice's entries in both lanes.
 struct ChainVectors {
     alignas(32) std::array<std::array<Byte, 32>, 8> entries{};
-    alignas(32) std::array<std::array<Byte, 32>, 8> start{};
-    int count = 0;
+    int first = 8; // the first slice kept, of eight of sixteen indexes each
 };
 
 constexpr ChainVectors chainVectors(const SliceChain& chain) {
     ChainVectors v;
-    v.count = 8 - chain.first;
-    for (int s = 0; s < v.count; ++s) {
+    v.first = chain.first;
+    for (int s = 0; s < 8 - chain.first; ++s) {
         for (int i = 0; i < 32; ++i) {
             v.entries[s][i] = chain.telescoped[s][i % 16];
-            v.start[s][i] = static_cast<Byte>(16 * (chain.first + s));
         }
     }
     return v;
@@ -146,6 +144,7 @@ struct Utf8Constants {
     Vector numeroSign;                  // what № becomes, where it changes
     Vector escape;                      // the key that becomes №, where there is one
     std::array<ChainVectors, 2> chains; // by Keys
+    std::array<Vector, 8> sliceStart;   // 16 times the slice
     MaskSpread spread;
     Vector weightsOneAndThree; // 1 and 3 in turn, for the ways' digits
 
@@ -174,6 +173,9 @@ constexpr Utf8Constants utf8Constants(Direction d) {
     c.escape = filledWith(kKeyConversions[directionIndex(d)].escape);
     c.chains[static_cast<int>(Keys::Ascii)] = chainVectors(kKeyChains[directionIndex(d)].ascii);
     c.chains[static_cast<int>(Keys::Pairs)] = chainVectors(kKeyChains[directionIndex(d)].pairs);
+    for (int slice = 0; slice < 8; ++slice) {
+        c.sliceStart[slice] = filledWith(16 * slice);
+    }
     c.spread = maskSpread();
     for (int i = 0; i < 32; ++i) {
         c.weightsOneAndThree.bytes[i] = i % 2 == 0 ? 1 : 3;
@@ -194,21 +196,42 @@ SORVIKEN_AVX2_INLINE const Utf8Constants& opaque(const Utf8Constants& c) {
     return *static_cast<const Utf8Constants*>(p);
 }
 
-// Looks all 32 bytes of `index` up in a chain of slices (see SliceChain);
-// an index of 0x80 or more must lie below the chain's first slice.
+// The entries of a chain's slice, by the slice's place among all eight.
 template <Direction D, Keys K>
-SORVIKEN_AVX2_INLINE __m256i lookUpChain(__m256i index, const Utf8Constants& c) {
-    constexpr int count = Chain<D, K>::vectors.count;
-    const ChainVectors& vectors = c.chains[static_cast<int>(K)];
-    __m256i result = _mm256_setzero_si256();
-    for (int s = 0; s < count; ++s) {
-        const __m256i offset = _mm256_sub_epi8(
-            index, _mm256_load_si256(reinterpret_cast<const __m256i*>(vectors.start[s].data())));
-        const __m256i entries =
-            _mm256_load_si256(reinterpret_cast<const __m256i*>(vectors.entries[s].data()));
-        result = _mm256_xor_si256(result, _mm256_shuffle_epi8(entries, offset));
+SORVIKEN_AVX2_INLINE __m256i entriesOf(int slice, const Utf8Constants& c) {
+    constexpr int first = Chain<D, K>::vectors.first;
+    return Utf8Constants::load(c.chains[static_cast<int>(K)].entries[slice - first]);
+}
+
+// Looks each of the 32 keys up in a chain of slices (see SliceChain): an
+// ASCII key in the ASCII chain, by itself, any other in the pairs' chain,
+// from the top down (by 0xFF less the key). Both chains take the offset of
+// the index from each slice's start from one subtraction; each byte takes
+// what its own chain adds up to. Returns what each key changes by.
+template <Direction D>
+SORVIKEN_AVX2_INLINE __m256i lookUpKeys(__m256i key, __m256i isAscii, const Utf8Constants& c) {
+    constexpr int asciiFirst = Chain<D, Keys::Ascii>::vectors.first;
+    constexpr int pairsFirst = Chain<D, Keys::Pairs>::vectors.first;
+    constexpr bool pairsChange = pairsFirst < 8;
+    // Where no pair changes, every other key is indexed as 0, below the
+    // ASCII chain, which gives it no change.
+    const __m256i index = pairsChange
+                              ? _mm256_xor_si256(key, _mm256_andnot_si256(isAscii, c.fill<0xFF>()))
+                              : _mm256_and_si256(key, isAscii);
+    __m256i fromAscii = _mm256_setzero_si256();
+    __m256i fromPairs = _mm256_setzero_si256();
+    for (int slice = std::min(asciiFirst, pairsFirst); slice < 8; ++slice) {
+        const __m256i offset = _mm256_sub_epi8(index, Utf8Constants::load(c.sliceStart[slice]));
+        if (slice >= asciiFirst) {
+            fromAscii = _mm256_xor_si256(
+                fromAscii, _mm256_shuffle_epi8(entriesOf<D, Keys::Ascii>(slice, c), offset));
+        }
+        if (slice >= pairsFirst) {
+            fromPairs = _mm256_xor_si256(
+                fromPairs, _mm256_shuffle_epi8(entriesOf<D, Keys::Pairs>(slice, c), offset));
+        }
     }
-    return result;
+    return pairsChange ? _mm256_blendv_epi8(fromPairs, fromAscii, isAscii) : fromAscii;
 }
 
 SORVIKEN_AVX2_INLINE std::uint32_t maskOf(__m256i bytes) {
@@ -255,15 +278,10 @@ SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q, const Utf8Constants& c) {
     const __m256i pairKey = _mm256_or_si256(next, _mm256_and_si256(isD1, c.fill<0x40>()));
     const __m256i key = _mm256_blendv_epi8(bytes, pairKey, isPairLead);
 
-    // The converted key: the ASCII chain sees every other key as 0, the
-    // pairs' chain, indexed from the top down, sees ASCII as 0.
-    const __m256i asciiIndex = _mm256_and_si256(bytes, isAscii);
-    const __m256i pairIndex = _mm256_andnot_si256(isAscii, _mm256_xor_si256(key, c.fill<0xFF>()));
-    // Both chains for every half: a branch on whether a half holds pairs
-    // costs more in mixed text, where it goes either way, than the chain.
-    const __m256i delta = _mm256_xor_si256(lookUpChain<D, Keys::Ascii>(asciiIndex, c),
-                                           lookUpChain<D, Keys::Pairs>(pairIndex, c));
-    const __m256i converted = _mm256_xor_si256(key, delta);
+    // The converted key. Every half looks in both chains: a branch on
+    // whether a half holds pairs costs more in mixed text, where it goes
+    // either way, than the lookup.
+    const __m256i converted = _mm256_xor_si256(key, lookUpKeys<D>(key, isAscii, c));
 
     // Its UTF-8 bytes: ASCII as it is, or D0 or D1 and a continuation byte.
     const __m256i pairFirst = _mm256_or_si256(
