@@ -103,23 +103,6 @@ template <Direction D, Keys K> struct Chain {
                                       : kKeyChains[directionIndex(D)].pairs);
 };
 
-// Shuffle and bit patterns that spread a 32-bit mask over the bytes of a
-// vector, bit j to byte j.
-struct MaskSpread {
-    alignas(32) std::array<std::uint8_t, 32> byteOfBit{};
-    alignas(32) std::array<std::uint8_t, 32> bit{};
-};
-
-constexpr MaskSpread maskSpread() {
-    MaskSpread m;
-    for (int j = 0; j < 32; ++j) {
-        // Each lane holds the whole mask, four times over.
-        m.byteOfBit[j] = static_cast<std::uint8_t>(j / 8);
-        m.bit[j] = static_cast<std::uint8_t>(1u << j % 8);
-    }
-    return m;
-}
-
 struct Vector {
     alignas(32) std::array<std::uint8_t, 32> bytes{};
 };
@@ -145,8 +128,6 @@ struct Utf8Constants {
     Vector escape;                      // the key that becomes №, where there is one
     std::array<ChainVectors, 2> chains; // by Keys
     std::array<Vector, 8> sliceStart;   // 16 times the slice
-    MaskSpread spread;
-    Vector weightsOneAndThree; // 1 and 3 in turn, for the ways' digits
 
     template <int B> SORVIKEN_AVX2_INLINE __m256i fill() const {
         constexpr std::size_t i = [] {
@@ -175,10 +156,6 @@ constexpr Utf8Constants utf8Constants(Direction d) {
     c.chains[static_cast<int>(Keys::Pairs)] = chainVectors(kKeyChains[directionIndex(d)].pairs);
     for (int slice = 0; slice < 8; ++slice) {
         c.sliceStart[slice] = filledWith(16 * slice);
-    }
-    c.spread = maskSpread();
-    for (int i = 0; i < 32; ++i) {
-        c.weightsOneAndThree.bytes[i] = i % 2 == 0 ? 1 : 3;
     }
     return c;
 }
@@ -364,50 +341,6 @@ SORVIKEN_AVX2_INLINE char* writeEightWithEscapes(char* o, __m128i part, unsigned
 // them, kept out of the way of the common case.
 enum class Escapes { None, Some };
 
-// 1 in each byte whose bit of `mask` is set, 0 in the others.
-SORVIKEN_AVX2_INLINE __m256i bytesOfMask(std::uint32_t mask, const Utf8Constants& c) {
-    const __m256i spread = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(mask)),
-                                               Utf8Constants::load(c.spread.byteOfBit));
-    return _mm256_min_epu8(_mm256_and_si256(spread, Utf8Constants::load(c.spread.bit)),
-                           c.fill<1>());
-}
-
-// The way of each eight input bytes of a block (Avx2Patterns.h), as the
-// byte offset of its pattern, and the bytes it writes: found for all eight
-// at once from the bytes each input byte writes, 0, 1 or 2, by multiplying
-// them with the powers of 3 and adding.
-struct Ways {
-    alignas(32) std::array<std::uint32_t, 8> patternOffset;
-    alignas(32) std::array<std::uint64_t, 8> bytes;
-};
-
-SORVIKEN_AVX2_INLINE void findWays(Ways& ways, std::uint64_t written, std::uint64_t twoBytes,
-                                   const Utf8Constants& c) {
-    __m256i fourDigits[2];
-    for (int h = 0; h < 2; ++h) {
-        const __m256i counts =
-            _mm256_add_epi8(bytesOfMask(static_cast<std::uint32_t>(written >> 32 * h), c),
-                            bytesOfMask(static_cast<std::uint32_t>(twoBytes >> 32 * h), c));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(&ways.bytes[4 * h]),
-                           _mm256_sad_epu8(counts, _mm256_setzero_si256()));
-        // Digits 0-1, 2-3, ... as 16-bit numbers; digits 0-3, 4-7, ... as
-        // 16-bit numbers in 32-bit places.
-        const __m256i twoDigits =
-            _mm256_maddubs_epi16(counts, Utf8Constants::load(c.weightsOneAndThree));
-        // In 16-bit places, the weights 1 and 9 read as bytes.
-        fourDigits[h] = _mm256_madd_epi16(twoDigits, _mm256_set1_epi32(9 << 16 | 1));
-    }
-    // Each lane: digits 0-3 and 4-7 of two groups of each half, side by side.
-    const __m256i packed = _mm256_packs_epi32(fourDigits[0], fourDigits[1]);
-    const __m256i way = _mm256_madd_epi16(packed, _mm256_set1_epi32(81 << 16 | 1));
-    // In lane order: groups 0, 1 of the first half, 0, 1 of the second; then
-    // groups 2, 3 of each.
-    const __m256i inOrder =
-        _mm256_permutevar8x32_epi32(way, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(ways.patternOffset.data()),
-                       _mm256_slli_epi32(inOrder, 4));
-}
-
 // A block converted but not yet written: the byte each byte writes first
 // and second, and the masks of the plan.
 struct ConvertedBlock {
@@ -422,8 +355,7 @@ struct ConvertedBlock {
 // eight input bytes at a time, their first and second bytes interleaved.
 // Returns where the output ends.
 template <Direction D, Escapes E>
-SORVIKEN_AVX2_INLINE char* writePacked(char* o, const ConvertedBlock& block,
-                                       const Utf8Constants& c) {
+SORVIKEN_AVX2_INLINE char* writePacked(char* o, const ConvertedBlock& block) {
     // Input bytes 0-7 and 16-23 of a half in `low`, 8-15 and 24-31 in
     // `high`, one lane each.
     __m128i parts[8];
@@ -435,28 +367,16 @@ SORVIKEN_AVX2_INLINE char* writePacked(char* o, const ConvertedBlock& block,
         parts[4 * h + 2] = _mm256_extracti128_si256(low, 1);
         parts[4 * h + 3] = _mm256_extracti128_si256(high, 1);
     }
-    if constexpr (E == Escapes::None) {
-        Ways ways;
-        findWays(ways, block.written, block.twoBytes, c);
-        const char* patterns = reinterpret_cast<const char*>(kPackings.data());
-        for (std::size_t k = 0; k < 8; ++k) {
-            const __m128i pattern =
-                _mm_load_si128(reinterpret_cast<const __m128i*>(patterns + ways.patternOffset[k]));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(parts[k], pattern));
-            o += ways.bytes[k];
-        }
-    } else {
-        // The masks' bytes, one for each eight input bytes.
-        std::uint8_t written[8];
-        std::uint8_t twoBytes[8];
-        std::memcpy(written, &block.written, sizeof written);
-        std::memcpy(twoBytes, &block.twoBytes, sizeof twoBytes);
-        for (std::size_t k = 0; k < 8; ++k) {
-            const unsigned threeBytes = block.threeBytes >> 8 * k & 0xFF;
-            o = threeBytes != 0
-                    ? writeEightWithEscapes<D>(o, parts[k], written[k], twoBytes[k], threeBytes)
-                    : writeEight(o, parts[k], written[k], twoBytes[k]);
-        }
+    // The masks' bytes, one for each eight input bytes.
+    std::uint8_t written[8];
+    std::uint8_t twoBytes[8];
+    std::memcpy(written, &block.written, sizeof written);
+    std::memcpy(twoBytes, &block.twoBytes, sizeof twoBytes);
+    for (std::size_t k = 0; k < 8; ++k) {
+        const unsigned threeBytes = E == Escapes::Some ? block.threeBytes >> 8 * k & 0xFF : 0;
+        o = threeBytes != 0
+                ? writeEightWithEscapes<D>(o, parts[k], written[k], twoBytes[k], threeBytes)
+                : writeEight(o, parts[k], written[k], twoBytes[k]);
     }
     return o;
 }
@@ -513,7 +433,7 @@ SORVIKEN_AVX2_INLINE char* writeOneOrTwo(char* o, const ConvertedBlock& block) {
 template <Direction D>
 __attribute__((noinline)) SORVIKEN_AVX2_CODE char*
 writePackedWithEscapes(char* o, const ConvertedBlock& block) {
-    return writePacked<D, Escapes::Some>(o, block, ConstantsOf<D>::value);
+    return writePacked<D, Escapes::Some>(o, block);
 }
 
 // Converts the block at `p`; returns how many of its bytes it takes.
@@ -553,7 +473,6 @@ constexpr int kBatchBlocks = 8;
 
 template <Direction D>
 SORVIKEN_AVX2_CODE Utf8KernelResult convertUtf8For(const Byte* p, const Byte* end, char* o) {
-    const Utf8Constants& c = ConstantsOf<D>::value;
     while (end - p >= kKernelMinimumInput) {
         ConvertedBlock blocks[kBatchBlocks];
         int count = 0;
@@ -575,7 +494,7 @@ SORVIKEN_AVX2_CODE Utf8KernelResult convertUtf8For(const Byte* p, const Byte* en
             } else if (block.written == ~std::uint64_t{0}) {
                 o = writeOneOrTwo(o, block);
             } else {
-                o = writePacked<D, Escapes::None>(o, block, opaque(c));
+                o = writePacked<D, Escapes::None>(o, block);
             }
         }
     }
