@@ -114,8 +114,8 @@ constexpr Vector filledWith(int byte) {
 }
 
 // The bytes that the UTF-8 kernel needs in every place of a vector.
-inline constexpr std::array<std::uint8_t, 10> kFilledBytes = {0x01, 0x40, 0x80, 0x84, 0x96,
-                                                              0xC0, 0xD0, 0xD1, 0xE2, 0xFF};
+inline constexpr std::array<std::uint8_t, 9> kFilledBytes = {0x01, 0x40, 0x84, 0x96, 0xC0,
+                                                             0xD0, 0xD1, 0xE2, 0xFF};
 
 // Every constant vector of a direction's UTF-8 kernel in one object, which
 // the loop reaches through one pointer that the compiler cannot see
@@ -249,7 +249,8 @@ SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q, const Utf8Constants& c) {
     const __m256i isAscii = _mm256_cmpgt_epi8(bytes, c.fill<0xFF>());
     const __m256i isD1 = equalTo<0xD1>(bytes, c);
     const __m256i isLead = _mm256_or_si256(isD1, equalTo<0xD0>(bytes, c));
-    const __m256i nextIsContinuation = equalTo<0x80>(_mm256_and_si256(next, c.fill<0xC0>()), c);
+    // Read as signed, the continuation bytes 80..BF are exactly those below C0.
+    const __m256i nextIsContinuation = _mm256_cmpgt_epi8(c.fill<0xC0>(), next);
     const __m256i isPairLead = _mm256_and_si256(isLead, nextIsContinuation);
     // A continuation byte is 80..BF, the key of D0 xx already; D1 adds 40.
     const __m256i pairKey = _mm256_or_si256(next, _mm256_and_si256(isD1, c.fill<0x40>()));
