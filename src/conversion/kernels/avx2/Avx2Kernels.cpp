@@ -394,10 +394,9 @@ SORVIKEN_AVX2_INLINE char* writeKept(char* o, const ConvertedBlock& block) {
             const unsigned shift = 32 * h + 16 * lane;
             const unsigned low = block.written >> shift & 0xFF;
             const unsigned high = block.written >> (shift + 8) & 0xFF;
-            // The upper eight take their bytes from the upper half.
-            const __m128i pattern =
-                _mm_set_epi64x(static_cast<long long>(kKeptBytes[high] | 0x0808080808080808),
-                               static_cast<long long>(kKeptBytes[low]));
+            const __m128i pattern = _mm_unpacklo_epi64(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kKeptBytes[0][low])),
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kKeptBytes[1][high])));
             const __m128i kept = _mm_shuffle_epi8(bytes, pattern);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(o), kept);
             o += std::popcount(low);

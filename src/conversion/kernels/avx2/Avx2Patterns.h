@@ -66,18 +66,21 @@ inline constexpr std::array<Packing, 6561> kPackings = [] {
 
 // How to pack eight input bytes that each write one byte or none, kept
 // where their bit of the mask is set: the byte offsets of the kept ones, in
-// turn, eight bytes to each of the 256 masks.
-inline constexpr std::array<std::uint64_t, 256> kKeptBytes = [] {
-    std::array<std::uint64_t, 256> patterns{};
-    for (unsigned mask = 0; mask < 256; ++mask) {
-        std::uint64_t pattern = 0;
-        unsigned count = 0;
-        for (unsigned j = 0; j < 8; ++j) {
-            if ((mask >> j & 1) != 0) {
-                pattern |= std::uint64_t{j} << 8 * count++;
+// turn, eight bytes to each of the 256 masks, for the lower eight bytes of
+// sixteen (first) and the upper eight (second).
+inline constexpr std::array<std::array<std::uint64_t, 256>, 2> kKeptBytes = [] {
+    std::array<std::array<std::uint64_t, 256>, 2> patterns{};
+    for (unsigned upper = 0; upper < 2; ++upper) {
+        for (unsigned mask = 0; mask < 256; ++mask) {
+            std::uint64_t pattern = 0;
+            unsigned count = 0;
+            for (unsigned j = 0; j < 8; ++j) {
+                if ((mask >> j & 1) != 0) {
+                    pattern |= std::uint64_t{8 * upper + j} << 8 * count++;
+                }
             }
+            patterns[upper][mask] = pattern;
         }
-        patterns[mask] = pattern;
     }
     return patterns;
 }();
