@@ -220,9 +220,14 @@ template <int B> SORVIKEN_AVX2_INLINE __m256i equalTo(__m256i bytes, const Utf8C
 }
 
 // Each byte of `bytes` moved one place on, the last byte of `before` in the
-// first place.
+// first place. The lanes that the shift reads across are put together by an
+// extract and an insert, not by a two-source lane permute, which costs
+// several times as much on processors that split 256-bit operations.
 SORVIKEN_AVX2_INLINE __m256i shiftedOn(__m256i bytes, __m256i before) {
-    return _mm256_alignr_epi8(bytes, _mm256_permute2x128_si256(before, bytes, 0x21), 15);
+    const __m256i across =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm256_extracti128_si256(before, 1)),
+                                _mm256_castsi256_si128(bytes), 1);
+    return _mm256_alignr_epi8(bytes, across, 15);
 }
 
 // One half of a block, converted but not yet packed.
