@@ -152,6 +152,34 @@ private:
     bool haveGnuTime_;
 };
 
+// The processor's model as the system names it, with its family and model
+// numbers: the same instruction set can run at very different speeds, as
+// where one processor splits each 256-bit operation into two and another
+// does not, so the figures say where they were measured.
+std::string processorModel() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string name, family, model;
+    const auto valueOf = [](const std::string& line) {
+        const std::size_t start = line.find_first_not_of(' ', line.find(':') + 1);
+        return line.find(':') == std::string::npos || start == std::string::npos
+                   ? std::string()
+                   : line.substr(start);
+    };
+    for (std::string line; std::getline(cpuinfo, line) && line != "";) {
+        if (line.starts_with("model name")) {
+            name = valueOf(line);
+        } else if (line.starts_with("cpu family")) {
+            family = valueOf(line);
+        } else if (line.starts_with("model\t")) {
+            model = valueOf(line);
+        }
+    }
+    if (name.empty()) {
+        return "unknown";
+    }
+    return family.empty() ? name : name + " (family " + family + ", model " + model + ")";
+}
+
 // tr's sets for the pipeline: the Latin letters, small and capital, and what
 // they become in English to Russian direction, as Windows-1251 bytes.
 std::pair<std::string, std::string> trLetterSets() {
@@ -340,6 +368,7 @@ int main(int argc, char** argv) {
                     : (std::string(" (no ") + sorviken::implementations()[0].needs + " for " +
                        sorviken::implementations()[0].name + ")")
                           .c_str());
+    std::printf("Processor: %s.\n", processorModel().c_str());
     if (!runner.haveGnuTime()) {
         std::printf("Peak RSS from wait4, without %s: it may include the benchmark's own.\n",
                     kGnuTime);
