@@ -80,15 +80,19 @@ SORVIKEN_AVX2_INLINE __m256i lookUp(__m256i index) {
 // its keys up: one for ASCII, one for the pairs.
 enum class Keys { Ascii, Pairs };
 
-// A chain's slices as vectors: each slice's entries in both lanes.
+constexpr const SliceChain& keyChain(Direction d, Keys k) {
+    const KeyChains& chains = kKeyChains[directionIndex(d)];
+    return k == Keys::Ascii ? chains.ascii : chains.pairs;
+}
+
+// A chain's slices as vectors: each slice's entries in both lanes, from
+// the chain's first slice on.
 struct ChainVectors {
     alignas(32) std::array<std::array<Byte, 32>, 8> entries{};
-    int first = 8; // the first slice kept, of eight of sixteen indexes each
 };
 
 constexpr ChainVectors chainVectors(const SliceChain& chain) {
     ChainVectors v;
-    v.first = chain.first;
     for (int s = 0; s < 8 - chain.first; ++s) {
         for (int i = 0; i < 32; ++i) {
             v.entries[s][i] = chain.telescoped[s][i % 16];
@@ -96,12 +100,6 @@ constexpr ChainVectors chainVectors(const SliceChain& chain) {
     }
     return v;
 }
-
-template <Direction D, Keys K> struct Chain {
-    static constexpr ChainVectors vectors =
-        chainVectors(K == Keys::Ascii ? kKeyChains[directionIndex(D)].ascii
-                                      : kKeyChains[directionIndex(D)].pairs);
-};
 
 struct Vector {
     alignas(32) std::array<std::uint8_t, 32> bytes{};
@@ -152,8 +150,9 @@ constexpr Utf8Constants utf8Constants(Direction d) {
     }
     c.numeroSign = filledWith(kVectorTables[directionIndex(d)].numeroSign);
     c.escape = filledWith(kKeyConversions[directionIndex(d)].escape);
-    c.chains[static_cast<int>(Keys::Ascii)] = chainVectors(kKeyChains[directionIndex(d)].ascii);
-    c.chains[static_cast<int>(Keys::Pairs)] = chainVectors(kKeyChains[directionIndex(d)].pairs);
+    for (Keys k : {Keys::Ascii, Keys::Pairs}) {
+        c.chains[static_cast<int>(k)] = chainVectors(keyChain(d, k));
+    }
     for (int slice = 0; slice < 8; ++slice) {
         c.sliceStart[slice] = filledWith(16 * slice);
     }
@@ -176,8 +175,7 @@ SORVIKEN_AVX2_INLINE const Utf8Constants& opaque(const Utf8Constants& c) {
 // The entries of a chain's slice, by the slice's place among all eight.
 template <Direction D, Keys K>
 SORVIKEN_AVX2_INLINE __m256i entriesOf(int slice, const Utf8Constants& c) {
-    constexpr int first = Chain<D, K>::vectors.first;
-    return Utf8Constants::load(c.chains[static_cast<int>(K)].entries[slice - first]);
+    return Utf8Constants::load(c.chains[static_cast<int>(K)].entries[slice - keyChain(D, K).first]);
 }
 
 // Looks each of the 32 keys up in a chain of slices (see SliceChain): an
@@ -187,8 +185,8 @@ SORVIKEN_AVX2_INLINE __m256i entriesOf(int slice, const Utf8Constants& c) {
 // what its own chain adds up to. Returns what each key changes by.
 template <Direction D>
 SORVIKEN_AVX2_INLINE __m256i lookUpKeys(__m256i key, __m256i isAscii, const Utf8Constants& c) {
-    constexpr int asciiFirst = Chain<D, Keys::Ascii>::vectors.first;
-    constexpr int pairsFirst = Chain<D, Keys::Pairs>::vectors.first;
+    constexpr int asciiFirst = keyChain(D, Keys::Ascii).first;
+    constexpr int pairsFirst = keyChain(D, Keys::Pairs).first;
     constexpr bool pairsChange = pairsFirst < 8;
     // Where no pair changes, every other key is indexed as 0, below the
     // ASCII chain, which gives it no change.
