@@ -42,13 +42,4 @@ const Implementation& portableImplementation() {
     return kImplementations.back();
 }
 
-const Implementation* implementationNamed(std::string_view name) {
-    for (const Implementation& i : kImplementations) {
-        if (name == i.name) {
-            return &i;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace sorviken

@@ -8,7 +8,6 @@
 #include "Kernel.h"
 
 #include <span>
-#include <string_view>
 
 namespace sorviken {
 
@@ -30,8 +29,5 @@ std::span<const Implementation> implementations();
 const Implementation& fastestImplementation();
 
 const Implementation& portableImplementation();
-
-// Null when there is none of that name.
-const Implementation* implementationNamed(std::string_view name);
 
 } // namespace sorviken
