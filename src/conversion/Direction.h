@@ -33,6 +33,15 @@ constexpr int directionIndex(Direction d) {
     return static_cast<int>(d);
 }
 
+// A table for each direction, by directionIndex, each built by `build`.
+template <typename Build> constexpr auto forEachDirection(Build build) {
+    std::array<decltype(build(Direction::None)), kAllDirections.size()> all{};
+    for (Direction d : kAllDirections) {
+        all[directionIndex(d)] = build(d);
+    }
+    return all;
+}
+
 constexpr const char* directionName(Direction d) {
     switch (d) {
     case Direction::None:

@@ -54,13 +54,7 @@ constexpr VectorTable buildVectorTable(Direction direction) {
     return table;
 }
 
-inline constexpr std::array<VectorTable, kAllDirections.size()> kVectorTables = [] {
-    std::array<VectorTable, kAllDirections.size()> tables{};
-    for (Direction d : kAllDirections) {
-        tables[directionIndex(d)] = buildVectorTable(d);
-    }
-    return tables;
-}();
+inline constexpr auto kVectorTables = forEachDirection(buildVectorTable);
 
 // What each key's character becomes, as a key again: every character that
 // changes becomes ASCII or a character of U+0400..U+047F, which have keys,
@@ -96,13 +90,7 @@ constexpr KeyConversion buildKeyConversion(Direction direction) {
     return conversion;
 }
 
-inline constexpr std::array<KeyConversion, kAllDirections.size()> kKeyConversions = [] {
-    std::array<KeyConversion, kAllDirections.size()> conversions{};
-    for (Direction d : kAllDirections) {
-        conversions[directionIndex(d)] = buildKeyConversion(d);
-    }
-    return conversions;
-}();
+inline constexpr auto kKeyConversions = forEachDirection(buildKeyConversion);
 
 // At most one key leaves the keys, an ASCII one, and it becomes №; the
 // kernels rely on it.

@@ -84,26 +84,18 @@ struct KeyChains {
     SliceChain pairs;
 };
 
-inline constexpr auto kKeyChains = [] {
-    std::array<KeyChains, kAllDirections.size()> all{};
-    for (Direction d : kAllDirections) {
-        const KeyConversion& conversion = kKeyConversions[directionIndex(d)];
-        const auto delta = [&conversion](int key) { return conversion.convertedKey[key] ^ key; };
-        all[directionIndex(d)].ascii = sliceChain([&](int index) { return delta(index); });
-        all[directionIndex(d)].pairs = sliceChain([&](int index) { return delta(0xFF - index); });
-    }
-    return all;
-}();
+inline constexpr auto kKeyChains = forEachDirection([](Direction d) {
+    const KeyConversion& conversion = kKeyConversions[directionIndex(d)];
+    const auto delta = [&conversion](int key) { return conversion.convertedKey[key] ^ key; };
+    return KeyChains{.ascii = sliceChain([&](int index) { return delta(index); }),
+                     .pairs = sliceChain([&](int index) { return delta(0xFF - index); })};
+});
 
 // Each Windows-1251 byte's converted byte.
-inline constexpr auto kWindows1251Deltas = [] {
-    std::array<SliceDeltas<1>, kAllDirections.size()> all{};
-    for (Direction d : kAllDirections) {
-        const ByteTable& table = byteTable(d);
-        all[directionIndex(d)] = sliceDeltas<1>(
-            [&table](int, int byte) { return static_cast<Byte>(table[byte] ^ byte); });
-    }
-    return all;
-}();
+inline constexpr auto kWindows1251Deltas = forEachDirection([](Direction d) {
+    const ByteTable& table = byteTable(d);
+    return sliceDeltas<1>(
+        [&table](int, int byte) { return static_cast<Byte>(table[byte] ^ byte); });
+});
 
 } // namespace sorviken::avx2

@@ -23,15 +23,7 @@ constexpr ByteTable buildByteTable(Direction direction) {
     return table;
 }
 
-constexpr std::array<ByteTable, kAllDirections.size()> buildByteTables() {
-    std::array<ByteTable, kAllDirections.size()> tables{};
-    for (Direction d : kAllDirections) {
-        tables[directionIndex(d)] = buildByteTable(d);
-    }
-    return tables;
-}
-
-inline constexpr auto kByteTables = buildByteTables();
+inline constexpr auto kByteTables = forEachDirection(buildByteTable);
 
 constexpr const ByteTable& byteTable(Direction direction) {
     return kByteTables[directionIndex(direction)];
