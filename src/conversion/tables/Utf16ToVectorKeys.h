@@ -32,8 +32,8 @@ constexpr char16_t vectorKeyCharacter(int key) {
 struct VectorTable {
     // The UTF-8 bytes of the converted character of each key: the first
     // byte, and the second one if the first is not ASCII. A first byte from
-    // E0 up means three bytes (# becomes №), which the vector path leaves to
-    // the portable one.
+    // E0 up means three bytes (# becomes №), which a kernel writes itself or
+    // leaves to the portable code.
     std::array<std::uint8_t, 256> firstByte{};
     std::array<std::uint8_t, 256> secondByte{};
     // What № becomes: itself, or one ASCII byte.
