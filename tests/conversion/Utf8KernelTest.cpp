@@ -18,6 +18,15 @@
 namespace sorviken {
 namespace {
 
+// `filler` over and over, to at least `size` bytes.
+std::string repeatedTo(const std::string& filler, std::size_t size) {
+    std::string text;
+    while (text.size() < size) {
+        text += filler;
+    }
+    return text;
+}
+
 class Utf8Kernel : public EveryWay {
 protected:
     void SetUp() override {
@@ -54,6 +63,22 @@ protected:
             << "read " << read << " of " << size;
         return read;
     }
+
+    // Checks the kernel on `filler` repeated to 300 bytes, with `inserted`
+    // put in at every place of the first blocks in turn; stops at the first
+    // place that fails.
+    void checkInsertedAtEveryPlace(const std::string& filler, const std::string& inserted) {
+        const std::string base = repeatedTo(filler, 300);
+        for (std::size_t at = 0; at < 140; ++at) {
+            std::string text = base;
+            text.insert(at, inserted);
+            checkKernelOn(text);
+            if (HasFailure()) {
+                ADD_FAILURE() << "inserted " << inserted << " at " << at << " in " << filler;
+                return;
+            }
+        }
+    }
 };
 SORVIKEN_EVERY_WAY(Utf8Kernel);
 
@@ -89,21 +114,13 @@ TEST_P(Utf8Kernel, KeepsItsPromisesOnRandomText) {
 TEST_P(Utf8Kernel, NumeroSignsAndHashesInEveryPlaceOfABlock) {
     // # and № at every place of the first blocks, alone and in runs, amid
     // letters that change into two bytes or into one.
+    const std::string numero = utf8(U'№');
     for (const std::string filler : {"ghbdtn ", "руддщ ", "a"}) {
-        std::string base;
-        while (base.size() < 300) {
-            base += filler;
-        }
-        const std::string numero = utf8(U'№');
         for (const std::string& mark : {std::string("#"), std::string("###"), numero,
                                         std::string("#").append(numero).append("#")}) {
-            for (std::size_t at = 0; at < 140; ++at) {
-                std::string text = base;
-                text.insert(at, mark);
-                checkKernelOn(text);
-                if (HasFailure()) {
-                    FAIL() << "mark " << mark << " at " << at << " in " << filler;
-                }
+            checkInsertedAtEveryPlace(filler, mark);
+            if (HasFailure()) {
+                return;
             }
         }
     }
@@ -116,20 +133,12 @@ TEST_P(Utf8Kernel, TextOfOneScriptWithAnotherCharacterInEveryPlaceOfABlock) {
     // inserted at every place of the first blocks, makes its block a mixed
     // one, or cuts a pair at the block's end.
     for (const std::string filler : {"ghbdtn ", "руддщ ", "привет, мир. ", "п", "z", "Ёж"}) {
-        std::string base;
-        while (base.size() < 300) {
-            base += filler;
-        }
-        checkKernelOn(base);
+        checkKernelOn(repeatedTo(filler, 300));
         for (const std::string& other :
              {std::string("a"), utf8(U'п'), std::string("\xD0"), std::string("."), utf8(U'漢')}) {
-            for (std::size_t at = 0; at < 140; ++at) {
-                std::string text = base;
-                text.insert(at, other);
-                checkKernelOn(text);
-                if (HasFailure()) {
-                    FAIL() << "character " << other << " at " << at << " in " << filler;
-                }
+            checkInsertedAtEveryPlace(filler, other);
+            if (HasFailure()) {
+                return;
             }
         }
     }
