@@ -160,10 +160,10 @@ std::string processorModel() {
     std::ifstream cpuinfo("/proc/cpuinfo");
     std::string name, family, model;
     const auto valueOf = [](const std::string& line) {
-        const std::size_t start = line.find_first_not_of(' ', line.find(':') + 1);
-        return line.find(':') == std::string::npos || start == std::string::npos
-                   ? std::string()
-                   : line.substr(start);
+        const std::size_t colon = line.find(':');
+        const std::size_t start =
+            colon == std::string::npos ? colon : line.find_first_not_of(' ', colon + 1);
+        return start == std::string::npos ? std::string() : line.substr(start);
     };
     for (std::string line; std::getline(cpuinfo, line) && line != "";) {
         if (line.starts_with("model name")) {
