@@ -1,6 +1,7 @@
 #include "Background.h"
 
 #include "Hotkey.h"
+#include "RuntimeDirectory.h"
 #include "SingleInstance.h"
 #include "TrayMenu.h"
 #include "x11/GlobalHotkey.h"
@@ -18,6 +19,34 @@ void say(const std::string& message) {
     std::fprintf(stderr, "sorviken: %s\n", message.c_str());
 }
 
+// What a second start says once the running instance has shown its window;
+// false when this start's own hotkey was not applied.
+bool reportRunningInstance(const SingleInstance::Contact& contact, const Hotkey& wanted,
+                           const std::string& wantedText) {
+    if (!contact.runningHotkey) {
+        // It did not say which key it holds: only a key asked for explicitly
+        // can have been ignored.
+        if (wantedText == kDefaultHotkey) {
+            say("already running in the background; its window is shown");
+            return true;
+        }
+        say("already running in the background with its own hotkey; --hotkey " + wantedText +
+            " was not applied (quit it from its tray icon first)");
+        return false;
+    }
+    const std::string running = contact.runningHotkey->toStdString();
+    const HotkeyParse runningParsed = parseHotkey(running);
+    if (runningParsed.hotkey && *runningParsed.hotkey == wanted) {
+        say("already running in the background with the hotkey " + running +
+            "; its window is shown");
+        return true;
+    }
+    say("already running in the background " +
+        (running.empty() ? std::string("without a hotkey") : "with the hotkey " + running) +
+        "; --hotkey " + wantedText + " was not applied (quit it from its tray icon first)");
+    return false;
+}
+
 } // namespace
 
 int runInBackground(const DesktopRequest& request, const std::function<void()>& openWindow) {
@@ -27,15 +56,20 @@ int runInBackground(const DesktopRequest& request, const std::function<void()>& 
         return 2;
     }
 
-    SingleInstance instance;
-    if (instance.askRunningInstanceToShowWindow()) {
-        say("already running in the background; its window is shown");
-        return 0;
+    const RuntimeDirectory runtime = privateRuntimeDirectory(processEnvironment);
+    if (!runtime.error.empty()) {
+        say("no private folder for the socket that keeps this instance the only one: " +
+            runtime.error);
+        return 1;
     }
-    QString listenError;
-    if (!instance.listen(listenError)) {
-        say("cannot open the socket that keeps this instance the only one: " +
-            listenError.toStdString());
+    SingleInstance instance(QString::fromStdString(runtime.path.string()));
+    const SingleInstance::Contact contact = instance.reachOrClaim();
+    if (contact.outcome == SingleInstance::Contact::Outcome::Reached) {
+        return reportRunningInstance(contact, *parsed.hotkey, request.hotkey) ? 0 : 1;
+    }
+    if (contact.outcome == SingleInstance::Contact::Outcome::Failed) {
+        say("cannot take the name that keeps this instance the only one: " +
+            contact.error.toStdString());
         return 1;
     }
     QObject::connect(&instance, &SingleInstance::showWindowRequested, openWindow);
@@ -47,6 +81,7 @@ int runInBackground(const DesktopRequest& request, const std::function<void()>& 
     const bool hasTray = tray.showIcon();
 
     std::unique_ptr<x11::GlobalHotkey> hotkey;
+    std::string running;
     if (onX11) {
         hotkey = std::make_unique<x11::GlobalHotkey>();
         std::string error;
@@ -55,16 +90,25 @@ int runInBackground(const DesktopRequest& request, const std::function<void()>& 
             return 1;
         }
         QObject::connect(hotkey.get(), &x11::GlobalHotkey::pressed, &tray, &TrayMenu::fixSelection);
-        say("running in the background: " + parsed.hotkey->text + " fixes the selection" +
-            (hasTray ? "; the tray icon has the other actions" : ""));
+        instance.setHotkeyText(QString::fromStdString(parsed.hotkey->text));
+        running = "running in the background: " + parsed.hotkey->text + " fixes the selection" +
+                  (hasTray ? "; the tray icon has the other actions" : "");
     } else if (hasTray) {
-        say("the hotkey and fixing the selection need an X11 session; the tray icon still "
-            "fixes the clipboard");
+        running = "running in the background: the hotkey and fixing the selection need an X11 "
+                  "session; the tray icon still fixes the clipboard";
     } else {
         say("the hotkey and fixing the selection need an X11 session, and this desktop has no "
             "tray for the clipboard action");
         return 1;
     }
+    // Listening last, so that a later start learns the hotkey actually held.
+    QString listenError;
+    if (!instance.listen(listenError)) {
+        say("cannot open the socket that keeps this instance the only one: " +
+            listenError.toStdString());
+        return 1;
+    }
+    say(running);
     return QApplication::exec();
 }
 

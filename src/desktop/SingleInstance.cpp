@@ -2,26 +2,33 @@
 
 #include "ApplicationIdentity.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
-#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace sorviken::desktop {
 
 namespace {
 
 constexpr char kShowWindow[] = "show-window\n";
+// The answer: "hotkey " and the running instance's hotkey, or nothing after
+// the space when it holds none.
+constexpr char kHotkeyAnswer[] = "hotkey ";
 constexpr int kAnswerMilliseconds = 2000;
+// How long a start waits for a rival that holds the lock to listen: the
+// rival is starting up at the same moment, which takes a fraction of this.
+constexpr int kRivalMilliseconds = 10000;
+constexpr unsigned long kRetryMilliseconds = 20;
 
-} // namespace
-
-SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {
-    // The socket is the user's own: others may not even connect.
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::readRequests);
-}
-
-QString SingleInstance::socketPath() {
+QString sessionName() {
     // Each X display, or Wayland display, is a session of its own.
     QString session = qEnvironmentVariable("DISPLAY");
     if (session.isEmpty()) {
@@ -32,58 +39,159 @@ QString SingleInstance::socketPath() {
             c = u'_';
         }
     }
-    QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (directory.isEmpty()) {
-        directory = QDir::tempPath();
-    }
-    return QDir(directory).filePath(QString::fromUtf8(kApplicationId) + ".background-" + session);
+    return session;
 }
 
-bool SingleInstance::askRunningInstanceToShowWindow() {
+} // namespace
+
+SingleInstance::SingleInstance(const QString& directory, QObject* parent)
+    : QObject(parent), socketPath_(QDir(directory).filePath(QString::fromUtf8(kApplicationId) +
+                                                            ".background-" + sessionName())) {
+    // The socket is the user's own: others may not even connect.
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+}
+
+SingleInstance::~SingleInstance() {
+    server_.close();
+    if (lockDescriptor_ >= 0) {
+        ::close(lockDescriptor_);
+    }
+}
+
+SingleInstance::Claim SingleInstance::claimName(QString& error) {
+    if (lockDescriptor_ < 0) {
+        lockDescriptor_ = ::open(QFile::encodeName(lockPath()).constData(),
+                                 O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (lockDescriptor_ < 0) {
+            error = lockPath() + ": " + QString::fromLocal8Bit(std::strerror(errno));
+            return Claim::Failed;
+        }
+    }
+    // Never removed: a lock file deleted and made again could be held by
+    // two instances at once, one on each file.
+    if (flock(lockDescriptor_, LOCK_EX | LOCK_NB) == 0) {
+        return Claim::Taken;
+    }
+    if (errno == EWOULDBLOCK || errno == EINTR) {
+        return Claim::HeldByAnother;
+    }
+    error = lockPath() + ": " + QString::fromLocal8Bit(std::strerror(errno));
+    return Claim::Failed;
+}
+
+SingleInstance::Contact SingleInstance::reachOrClaim() {
+    const QDeadlineTimer rivalDeadline(kRivalMilliseconds);
+    for (;;) {
+        Contact contact;
+        const Ask asked = askRunningInstanceToShowWindow(contact);
+        if (asked == Ask::Answered) {
+            return contact;
+        }
+        if (asked == Ask::NoneListening) {
+            switch (claimName(contact.error)) {
+            case Claim::Taken:
+                contact.outcome = Contact::Outcome::Claimed;
+                return contact;
+            case Claim::Failed:
+                return contact;
+            case Claim::HeldByAnother:
+                // The holder is between taking the lock and listening.
+                break;
+            }
+        }
+        if (rivalDeadline.hasExpired()) {
+            if (asked == Ask::Busy) {
+                // It runs, but never had a moment for this start.
+                contact.outcome = Contact::Outcome::Reached;
+                return contact;
+            }
+            contact.error = QStringLiteral("another instance holds %1 but does not answer at %2")
+                                .arg(lockPath(), socketPath());
+            return contact;
+        }
+        QThread::msleep(kRetryMilliseconds);
+    }
+}
+
+SingleInstance::Ask SingleInstance::askRunningInstanceToShowWindow(Contact& contact) {
     QLocalSocket socket;
-    socket.connectToServer(socketPath());
+    socket.connectToServer(socketPath_);
     if (!socket.waitForConnected(kAnswerMilliseconds)) {
-        return false;
+        return Ask::NoneListening;
     }
     socket.write(kShowWindow);
-    if (!socket.waitForBytesWritten(kAnswerMilliseconds)) {
-        return false;
+    const QDeadlineTimer deadline(kAnswerMilliseconds);
+    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState &&
+           !deadline.hasExpired()) {
+        socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
     }
-    // The running instance closes the connection once it has read the request.
-    socket.waitForDisconnected(kAnswerMilliseconds);
-    return true;
+    if (!socket.canReadLine()) {
+        return Ask::Busy;
+    }
+    const QString answer = QString::fromUtf8(socket.readLine(kMaximumRequestBytes)).trimmed();
+    contact.outcome = Contact::Outcome::Reached;
+    if (answer.startsWith(QLatin1String(kHotkeyAnswer).trimmed())) {
+        contact.runningHotkey = answer.mid(int(std::strlen(kHotkeyAnswer))).trimmed();
+    }
+    return Ask::Answered;
 }
 
 bool SingleInstance::listen(QString& error) {
-    const QString path = socketPath();
-    if (server_.listen(path)) {
-        return true;
-    }
-    // Nobody answered at that path, so the socket is left from an instance
-    // that ended without removing it.
-    QLocalServer::removeServer(path);
-    if (server_.listen(path)) {
+    // Only the lock's holder gets here, so a socket at the path is one that
+    // an instance left behind when it ended.
+    QLocalServer::removeServer(socketPath_);
+    if (server_.listen(socketPath_)) {
         return true;
     }
     error = server_.errorString();
     return false;
 }
 
-void SingleInstance::readRequests() {
+void SingleInstance::acceptConnections() {
     while (QLocalSocket* client = server_.nextPendingConnection()) {
+        // Beyond a few at once, connections are closed as they come: none
+        // can hold resources the instance needs.
+        if (clients_ >= kMaximumClients) {
+            client->abort();
+            client->deleteLater();
+            continue;
+        }
+        ++clients_;
+        connect(client, &QObject::destroyed, this, [this] { --clients_; });
         connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-        const auto read = [this, client] {
-            while (client->canReadLine()) {
-                if (client->readLine() == kShowWindow) {
-                    emit showWindowRequested();
-                }
-                client->disconnectFromServer();
-            }
-        };
-        connect(client, &QLocalSocket::readyRead, this, read);
+        // A line longer than the request never becomes one.
+        client->setReadBufferSize(kMaximumRequestBytes);
+        auto* silence = new QTimer(client);
+        silence->setSingleShot(true);
+        connect(silence, &QTimer::timeout, client, [client] {
+            client->abort();
+            client->deleteLater();
+        });
+        silence->start(kSilenceMilliseconds);
+        connect(client, &QLocalSocket::readyRead, this, [this, client] { readRequest(*client); });
         // The request may have come with the connection.
-        read();
+        readRequest(*client);
     }
+}
+
+void SingleInstance::readRequest(QLocalSocket& client) {
+    if (client.state() != QLocalSocket::ConnectedState) {
+        return;
+    }
+    if (!client.canReadLine()) {
+        if (client.bytesAvailable() >= kMaximumRequestBytes) {
+            client.abort();
+            client.deleteLater();
+        }
+        return;
+    }
+    if (client.readLine(kMaximumRequestBytes + 1) == kShowWindow) {
+        client.write(kHotkeyAnswer + hotkeyText_.toUtf8() + '\n');
+        emit showWindowRequested();
+    }
+    // One request per connection; the answer is sent before it closes.
+    client.disconnectFromServer();
 }
 
 } // namespace sorviken::desktop
