@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace sorviken::desktop::x11 {
@@ -11,7 +12,16 @@ namespace {
 
 constexpr auto kManagerAnswerTime = std::chrono::seconds(3);
 
-bool handedToManager(XConnection& connection, SelectionOwner& owner) {
+bool anyOwning(const std::vector<SelectionOwner*>& owners) {
+    return std::ranges::any_of(owners, [](const SelectionOwner* owner) { return owner->owning(); });
+}
+
+} // namespace
+
+bool handToClipboardManager(XConnection& connection, SelectionOwner& owner) {
+    if (!owner.owning() || owner.selection() != connection.atom("CLIPBOARD")) {
+        return false;
+    }
     const xcb_atom_t manager = connection.atom("CLIPBOARD_MANAGER");
     auto reply = takeReply(xcb_get_selection_owner_reply(
         connection.get(), xcb_get_selection_owner(connection.get(), manager), nullptr));
@@ -40,31 +50,18 @@ bool handedToManager(XConnection& connection, SelectionOwner& owner) {
     return saved || owner.lost();
 }
 
-// Serves the selection until another program takes it or the server goes.
-[[noreturn]] void serveUntilReplaced(XConnection& connection, SelectionOwner& owner) {
-    while (!owner.lost() && !connection.broken()) {
-        connection.waitFor(Clock::now() + std::chrono::hours(1), nullptr);
+void serveUntilReplaced(XConnection& connection, const std::vector<SelectionOwner*>& owners) {
+    // Each loss of a selection ends the wait, so the process ends as soon
+    // as the last one is taken.
+    while (anyOwning(owners) && !connection.broken()) {
+        connection.waitFor(Clock::now() + std::chrono::hours(1),
+                           [&](const xcb_generic_event_t&) { return !anyOwning(owners); });
     }
+    std::fflush(nullptr);
     _exit(0);
 }
 
-} // namespace
-
-KeptBy keepSelectionAlive(XConnection& connection, SelectionOwner& owner) {
-    if (!owner.owning()) {
-        return KeptBy::Nobody;
-    }
-    if (handedToManager(connection, owner)) {
-        return KeptBy::ClipboardManager;
-    }
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child != 0) {
-        // On failure to fork the contents die with us: nothing better is left.
-        return child > 0 ? KeptBy::DetachedChild : KeptBy::Nobody;
-    }
-    // The child: out of the caller's session and pipes, so that whoever ran
-    // the command, a shell or a test reading its output, does not wait for it.
+void detachFromCaller() {
     setsid();
     if (const int null = open("/dev/null", O_RDWR); null >= 0) {
         dup2(null, STDIN_FILENO);
@@ -75,9 +72,27 @@ KeptBy keepSelectionAlive(XConnection& connection, SelectionOwner& owner) {
         }
     }
     if (chdir("/") != 0) {
-        // The directory matters only for unmounting; keep serving.
+        // The directory matters only for unmounting; go on.
     }
-    serveUntilReplaced(connection, owner);
+}
+
+KeptBy keepSelectionsAlive(XConnection& connection, const std::vector<SelectionOwner*>& owners) {
+    bool left = false;
+    for (SelectionOwner* owner : owners) {
+        const bool handed = owner->owning() && handToClipboardManager(connection, *owner);
+        left = left || (owner->owning() && !handed);
+    }
+    if (!left) {
+        return anyOwning(owners) ? KeptBy::Handed : KeptBy::Nobody;
+    }
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child != 0) {
+        // On failure to fork the contents die with us: nothing better is left.
+        return child > 0 ? KeptBy::DetachedChild : KeptBy::Nobody;
+    }
+    detachFromCaller();
+    serveUntilReplaced(connection, owners);
 }
 
 } // namespace sorviken::desktop::x11

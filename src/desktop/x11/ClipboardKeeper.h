@@ -1,24 +1,39 @@
 #pragma once
 
-// Keeps a selection we own alive after the command returns. On X11 the
-// contents of a selection live in its owner, so they die with it. A running
-// clipboard manager is asked to take them over (SAVE_TARGETS); without one,
-// a detached child process goes on serving them until another program
-// takes the selection, as xclip does.
+// Keeps selections we own alive after the fix is over. On X11 the contents
+// of a selection live in its owner, so they die with it. A running
+// clipboard manager is asked to take the clipboard over (SAVE_TARGETS);
+// what no manager takes is served by a process of ours until another
+// program takes it, as xclip does, and that process ends at once then.
 
 #include "SelectionOwner.h"
 #include "XConnection.h"
 
+#include <vector>
+
 namespace sorviken::desktop::x11 {
 
+// True when a clipboard manager runs and has saved what `owner` serves.
+bool handToClipboardManager(XConnection& connection, SelectionOwner& owner);
+
+// Serves the selections until other programs have taken them all, or the
+// server goes; then ends the process.
+[[noreturn]] void serveUntilReplaced(XConnection& connection,
+                                     const std::vector<SelectionOwner*>& owners);
+
+// Leaves this process's session and pipes, so that whoever ran the command,
+// a shell or a test reading its output, does not wait for what goes on.
+void detachFromCaller();
+
 enum class KeptBy {
-    Nobody,           // there was nothing to keep
-    ClipboardManager, // the manager has saved the contents
-    DetachedChild,    // this process is the parent; the child serves
+    Nobody,        // there was nothing to keep
+    Handed,        // a clipboard manager has all there was to keep
+    DetachedChild, // this process is the parent; a child serves the rest
 };
 
-// Call last: in the child the function serves and never returns, and the
-// parent must not use the connection afterwards.
-KeptBy keepSelectionAlive(XConnection& connection, SelectionOwner& owner);
+// Hands the CLIPBOARD among `owners` to a manager, and forks a child that
+// serves whatever is left. Call last: the child shares the connection and
+// never returns, and the parent must not use the connection afterwards.
+KeptBy keepSelectionsAlive(XConnection& connection, const std::vector<SelectionOwner*>& owners);
 
 } // namespace sorviken::desktop::x11

@@ -1,16 +1,18 @@
 #include "FixSelection.h"
 
+#include "ClipboardGuard.h"
 #include "ClipboardKeeper.h"
+#include "FixLock.h"
 #include "FocusedWindow.h"
 #include "Keyboard.h"
-#include "Latin1.h"
+#include "ProgramPing.h"
 #include "SelectionOwner.h"
 #include "SelectionReader.h"
 #include "TerminalClasses.h"
+#include "TextContents.h"
 #include "Utf8Conversion.h"
 #include "XConnection.h"
 
-#include <X11/keysym.h>
 #include <xcb/xfixes.h>
 
 #include <cstdio>
@@ -21,40 +23,55 @@ namespace sorviken::desktop::x11 {
 
 namespace {
 
-constexpr auto kReadTime = std::chrono::seconds(3);
-
-// A text on offer in the formats programs ask for.
-SelectionContents textContents(XConnection& x, const std::string& utf8) {
-    SelectionContents contents;
-    contents.owned = true;
-    const xcb_atom_t utf8String = x.atom("UTF8_STRING");
-    contents.targets.push_back({x.atom("TARGETS"), std::nullopt});
-    contents.targets.push_back({x.atom("TIMESTAMP"), std::nullopt});
-    contents.targets.push_back({utf8String, SelectionData{utf8String, 8, utf8}});
-    contents.targets.push_back(
-        {x.atom("text/plain;charset=utf-8"), SelectionData{utf8String, 8, utf8}});
-    contents.targets.push_back({x.atom("TEXT"), SelectionData{utf8String, 8, utf8}});
-    if (auto latin1 = utf8ToLatin1(utf8)) {
-        contents.targets.push_back(
-            {XCB_ATOM_STRING, SelectionData{XCB_ATOM_STRING, 8, std::move(*latin1)}});
-    }
-    return contents;
+std::string seconds(std::chrono::milliseconds time) {
+    const auto tenths = time.count() / 100;
+    return std::to_string(tenths / 10) +
+           (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "") + " s";
 }
+
+void tellNow(const std::string& message) {
+    std::fprintf(stderr, "sorviken: %s\n", message.c_str());
+    std::fflush(stderr);
+}
+
+// TEMPORARY until the program key table lands.
+struct ProgramKeys {
+    Hotkey copy;
+    Hotkey paste;
+    bool cuts = false;
+    bool copiesLineWithoutSelection = false;
+};
+ProgramKeys keysOf(const FocusedWindow&) {
+    return {*parseHotkey("Ctrl+C").hotkey, *parseHotkey("Ctrl+V").hotkey};
+}
+std::string terminalPasteKey(const std::string&, const std::string&) {
+    return "Ctrl+Shift+V";
+}
+
+// What came of the copy key.
+struct Copy {
+    bool sent = false;                      // false: a modifier was held
+    std::optional<xcb_timestamp_t> takenAt; // when the program took the clipboard
+    bool busy = false; // no copy, and the program may still be handling the key
+    std::chrono::milliseconds waited{0};
+};
 
 class SelectionFixer {
 public:
     SelectionFixer(XConnection& x, Direction direction, const FixTimeouts& timeouts)
         : x_(x), direction_(direction), timeouts_(timeouts), reader_(x),
-          clipboard_(x.atom("CLIPBOARD")), clipboardOwner_(x, clipboard_) {}
+          clipboard_(x.atom("CLIPBOARD")), clipboardOwner_(x, clipboard_),
+          primaryOwner_(x, XCB_ATOM_PRIMARY) {}
 
     FixResult run();
-    SelectionOwner& clipboardOwner() { return clipboardOwner_; }
+    std::vector<SelectionOwner*> ownersToKeep() { return {&clipboardOwner_, &primaryOwner_}; }
 
 private:
     FixResult fixInTerminal(const FocusedWindow& terminal);
-    FixResult fixByCopyAndPaste();
-    std::optional<xcb_timestamp_t> copySelection(Keyboard& keyboard);
-    bool waitForPasteFetch();
+    FixResult fixByCopyAndPaste(const FocusedWindow& program);
+    Copy copySelection(Keyboard& keyboard, const FocusedWindow& program, const Hotkey& chord);
+    bool sendWhenModifiersUp(Keyboard& keyboard, const Hotkey& chord);
+    void waitUntilHandled(const FocusedWindow& program);
 
     XConnection& x_;
     Direction direction_;
@@ -62,7 +79,13 @@ private:
     SelectionReader reader_;
     xcb_atom_t clipboard_;
     SelectionOwner clipboardOwner_;
+    SelectionOwner primaryOwner_;
 };
+
+std::string programName(const FocusedWindow& program) {
+    return program.className.empty() ? std::string("the focused program")
+                                     : "the focused program (" + program.className + ")";
+}
 
 FixResult SelectionFixer::run() {
     const auto* xfixes = xcb_get_extension_data(x_.get(), &xcb_xfixes_id);
@@ -71,106 +94,197 @@ FixResult SelectionFixer::run() {
     }
     takeReply(xcb_xfixes_query_version_reply(x_.get(), xcb_xfixes_query_version(x_.get(), 5, 0),
                                              nullptr));
+    FixLock lock(x_);
+    if (!lock.take(Clock::now() + timeouts_.otherFix)) {
+        return {FixOutcome::Failed, "another fix of the selection is still running on this "
+                                    "display; nothing was changed"};
+    }
     const auto focused = findFocusedWindow(x_);
     if (!focused) {
         return {FixOutcome::Failed, "no window has the keyboard focus"};
     }
-    if (isTerminal(focused->instanceName, focused->className,
-                   terminalClasses(processEnvironment))) {
-        return fixInTerminal(*focused);
-    }
-    return fixByCopyAndPaste();
+    FixResult result =
+        isTerminal(focused->instanceName, focused->className, terminalClasses(processEnvironment))
+            ? fixInTerminal(*focused)
+            : fixByCopyAndPaste(*focused);
+    // A fix that went its whole way has handed the lock to its guard.
+    lock.release();
+    return result;
 }
 
 FixResult SelectionFixer::fixInTerminal(const FocusedWindow& terminal) {
-    const auto text = reader_.readText(XCB_ATOM_PRIMARY, x_.serverTime(), Clock::now() + kReadTime);
+    const auto text = reader_.readText(XCB_ATOM_PRIMARY, x_.serverTime(), timeouts_.perTarget);
     if (!text || text->empty()) {
         return {FixOutcome::NothingSelected, "nothing is selected in the terminal"};
     }
-    if (!clipboardOwner_.own(textContents(x_, convertUtf8(direction_, *text)), x_.serverTime())) {
+    const SelectionContents converted = textContents(x_, convertUtf8(direction_, *text));
+    const xcb_timestamp_t now = x_.serverTime();
+    if (!clipboardOwner_.own(converted, now)) {
         return {FixOutcome::Failed, "the clipboard could not be taken"};
     }
+    // Both, since terminals paste PRIMARY with one key and the clipboard
+    // with another.
+    primaryOwner_.own(converted, now);
     return {FixOutcome::LeftOnClipboard,
             "the focused window is a terminal (" + terminal.className +
                 "), where Ctrl+C would interrupt the running program: its selection was "
-                "converted and left on the clipboard; paste it with Ctrl+Shift+V"};
+                "converted and left on the clipboard; paste it with " +
+                terminalPasteKey(terminal.instanceName, terminal.className)};
 }
 
-// Sends Ctrl+C and waits for the program to take the clipboard; the time it
-// took it at, or none when it took nothing: then nothing was selected.
-std::optional<xcb_timestamp_t> SelectionFixer::copySelection(Keyboard& keyboard) {
-    const std::uint32_t events = XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER;
-    xcb_xfixes_select_selection_input(x_.get(), x_.window(), clipboard_, events);
-    if (!keyboard.sendControlChord(XK_c)) {
-        return std::nullopt;
-    }
-    const std::uint8_t notifyType =
-        xcb_get_extension_data(x_.get(), &xcb_xfixes_id)->first_event + XCB_XFIXES_SELECTION_NOTIFY;
-    std::optional<xcb_timestamp_t> taken;
-    x_.waitFor(Clock::now() + timeouts_.copy, [&](const xcb_generic_event_t& event) {
-        if (eventType(event) != notifyType) {
+bool SelectionFixer::sendWhenModifiersUp(Keyboard& keyboard, const Hotkey& chord) {
+    const auto deadline = Clock::now() + timeouts_.keysHeld;
+    while (!keyboard.sendChord(chord)) {
+        if (!keyboard.waitUntilModifiersReleased(deadline)) {
             return false;
         }
-        const auto& notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event);
-        if (notify.selection != clipboard_ || notify.owner == XCB_NONE ||
-            notify.owner == x_.window()) {
-            return false;
-        }
-        taken = notify.selection_timestamp;
-        return true;
-    });
-    xcb_xfixes_select_selection_input(x_.get(), x_.window(), clipboard_, 0);
-    return taken;
-}
-
-// Waits until the program has fetched the pasted text and asks for nothing
-// more for a moment; false when it fetched nothing in time.
-bool SelectionFixer::waitForPasteFetch() {
-    const auto deadline = Clock::now() + timeouts_.paste;
-    x_.waitFor(deadline, [&](const xcb_generic_event_t&) {
-        return clipboardOwner_.dataServed() > 0 && !clipboardOwner_.transferring();
-    });
-    if (clipboardOwner_.dataServed() == 0 || clipboardOwner_.transferring()) {
-        return false;
-    }
-    // A program may ask for more than one format; the old clipboard goes
-    // back once the requests have stopped.
-    while (Clock::now() - clipboardOwner_.lastRequest() < timeouts_.quiet &&
-           Clock::now() < deadline) {
-        x_.waitFor(clipboardOwner_.lastRequest() + timeouts_.quiet, nullptr);
     }
     return true;
 }
 
-FixResult SelectionFixer::fixByCopyAndPaste() {
+// Sends the copy key and waits for the program to take the clipboard.
+Copy SelectionFixer::copySelection(Keyboard& keyboard, const FocusedWindow& program,
+                                   const Hotkey& chord) {
+    const std::uint32_t client = x_.clientOf(program.window);
+    xcb_xfixes_select_selection_input(x_.get(), x_.window(), clipboard_,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
+    ProgramPing ping(x_, program.window);
+    Copy copy;
+    copy.sent = sendWhenModifiersUp(keyboard, chord);
+    if (!copy.sent) {
+        xcb_xfixes_select_selection_input(x_.get(), x_.window(), clipboard_, 0);
+        return copy;
+    }
+    ping.send();
+    const std::uint8_t notifyType =
+        xcb_get_extension_data(x_.get(), &xcb_xfixes_id)->first_event + XCB_XFIXES_SELECTION_NOTIFY;
+    const auto start = Clock::now();
+    const auto usual = start + timeouts_.copy;
+    const auto busyLimit = start + std::max(timeouts_.copy, timeouts_.copyWhileBusy);
+    for (;;) {
+        // A program that has answered the ping is done with the key; one
+        // that has not may still be copying.
+        const auto until = !ping.supported() ? usual
+                           : ping.answered()
+                               ? std::max(usual, ping.answeredAt() + timeouts_.copySettle)
+                               : busyLimit;
+        if (Clock::now() >= until) {
+            break;
+        }
+        const bool answeredBefore = ping.answered();
+        x_.waitFor(until, [&](const xcb_generic_event_t& event) {
+            if (eventType(event) == notifyType) {
+                const auto& notify =
+                    reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event);
+                // A clipboard manager may take the clipboard meanwhile: only
+                // the focused program's copy counts.
+                if (notify.selection == clipboard_ && notify.owner != XCB_NONE &&
+                    x_.clientOf(notify.owner) == client) {
+                    copy.takenAt = notify.selection_timestamp;
+                }
+            }
+            return copy.takenAt.has_value() || ping.answered() != answeredBefore;
+        });
+        if (copy.takenAt || x_.broken()) {
+            break;
+        }
+    }
+    xcb_xfixes_select_selection_input(x_.get(), x_.window(), clipboard_, 0);
+    copy.busy = !copy.takenAt && (!ping.supported() || !ping.answered());
+    copy.waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    return copy;
+}
+
+// Waits until the program has handled the keys sent to it so far, where it
+// answers pings; a moment otherwise.
+void SelectionFixer::waitUntilHandled(const FocusedWindow& program) {
+    ProgramPing ping(x_, program.window);
+    ping.send();
+    x_.waitFor(Clock::now() + (ping.supported() ? timeouts_.copyWhileBusy : timeouts_.copy),
+               [&](const xcb_generic_event_t&) { return ping.answered(); });
+}
+
+FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
     Keyboard keyboard(x_);
     if (!keyboard.canSendKeys()) {
         return {FixOutcome::Failed, "the X server lacks the XTEST extension"};
     }
+    const ProgramKeys keys = keysOf(program);
     // The keys of the shortcut that started us would otherwise join our
-    // Ctrl+C: Ctrl+Shift+C is no copy.
-    keyboard.waitUntilKeysReleased(Clock::now() + timeouts_.keysHeld);
-
-    const SelectionContents saved =
-        reader_.readAll(clipboard_, x_.serverTime(), Clock::now() + kReadTime);
-    const auto copied = copySelection(keyboard);
-    if (!copied) {
-        return {FixOutcome::NothingSelected, "nothing is selected"};
-    }
-    const auto text = reader_.readText(clipboard_, *copied, Clock::now() + kReadTime);
-    if (!text || text->empty()) {
-        clipboardOwner_.own(saved, x_.serverTime());
-        return {FixOutcome::NothingSelected, "nothing is selected"};
+    // copy key: Ctrl+Shift+C is no copy.
+    if (!keyboard.waitUntilModifiersReleased(Clock::now() + timeouts_.keysHeld)) {
+        return {FixOutcome::Failed, Keyboard::modifierNames(keyboard.heldModifiers()) +
+                                        " is still held down; nothing was changed"};
     }
 
-    if (!clipboardOwner_.own(textContents(x_, convertUtf8(direction_, *text)), x_.serverTime())) {
-        return {FixOutcome::Failed, "the clipboard could not be taken"};
+    SavedSelection saved = reader_.readAll(clipboard_, x_.serverTime(), timeouts_.perTarget);
+    if (!saved.complete) {
+        return {FixOutcome::Failed, "the program that owns the clipboard did not hand its "
+                                    "contents over in time; nothing was changed"};
     }
-    keyboard.sendControlChord(XK_v);
-    const bool fetched = waitForPasteFetch();
-    clipboardOwner_.own(saved, x_.serverTime());
-    if (!fetched) {
-        return {FixOutcome::Failed, "the focused program took no paste"};
+    std::string error;
+    auto guard = ClipboardGuard::start(
+        x_, saved, x_.clientOf(program.window),
+        GuardTimes{timeouts_.paste, timeouts_.pasteGrace, timeouts_.quiet}, error);
+    if (!guard) {
+        return {FixOutcome::Failed, error + "; nothing was changed"};
+    }
+
+    const Copy copy = copySelection(keyboard, program, keys.copy);
+    if (!copy.sent) {
+        guard->leave();
+        return {FixOutcome::Failed, Keyboard::modifierNames(keyboard.heldModifiers()) +
+                                        " is held down; nothing was changed"};
+    }
+    if (!copy.takenAt) {
+        if (copy.busy) {
+            // Taking the clipboard back now refuses the program's late copy,
+            // which comes with the older time of the key.
+            guard->restore();
+            return {FixOutcome::NothingSelected,
+                    programName(program) + " copied nothing within " + seconds(copy.waited) +
+                        ": nothing was changed, and a late copy will not replace the clipboard"};
+        }
+        guard->leave();
+        return {FixOutcome::NothingSelected, programName(program) +
+                                                 " copied nothing: nothing is selected there, or " +
+                                                 keys.copy.text + " does not copy in it"};
+    }
+
+    auto text = reader_.readText(clipboard_, *copy.takenAt, timeouts_.perTarget);
+    if (text && keys.copiesLineWithoutSelection &&
+        reader_.readText(XCB_ATOM_PRIMARY, *copy.takenAt, timeouts_.perTarget) != text) {
+        // It copied its current line, not a selection.
+        text = std::string();
+    }
+    if (!text || text->empty() || !guard->serve(convertUtf8(direction_, *text))) {
+        if (keys.cuts && !(text && text->empty())) {
+            // The copy key took the text out of the document; its own
+            // paste puts it back from the clipboard it still owns.
+            sendWhenModifiersUp(keyboard, keys.paste);
+            waitUntilHandled(program);
+        }
+        guard->restore();
+        if (text && text->empty()) {
+            return {FixOutcome::NothingSelected, "nothing is selected"};
+        }
+        return {FixOutcome::Failed, text ? "the clipboard could not be taken; nothing was changed"
+                                         : "the copied text could not be read; nothing was "
+                                           "changed"};
+    }
+    if (!sendWhenModifiersUp(keyboard, keys.paste)) {
+        guard->restore();
+        return {FixOutcome::Failed, Keyboard::modifierNames(keyboard.heldModifiers()) +
+                                        " is held down, so the conversion was not pasted"};
+    }
+    const PasteFetch fetch = guard->waitForPaste([&] {
+        tellNow(programName(program) + " has not taken the paste after " +
+                seconds(timeouts_.paste) + "; the conversion stays on the clipboard for it up to " +
+                seconds(timeouts_.pasteGrace) + " more, then the clipboard is put back");
+    });
+    if (fetch == PasteFetch::NotFetched) {
+        return {FixOutcome::Failed,
+                programName(program) + " took no paste; the clipboard is as it was before"};
     }
     return {FixOutcome::Replaced, {}};
 }
@@ -193,10 +307,10 @@ int fixSelection(Direction direction, const FixTimeouts& timeouts) {
     SelectionFixer fixer(x, direction, timeouts);
     const FixResult result = fixer.run();
     if (!result.message.empty()) {
-        std::fprintf(stderr, "sorviken: %s\n", result.message.c_str());
+        tellNow(result.message);
     }
     const int status = statusOf(result.outcome);
-    if (keepSelectionAlive(x, fixer.clipboardOwner()) == KeptBy::DetachedChild) {
+    if (keepSelectionsAlive(x, fixer.ownersToKeep()) == KeptBy::DetachedChild) {
         std::fflush(nullptr);
         _exit(status);
     }

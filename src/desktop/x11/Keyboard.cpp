@@ -3,9 +3,35 @@
 #include <X11/keysym.h>
 #include <xcb/xtest.h>
 
+#include <array>
 #include <thread>
+#include <vector>
 
 namespace sorviken::desktop::x11 {
+
+namespace {
+
+// The modifiers of a chord and the key that sets each.
+struct ModifierKey {
+    std::uint16_t mask;
+    std::uint32_t keysym;
+    const char* name;
+};
+
+constexpr std::array<ModifierKey, 4> kModifierKeys = {{
+    {kControlModifier, XK_Control_L, "Ctrl"},
+    {kShiftModifier, XK_Shift_L, "Shift"},
+    {kAltModifier, XK_Alt_L, "Alt"},
+    {kSuperModifier, XK_Super_L, "Super"},
+}};
+
+// Modifier bits that change the meaning of a key: Shift, Control and
+// Mod1..Mod5, less Lock and the Num Lock that most keymaps put on Mod2.
+constexpr std::uint16_t kChordChangingModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL |
+                                                  XCB_MOD_MASK_1 | XCB_MOD_MASK_3 | XCB_MOD_MASK_4 |
+                                                  XCB_MOD_MASK_5;
+
+} // namespace
 
 Keyboard::Keyboard(XConnection& connection)
     : connection_(connection), symbols_(xcb_key_symbols_alloc(connection.get())) {
@@ -18,18 +44,15 @@ Keyboard::~Keyboard() {
     xcb_key_symbols_free(symbols_);
 }
 
-bool Keyboard::waitUntilKeysReleased(Clock::time_point deadline) {
+std::uint16_t Keyboard::heldModifiers() {
+    auto pointer = takeReply(xcb_query_pointer_reply(
+        connection_.get(), xcb_query_pointer(connection_.get(), connection_.root()), nullptr));
+    return pointer ? pointer->mask & kChordChangingModifiers : 0;
+}
+
+bool Keyboard::waitUntilModifiersReleased(Clock::time_point deadline) {
     for (;;) {
-        auto keys = takeReply(xcb_query_keymap_reply(connection_.get(),
-                                                     xcb_query_keymap(connection_.get()), nullptr));
-        if (!keys) {
-            return false;
-        }
-        bool anyHeld = false;
-        for (std::uint8_t byte : keys->keys) {
-            anyHeld = anyHeld || byte != 0;
-        }
-        if (!anyHeld) {
+        if (heldModifiers() == 0) {
             return true;
         }
         if (Clock::now() >= deadline) {
@@ -39,6 +62,16 @@ bool Keyboard::waitUntilKeysReleased(Clock::time_point deadline) {
         // the state is asked again shortly.
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+std::string Keyboard::modifierNames(std::uint16_t modifiers) {
+    std::string names;
+    for (const ModifierKey& modifier : kModifierKeys) {
+        if ((modifiers & modifier.mask) != 0) {
+            names += (names.empty() ? "" : "+") + std::string(modifier.name);
+        }
+    }
+    return names.empty() ? "a modifier key" : names;
 }
 
 std::optional<xcb_keycode_t> Keyboard::keycodeOf(std::uint32_t keysym) {
@@ -59,16 +92,34 @@ void Keyboard::sendKey(xcb_keycode_t keycode, bool press) {
                         XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
 }
 
-bool Keyboard::sendControlChord(std::uint32_t keysym) {
-    const auto control = keycodeOf(XK_Control_L);
-    const auto key = keycodeOf(keysym);
-    if (!canSendKeys_ || !control || !key) {
+bool Keyboard::sendChord(const Hotkey& chord) {
+    if (!canSendKeys_) {
         return false;
     }
-    sendKey(*control, true);
+    const auto key = keycodeOf(chord.keysym);
+    std::vector<xcb_keycode_t> modifiers;
+    for (const ModifierKey& modifier : kModifierKeys) {
+        if ((chord.modifiers & modifier.mask) != 0) {
+            const auto keycode = keycodeOf(modifier.keysym);
+            if (!keycode) {
+                return false;
+            }
+            modifiers.push_back(*keycode);
+        }
+    }
+    // Checked last, right before the keys go out, so that a key pressed
+    // meanwhile is noticed as late as can be.
+    if (!key || heldModifiers() != 0) {
+        return false;
+    }
+    for (xcb_keycode_t modifier : modifiers) {
+        sendKey(modifier, true);
+    }
     sendKey(*key, true);
     sendKey(*key, false);
-    sendKey(*control, false);
+    for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier) {
+        sendKey(*modifier, false);
+    }
     connection_.flush();
     return true;
 }

@@ -6,10 +6,9 @@
 namespace sorviken::desktop::x11 {
 
 SelectionOwner::SelectionOwner(XConnection& connection, xcb_atom_t selection)
-    : connection_(connection), names_(connection), selection_(selection),
-      targets_(connection.atom("TARGETS")), timestamp_(connection.atom("TIMESTAMP")),
-      multiple_(connection.atom("MULTIPLE")), atomPair_(connection.atom("ATOM_PAIR")),
-      incr_(connection.atom("INCR")) {
+    : connection_(connection), selection_(selection), targets_(connection.atom("TARGETS")),
+      timestamp_(connection.atom("TIMESTAMP")), multiple_(connection.atom("MULTIPLE")),
+      atomPair_(connection.atom("ATOM_PAIR")), incr_(connection.atom("INCR")) {
     connection_.addHandler(this);
 }
 
@@ -17,9 +16,45 @@ SelectionOwner::~SelectionOwner() {
     connection_.removeHandler(this);
 }
 
+SelectionOwner::ClientActivity& SelectionOwner::activityOf(xcb_window_t requestor) {
+    const std::uint32_t client = connection_.clientOf(requestor);
+    for (auto& known : activity_) {
+        if (known.client == client) {
+            return known;
+        }
+    }
+    return activity_.emplace_back(ClientActivity{client});
+}
+
+int SelectionOwner::deliveriesTo(std::uint32_t client) const {
+    for (const auto& known : activity_) {
+        if (known.client == client) {
+            return known.deliveries;
+        }
+    }
+    return 0;
+}
+
+bool SelectionOwner::transferringTo(std::uint32_t client) const {
+    return std::ranges::any_of(transfers_, [&](const Transfer& transfer) {
+        return connection_.clientOf(transfer.requestor) == client;
+    });
+}
+
+Clock::time_point SelectionOwner::lastRequestFrom(std::uint32_t client) const {
+    for (const auto& known : activity_) {
+        if (known.client == client) {
+            return known.lastRequest;
+        }
+    }
+    return {};
+}
+
 bool SelectionOwner::own(SelectionContents contents, xcb_timestamp_t time) {
     contents_ = std::move(contents);
+    // Transfers point into the contents that were just replaced.
     transfers_.clear();
+    activity_.clear();
     lost_ = false;
     ownedSince_ = time;
     const xcb_window_t owner = contents_.owned ? connection_.window() : XCB_NONE;
@@ -55,11 +90,12 @@ bool SelectionOwner::handleEvent(const xcb_generic_event_t& event) {
         }
         for (auto transfer = transfers_.begin(); transfer != transfers_.end(); ++transfer) {
             if (transfer->requestor == notify.window && transfer->property == notify.atom) {
-                lastRequest_ = Clock::now();
+                ClientActivity& activity = activityOf(transfer->requestor);
+                activity.lastRequest = Clock::now();
                 sendNextIncrement(*transfer);
                 if (transfer->sent > transfer->data->bytes.size()) {
                     transfers_.erase(transfer);
-                    ++dataServed_;
+                    ++activity.deliveries;
                 }
                 return true;
             }
@@ -72,7 +108,7 @@ bool SelectionOwner::handleEvent(const xcb_generic_event_t& event) {
 }
 
 void SelectionOwner::answer(const xcb_selection_request_event_t& request) {
-    lastRequest_ = Clock::now();
+    activityOf(request.requestor).lastRequest = Clock::now();
     // Clients of the old protocol name no property: the target's name serves.
     const xcb_atom_t property =
         request.property == XCB_ATOM_NONE ? request.target : request.property;
@@ -134,7 +170,7 @@ bool SelectionOwner::convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom
     xcb_change_property(connection_.get(), XCB_PROP_MODE_REPLACE, requestor, property, data.type,
                         data.format, static_cast<std::uint32_t>(data.bytes.size() / unit),
                         data.bytes.data());
-    ++dataServed_;
+    ++activityOf(requestor).deliveries;
     return true;
 }
 

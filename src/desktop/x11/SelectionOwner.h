@@ -6,10 +6,11 @@
 // connection waits for anything, through the connection's event handlers.
 
 #include "SelectionContents.h"
-#include "SelectionReader.h"
 #include "XConnection.h"
 
+#include <cstdint>
 #include <list>
+#include <vector>
 
 namespace sorviken::desktop::x11 {
 
@@ -25,15 +26,20 @@ public:
     // the server did not give it to us.
     bool own(SelectionContents contents, xcb_timestamp_t time);
 
+    xcb_atom_t selection() const { return selection_; }
     // Whether another program has taken the selection since.
     bool lost() const { return lost_; }
     bool owning() const { return owning_ && !lost_; }
-    // How many requests for data (not for the target list) were answered
-    // in full, and when the last request of any kind came.
-    int dataServed() const { return dataServed_; }
-    Clock::time_point lastRequest() const { return lastRequest_; }
-    // Increments still being sent.
-    bool transferring() const { return !transfers_.empty(); }
+    // What one program (a client, XConnection::clientOf) has fetched: a
+    // clipboard history tool fetches every new clipboard too, so a fetch
+    // proves a paste only when it comes from the program that was told to
+    // paste.
+    // How many of its requests for data (not for the target list) were
+    // answered in full, whether increments to it are still being sent, and
+    // when its last request of any kind came.
+    int deliveriesTo(std::uint32_t client) const;
+    bool transferringTo(std::uint32_t client) const;
+    Clock::time_point lastRequestFrom(std::uint32_t client) const;
 
     bool handleEvent(const xcb_generic_event_t& event) override;
 
@@ -45,20 +51,25 @@ private:
         std::size_t sent;
     };
 
+    struct ClientActivity {
+        std::uint32_t client;
+        int deliveries = 0;
+        Clock::time_point lastRequest{};
+    };
+
+    ClientActivity& activityOf(xcb_window_t requestor);
     void answer(const xcb_selection_request_event_t& request);
     bool convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
     bool convertMultiple(xcb_window_t requestor, xcb_atom_t property);
     void sendNextIncrement(Transfer& transfer);
 
     XConnection& connection_;
-    SelectionReader names_;
     xcb_atom_t selection_;
     SelectionContents contents_;
     xcb_timestamp_t ownedSince_ = XCB_CURRENT_TIME;
     bool owning_ = false;
     bool lost_ = false;
-    int dataServed_ = 0;
-    Clock::time_point lastRequest_{};
+    std::vector<ClientActivity> activity_;
     std::list<Transfer> transfers_;
     xcb_atom_t targets_, timestamp_, multiple_, atomPair_, incr_;
 };

@@ -2,32 +2,33 @@
 
 #include "Latin1.h"
 
-#include <array>
+#include <algorithm>
 
 namespace sorviken::desktop::x11 {
 
 SelectionReader::SelectionReader(XConnection& connection)
-    : connection_(connection), property_(connection.atom("_SORVIKEN_SELECTION")),
-      incr_(connection.atom("INCR")) {}
-
-bool SelectionReader::isProtocolTarget(xcb_atom_t target) {
-    static constexpr std::array<const char*, 7> kProtocolTargets = {
-        "TARGETS", "MULTIPLE",         "TIMESTAMP",      "SAVE_TARGETS",
-        "DELETE",  "INSERT_SELECTION", "INSERT_PROPERTY"};
-    for (const char* name : kProtocolTargets) {
-        if (target == connection_.atom(name)) {
-            return true;
-        }
+    : connection_(connection), incr_(connection.atom("INCR")) {
+    for (const char* name : {"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS", "DELETE",
+                             "INSERT_SELECTION", "INSERT_PROPERTY"}) {
+        protocolTargets_.push_back(connection_.atom(name));
     }
-    return false;
 }
 
-std::optional<SelectionData> SelectionReader::readProperty(bool deleteIt) {
+bool SelectionReader::isProtocolTarget(xcb_atom_t target) const {
+    return std::ranges::find(protocolTargets_, target) != protocolTargets_.end();
+}
+
+xcb_atom_t SelectionReader::property() {
+    return connection_.atom("_SORVIKEN_SELECTION_" + std::to_string(abandonedProperties_));
+}
+
+std::optional<SelectionData> SelectionReader::readProperty(xcb_atom_t property) {
     auto reply = takeReply(xcb_get_property_reply(
         connection_.get(),
-        xcb_get_property(connection_.get(), deleteIt ? 1 : 0, connection_.window(), property_,
+        xcb_get_property(connection_.get(), 1, connection_.window(), property,
                          XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
         nullptr));
+    connection_.flush();
     if (!reply || reply->type == XCB_ATOM_NONE) {
         return std::nullopt;
     }
@@ -40,7 +41,7 @@ std::optional<SelectionData> SelectionReader::readProperty(bool deleteIt) {
     return data;
 }
 
-std::optional<SelectionData> SelectionReader::readIncrementally(Clock::time_point deadline) {
+SelectionRead SelectionReader::readIncrementally(xcb_atom_t property, Clock::time_point deadline) {
     std::optional<SelectionData> whole;
     for (;;) {
         const bool arrived = connection_.waitFor(deadline, [&](const xcb_generic_event_t& event) {
@@ -48,19 +49,15 @@ std::optional<SelectionData> SelectionReader::readIncrementally(Clock::time_poin
                 return false;
             }
             const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-            return notify.window == connection_.window() && notify.atom == property_ &&
+            return notify.window == connection_.window() && notify.atom == property &&
                    notify.state == XCB_PROPERTY_NEW_VALUE;
         });
-        if (!arrived) {
-            return std::nullopt;
-        }
-        auto part = readProperty(true);
+        auto part = arrived ? readProperty(property) : std::nullopt;
         if (!part) {
-            return std::nullopt;
+            return {Answer::Late, std::nullopt};
         }
-        connection_.flush();
         if (part->bytes.empty()) {
-            return whole ? whole : SelectionData{part->type, part->format, {}};
+            return {Answer::Given, whole ? whole : SelectionData{part->type, part->format, {}}};
         }
         if (!whole) {
             whole = SelectionData{part->type, part->format, {}};
@@ -69,12 +66,11 @@ std::optional<SelectionData> SelectionReader::readIncrementally(Clock::time_poin
     }
 }
 
-std::optional<SelectionData> SelectionReader::read(xcb_atom_t selection, xcb_atom_t target,
-                                                   xcb_timestamp_t time,
-                                                   Clock::time_point deadline) {
-    xcb_delete_property(connection_.get(), connection_.window(), property_);
-    xcb_convert_selection(connection_.get(), connection_.window(), selection, target, property_,
-                          time);
+SelectionRead SelectionReader::read(xcb_atom_t selection, xcb_atom_t target, xcb_timestamp_t time,
+                                    Clock::time_point deadline) {
+    const xcb_atom_t into = property();
+    xcb_delete_property(connection_.get(), connection_.window(), into);
+    xcb_convert_selection(connection_.get(), connection_.window(), selection, target, into, time);
     bool refused = false;
     const bool answered = connection_.waitFor(deadline, [&](const xcb_generic_event_t& event) {
         if (eventType(event) != XCB_SELECTION_NOTIFY) {
@@ -85,62 +81,91 @@ std::optional<SelectionData> SelectionReader::read(xcb_atom_t selection, xcb_ato
             notify.target != target) {
             return false;
         }
+        // An answer to an earlier request, given up on: its property, or
+        // its time when it is a refusal, is not this request's.
+        if (notify.property != XCB_ATOM_NONE && notify.property != into) {
+            return false;
+        }
+        if (notify.property == XCB_ATOM_NONE && time != XCB_CURRENT_TIME &&
+            notify.time != XCB_CURRENT_TIME && notify.time != time) {
+            return false;
+        }
         refused = notify.property == XCB_ATOM_NONE;
         return true;
     });
-    if (!answered || refused) {
-        return std::nullopt;
+    SelectionRead result;
+    if (answered && refused) {
+        result = {Answer::Refused, std::nullopt};
+    } else if (answered) {
+        auto data = readProperty(into);
+        if (data && data->type == incr_) {
+            // Deleting the INCR property told the owner to send the first part.
+            result = readIncrementally(into, deadline);
+        } else {
+            result = {data ? Answer::Given : Answer::Refused, std::move(data)};
+        }
     }
-    auto data = readProperty(true);
-    connection_.flush();
-    if (data && data->type == incr_) {
-        // Deleting the INCR property told the owner to send the first part.
-        return readIncrementally(deadline);
+    if (result.answer == Answer::Late) {
+        ++abandonedProperties_;
     }
-    return data;
+    return result;
 }
 
-SelectionContents SelectionReader::readAll(xcb_atom_t selection, xcb_timestamp_t time,
-                                           Clock::time_point deadline) {
-    SelectionContents contents;
+SavedSelection SelectionReader::readAll(xcb_atom_t selection, xcb_timestamp_t time,
+                                        std::chrono::milliseconds perTarget) {
+    SavedSelection saved;
+    SelectionContents& contents = saved.contents;
     auto owner = takeReply(xcb_get_selection_owner_reply(
         connection_.get(), xcb_get_selection_owner(connection_.get(), selection), nullptr));
     if (!owner || owner->owner == XCB_NONE) {
-        return contents;
+        return saved;
     }
     contents.owned = true;
-    const auto targets = read(selection, connection_.atom("TARGETS"), time, deadline);
-    if (!targets || targets->format != 32) {
+    const auto keep = [&](xcb_atom_t target, SelectionRead read) {
+        saved.complete = saved.complete && read.answer != Answer::Late;
+        contents.targets.push_back({target, std::move(read.data)});
+    };
+    const xcb_atom_t targetsAtom = connection_.atom("TARGETS");
+    const SelectionRead targets = read(selection, targetsAtom, time, Clock::now() + perTarget);
+    if (targets.answer == Answer::Late) {
+        saved.complete = false;
+        return saved;
+    }
+    if (!targets.data || targets.data->format != 32) {
         // An owner that does not list its targets: keep its text at least.
         for (const char* name : {"UTF8_STRING", "STRING"}) {
             const xcb_atom_t target = connection_.atom(name);
-            if (auto data = read(selection, target, time, deadline)) {
-                contents.targets.push_back({target, std::move(data)});
+            SelectionRead text = read(selection, target, time, Clock::now() + perTarget);
+            if (text.answer != Answer::Refused) {
+                keep(target, std::move(text));
             }
         }
-        return contents;
+        return saved;
     }
-    const auto* atoms = reinterpret_cast<const xcb_atom_t*>(targets->bytes.data());
-    const std::size_t count = targets->bytes.size() / sizeof(xcb_atom_t);
-    for (std::size_t i = 0; i < count; ++i) {
-        SelectionTarget entry{atoms[i], std::nullopt};
-        if (!isProtocolTarget(atoms[i]) && contents.find(atoms[i]) == nullptr) {
-            entry.data = read(selection, atoms[i], time, deadline);
+    std::vector<xcb_atom_t> atoms(targets.data->bytes.size() / sizeof(xcb_atom_t));
+    std::copy_n(targets.data->bytes.data(), atoms.size() * sizeof(xcb_atom_t),
+                reinterpret_cast<char*>(atoms.data()));
+    for (const xcb_atom_t target : atoms) {
+        if (isProtocolTarget(target) || contents.find(target) != nullptr) {
+            contents.targets.push_back({target, std::nullopt});
+            continue;
         }
-        contents.targets.push_back(std::move(entry));
+        keep(target, read(selection, target, time, Clock::now() + perTarget));
     }
-    return contents;
+    return saved;
 }
 
 std::optional<std::string> SelectionReader::readText(xcb_atom_t selection, xcb_timestamp_t time,
-                                                     Clock::time_point deadline) {
+                                                     std::chrono::milliseconds perTarget) {
     for (const char* name : {"UTF8_STRING", "text/plain;charset=utf-8"}) {
-        if (auto data = read(selection, connection_.atom(name), time, deadline)) {
-            return std::move(data->bytes);
+        auto text = read(selection, connection_.atom(name), time, Clock::now() + perTarget);
+        if (text.data) {
+            return std::move(text.data->bytes);
         }
     }
-    if (auto data = read(selection, XCB_ATOM_STRING, time, deadline)) {
-        return latin1ToUtf8(data->bytes);
+    auto text = read(selection, XCB_ATOM_STRING, time, Clock::now() + perTarget);
+    if (text.data) {
+        return latin1ToUtf8(text.data->bytes);
     }
     return std::nullopt;
 }

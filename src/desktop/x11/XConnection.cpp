@@ -13,6 +13,7 @@ XConnection::XConnection() {
         return;
     }
     connection_ = connection;
+    resourceIdMask_ = xcb_get_setup(connection_)->resource_id_mask;
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
         xcb_screen_next(&screens);
@@ -38,21 +39,18 @@ XConnection::~XConnection() {
 }
 
 xcb_atom_t XConnection::atom(const std::string& name) {
+    if (const auto known = atoms_.find(name); known != atoms_.end()) {
+        return known->second;
+    }
     auto reply = takeReply(xcb_intern_atom_reply(
         connection_,
         xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data()),
         nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-std::string XConnection::atomName(xcb_atom_t atom) {
-    auto reply = takeReply(
-        xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr));
     if (!reply) {
-        return {};
+        return XCB_ATOM_NONE;
     }
-    return std::string(xcb_get_atom_name_name(reply.get()),
-                       static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get())));
+    atoms_.emplace(name, reply->atom);
+    return reply->atom;
 }
 
 xcb_timestamp_t XConnection::serverTime() {
@@ -83,6 +81,14 @@ void XConnection::removeHandler(EventHandler* handler) {
     std::erase(handlers_, handler);
 }
 
+bool XConnection::woken() const {
+    if (wakeDescriptor_ < 0) {
+        return false;
+    }
+    pollfd descriptor{wakeDescriptor_, POLLIN, 0};
+    return poll(&descriptor, 1, 0) > 0;
+}
+
 EventPointer XConnection::nextEvent(Clock::time_point deadline) {
     for (;;) {
         if (auto* event = xcb_poll_for_event(connection_)) {
@@ -96,8 +102,13 @@ EventPointer XConnection::nextEvent(Clock::time_point deadline) {
         if (left <= 0) {
             return EventPointer(nullptr, &std::free);
         }
-        pollfd descriptor{xcb_get_file_descriptor(connection_), POLLIN, 0};
-        poll(&descriptor, 1, static_cast<int>(std::min<long long>(left, 1000)));
+        pollfd descriptors[2] = {{xcb_get_file_descriptor(connection_), POLLIN, 0},
+                                 {wakeDescriptor_, POLLIN, 0}};
+        const nfds_t count = wakeDescriptor_ >= 0 ? 2 : 1;
+        poll(descriptors, count, static_cast<int>(std::min<long long>(left, 1000)));
+        if (count == 2 && descriptors[1].revents != 0) {
+            return EventPointer(nullptr, &std::free);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace sorviken::desktop::x11 {
@@ -49,8 +50,15 @@ public:
     xcb_window_t root() const { return root_; }
     xcb_window_t window() const { return window_; }
 
+    // Interned once per name: the selection work asks for the same few
+    // atoms for every target it reads or serves.
     xcb_atom_t atom(const std::string& name);
-    std::string atomName(xcb_atom_t atom);
+
+    // The client that created a window, as the part of the window's id that
+    // the server gives each client; two windows of one program compare
+    // equal, e.g. its toplevel and the hidden window its toolkit uses to
+    // request selections.
+    std::uint32_t clientOf(xcb_window_t window) const { return window & ~resourceIdMask_; }
 
     // The server's current time, read from a property change on our window;
     // selections are owned and requested with a real timestamp.
@@ -59,9 +67,15 @@ public:
     void addHandler(EventHandler* handler);
     void removeHandler(EventHandler* handler);
 
+    // A descriptor that ends every wait early once it is readable, e.g. a
+    // pipe of messages that the waiting code must answer as well; -1: none.
+    void setWakeDescriptor(int descriptor) { wakeDescriptor_ = descriptor; }
+    bool woken() const;
+
     // Reads events until `wanted` returns true after one (true), or the
-    // deadline passes or the connection breaks (false). Every event goes
-    // to the handlers first, then to `wanted`.
+    // deadline passes, the connection breaks or the wake descriptor is
+    // readable (false). Every event goes to the handlers first, then to
+    // `wanted`.
     bool waitFor(Clock::time_point deadline,
                  const std::function<bool(const xcb_generic_event_t&)>& wanted);
 
@@ -77,6 +91,9 @@ private:
     xcb_window_t root_ = XCB_NONE;
     xcb_window_t window_ = XCB_NONE;
     std::size_t maximumPropertyBytes_ = 0;
+    std::uint32_t resourceIdMask_ = 0;
+    int wakeDescriptor_ = -1;
+    std::unordered_map<std::string, xcb_atom_t> atoms_;
     std::vector<EventHandler*> handlers_;
 };
 

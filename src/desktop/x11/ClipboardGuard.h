@@ -1,0 +1,68 @@
+#pragma once
+
+// The user's clipboard, held by a process of its own while a fix runs. The
+// fix sets the clipboard aside and starts the guard before it sends any
+// key; from then on the guard, not the fix, serves the conversion to be
+// pasted and puts the old clipboard back. Should the fix end halfway, by a
+// signal or SIGKILL, the guard notices the end of their channel and
+// finishes alone: it lets the focused program fetch a paste that was
+// already asked for, then puts the clipboard back. The guard also holds the
+// fix lock until the clipboard is back, and keeps the clipboard alive
+// afterwards (ClipboardKeeper).
+
+#include "MessageChannel.h"
+#include "SelectionReader.h"
+#include "XConnection.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace sorviken::desktop::x11 {
+
+struct GuardTimes {
+    // How long the focused program may take to fetch the paste before the
+    // user is told, and how long it is then still served before the old
+    // clipboard goes back regardless.
+    std::chrono::milliseconds paste{3000};
+    std::chrono::milliseconds pasteGrace{30000};
+    // After the paste's fetch, how long no further request must come
+    // before the old clipboard goes back.
+    std::chrono::milliseconds quiet{150};
+};
+
+enum class PasteFetch { Fetched, NotFetched };
+
+class ClipboardGuard {
+public:
+    // Starts the guard, holding `saved`, for the program `focusedClient`
+    // (XConnection::clientOf); it takes the fix lock over from `x`'s window.
+    // None, with `error` set, when it cannot start: nothing is touched then.
+    static std::optional<ClipboardGuard> start(XConnection& x, const SavedSelection& saved,
+                                               std::uint32_t focusedClient, const GuardTimes& times,
+                                               std::string& error);
+
+    // The guard takes the clipboard to serve `text`; false when it could not.
+    bool serve(const std::string& text);
+    // Tells the guard that the paste key went out, and waits until the
+    // focused program has fetched the paste, or the grace time is over.
+    // `late` is called once the paste time has passed without a fetch.
+    PasteFetch waitForPaste(const std::function<void()>& late);
+    // Puts the old clipboard back (by taking it with its old contents,
+    // which also refuses a late copy by the program that was asked to copy)
+    // and waits until it is back.
+    void restore();
+    // Ends the guard without touching the clipboard: it was never changed.
+    void leave();
+
+private:
+    explicit ClipboardGuard(MessageChannel channel) : channel_(std::move(channel)) {}
+    std::optional<Message> await(std::chrono::steady_clock::time_point deadline);
+    void awaitEnd();
+
+    MessageChannel channel_;
+};
+
+} // namespace sorviken::desktop::x11
