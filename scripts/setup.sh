@@ -11,7 +11,7 @@ packages=(
     clang-14 libclang-rt-14-dev llvm-14 clang-format-14
     xvfb openbox xdotool xclip wmctrl x11-utils imagemagick
     mousepad featherpad
-    trayer xfce4-settings dbus-daemon python3
+    trayer xfce4-settings dbus-daemon dbus-x11 python3
     fonts-dejavu-core fonts-liberation
     time
     librsvg2-bin groff

@@ -5,6 +5,7 @@
 #include "DesktopIdentity.h"
 #include "DesktopMain.h"
 #include "MemoryTuning.h"
+#include "SessionBus.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ int main(int argc, char* argv[]) {
     }
 
     sorviken::keepLargeBuffersOutOfTheHeap();
+    sorviken::desktop::neverStartASessionBus();
     sorviken::ApplicationArguments arguments(argc, argv);
     QApplication application(arguments.count(), arguments.values());
     arguments.dropNameUnlessTaken();

@@ -6,7 +6,7 @@
 # the script runs itself under one of its own.
 source "$(dirname "$0")/own_session_bus.sh"
 source "$(dirname "$0")/harness.sh" "$@"
-command -v trayer >/dev/null || fail "trayer is missing: run scripts/setup.sh"
+source "$(dirname "$0")/tray_icon.sh"
 start_display
 export QT_QPA_PLATFORM=xcb
 entry="$XDG_CONFIG_HOME/autostart/${SORVIKEN_APPLICATION_ID:?the application id, set by CTest}.desktop"
@@ -18,25 +18,8 @@ daemon_pids+=("$program_pid")
 echo "sorviken --background" >"$work/pid-$program_pid"
 background_ready() { grep -q "running in the background" "$work/sorviken.log"; }
 wait_until "the background program to start" background_ready
-start_daemon trayer trayer --edge top --align right --widthtype request --height 32 \
-    --SetDockType true --transparent false
+start_tray
 
-root_window=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
-parent_of() { xwininfo -id "$1" -children | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p'; }
-# The program's visible window that trayer holds among its own: the icon.
-icon_docked() {
-    local candidate ancestor
-    for candidate in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
-        ancestor=$candidate
-        while ancestor=$(parent_of "$ancestor") && [ -n "$ancestor" ] && [ "$ancestor" != "$root_window" ]; do
-            if [[ $(xprop -id "$ancestor" WM_CLASS 2>/dev/null) == *'"trayer"'* ]]; then
-                icon=$candidate
-                return 0
-            fi
-        done
-    done
-    return 1
-}
 wait_until "the icon to dock in the tray" icon_docked
 read -r icon_x icon_y icon_width icon_height < <(xwininfo -id "$icon" | awk '
     /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
