@@ -1,5 +1,6 @@
 #include "GlobalHotkey.h"
 
+#include "HotkeyKeycode.h"
 #include "XConnection.h"
 
 #include <QGuiApplication>
@@ -45,6 +46,25 @@ std::uint16_t GlobalHotkey::numLockMask() const {
     return mask;
 }
 
+KeyboardMapping GlobalHotkey::keyboardMapping() const {
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    KeyboardMapping mapping;
+    mapping.firstKeycode = setup->min_keycode;
+    auto reply = takeReply(xcb_get_keyboard_mapping_reply(
+        connection_,
+        xcb_get_keyboard_mapping(
+            connection_, setup->min_keycode,
+            static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
+        nullptr));
+    if (reply) {
+        mapping.symbolsPerKeycode = reply->keysyms_per_keycode;
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply.get());
+        mapping.keysyms.assign(keysyms,
+                               keysyms + xcb_get_keyboard_mapping_keysyms_length(reply.get()));
+    }
+    return mapping;
+}
+
 std::vector<std::uint16_t> GlobalHotkey::modifierVariants(std::uint16_t modifiers) const {
     const std::uint16_t lock = XCB_MOD_MASK_LOCK;
     const std::uint16_t numLock = ignoredModifiers_ & ~lock;
@@ -59,16 +79,13 @@ bool GlobalHotkey::grab(const Hotkey& hotkey, std::string& error) {
         error = "a global hotkey needs an X11 session";
         return false;
     }
-    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection_);
-    xcb_keycode_t* keycodes = xcb_key_symbols_get_keycode(symbols, hotkey.keysym);
-    xcb_key_symbols_free(symbols);
-    keycode_ = keycodes != nullptr ? keycodes[0] : XCB_NO_SYMBOL;
-    std::free(keycodes);
-    if (keycode_ == XCB_NO_SYMBOL) {
-        error = "the keyboard has no key " + hotkey.text;
+    const KeyToGrab key = keyToGrab(keyboardMapping(), hotkey);
+    if (key.keycode == 0) {
+        error = key.error;
         return false;
     }
-    modifiers_ = hotkey.modifiers;
+    keycode_ = key.keycode;
+    modifiers_ = key.modifiers;
     ignoredModifiers_ = static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLockMask());
 
     for (std::uint16_t modifiers : modifierVariants(modifiers_)) {

@@ -6,6 +6,7 @@
 // grabbed key reach us; no other keystroke does.
 
 #include "Hotkey.h"
+#include "HotkeyKeycode.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
@@ -38,6 +39,7 @@ private:
     void ungrab();
     std::vector<std::uint16_t> modifierVariants(std::uint16_t modifiers) const;
     std::uint16_t numLockMask() const;
+    KeyboardMapping keyboardMapping() const;
 
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = XCB_NONE;

@@ -1,0 +1,51 @@
+#include "HotkeyKeycode.h"
+
+namespace sorviken::desktop::x11 {
+
+namespace {
+
+constexpr int kPlainLevel = 0;
+constexpr int kShiftedLevel = 1;
+
+// The first key code whose `column` holds `keysym`; 0 when none does.
+xcb_keycode_t keycodeWith(const KeyboardMapping& mapping, xcb_keysym_t keysym, int column) {
+    if (mapping.symbolsPerKeycode <= column) {
+        return 0;
+    }
+    const std::size_t keys = mapping.keysyms.size() / std::size_t(mapping.symbolsPerKeycode);
+    for (std::size_t key = 0; key < keys; ++key) {
+        if (mapping.keysyms[key * std::size_t(mapping.symbolsPerKeycode) + std::size_t(column)] ==
+            keysym) {
+            return static_cast<xcb_keycode_t>(mapping.firstKeycode + key);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+KeyToGrab keyToGrab(const KeyboardMapping& mapping, const Hotkey& hotkey) {
+    KeyToGrab key;
+    if (xcb_keycode_t plain = keycodeWith(mapping, hotkey.keysym, kPlainLevel)) {
+        key.keycode = plain;
+        key.modifiers = hotkey.modifiers;
+        return key;
+    }
+    if (xcb_keycode_t shifted = keycodeWith(mapping, hotkey.keysym, kShiftedLevel)) {
+        key.keycode = shifted;
+        key.modifiers = hotkey.modifiers | kShiftModifier;
+        return key;
+    }
+    for (int column = kShiftedLevel + 1; column < mapping.symbolsPerKeycode; ++column) {
+        if (keycodeWith(mapping, hotkey.keysym, column) != 0) {
+            key.error = "the key " + hotkey.text +
+                        " is typed with AltGr or on another layout, which a hotkey cannot "
+                        "hold; choose one of the first layout, e.g. --hotkey \"Ctrl+Shift+K\"";
+            return key;
+        }
+    }
+    key.error = "the keyboard has no key " + hotkey.text;
+    return key;
+}
+
+} // namespace sorviken::desktop::x11
