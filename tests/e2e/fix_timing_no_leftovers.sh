@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Many fixes in a row without a clipboard manager: each leaves a process
+# that keeps the clipboard, which must end as soon as the next fix takes the
+# clipboard. Afterwards at most one process of ours is left on the display,
+# and it serves the clipboard of before. FIX_ROUNDS sets how many fixes.
+source "$(dirname "$0")/fix_timing_harness.sh" "$@"
+rounds=${FIX_ROUNDS:-300}
+start_display
+start_fake_editor
+start_plain_old_clipboard
+select_fresh_text "$typed_text"
+remember_clipboard
+
+log "$rounds fixes in a row"
+# Both ways at once, each fix turns the text back: it alternates.
+expected=$fixed_text other=$typed_text
+for ((round = 1; round <= rounds; round++)); do
+    run_fix --fix-selection
+    expect_fix_status 0 "fix $round of $rounds"
+    expect_document "$expected" "the document after fix $round"
+    swap=$expected expected=$other other=$swap
+    select_all
+done
+
+at_most_one_of_ours() {
+    observed=$(programs_on_display | tr '\n' ' ')
+    [ "$(wc -w <<<"$observed")" -le 1 ]
+}
+wait_until "at most one process of ours to be left on the display" at_most_one_of_ours
+expect_clipboard_unchanged "after $rounds fixes"
