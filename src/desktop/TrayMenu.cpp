@@ -16,6 +16,9 @@ namespace sorviken::desktop {
 
 namespace {
 
+// How long a fix that is asked to end may take to put the clipboard back.
+constexpr int kFinishMilliseconds = 5000;
+
 // The desktop's icon for the program where it is installed, or a drawn one.
 QIcon trayIcon() {
     QPixmap drawn(32, 32);
@@ -40,7 +43,9 @@ QIcon trayIcon() {
 
 TrayMenu::TrayMenu(const DesktopRequest& request, std::function<void()> openWindow,
                    bool canFixSelection, QObject* parent)
-    : QObject(parent), request_(request), openWindow_(std::move(openWindow)) {
+    : QObject(parent), request_(request), openWindow_(std::move(openWindow)),
+      fixProgram_(QCoreApplication::applicationFilePath()),
+      fixArguments_({"--fix-selection", "--full"}) {
     fixSelectionAction_ = menu_.addAction(QString::fromUtf8("Исправить выделенное"));
     fixClipboardAction_ = menu_.addAction(QString::fromUtf8("Исправить буфер обмена"));
     openWindowAction_ = menu_.addAction(QString::fromUtf8("Открыть окно"));
@@ -56,7 +61,7 @@ TrayMenu::TrayMenu(const DesktopRequest& request, std::function<void()> openWind
     connect(fixClipboardAction_, &QAction::triggered, this, &TrayMenu::fixClipboard);
     connect(openWindowAction_, &QAction::triggered, this, [this] { openWindow_(); });
     connect(autostartAction_, &QAction::toggled, this, &TrayMenu::setAutostart);
-    connect(quitAction_, &QAction::triggered, qApp, &QCoreApplication::quit);
+    connect(quitAction_, &QAction::triggered, this, &TrayMenu::quit);
     connect(&icon_, &QSystemTrayIcon::activated, this, [this](auto reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
             openWindow_();
@@ -66,6 +71,37 @@ TrayMenu::TrayMenu(const DesktopRequest& request, std::function<void()> openWind
     icon_.setIcon(trayIcon());
     icon_.setToolTip(QString::fromUtf8(kApplicationTitle));
     icon_.setContextMenu(&menu_);
+}
+
+TrayMenu::~TrayMenu() {
+    finishFixing();
+}
+
+void TrayMenu::setFixCommand(const QString& program, const QStringList& arguments) {
+    fixProgram_ = program;
+    fixArguments_ = arguments;
+}
+
+void TrayMenu::finishFixing() {
+    if (!fixing_) {
+        return;
+    }
+    // Destroying a running QProcess kills it (SIGKILL), which would leave
+    // the fixed text on the clipboard in place of the user's.
+    QProcess* running = fixing_.get();
+    running->terminate();
+    if (!running->waitForFinished(kFinishMilliseconds) && fixing_) {
+        std::fprintf(stderr, "sorviken: the running fix did not end when asked to; it is "
+                             "stopped, and the clipboard may hold its text\n");
+        fixing_->kill();
+        fixing_->waitForFinished(kFinishMilliseconds);
+    }
+    fixing_.reset();
+}
+
+void TrayMenu::quit() {
+    finishFixing();
+    QCoreApplication::quit();
 }
 
 bool TrayMenu::showIcon() {
@@ -108,7 +144,7 @@ void TrayMenu::fixSelection() {
             fixing_.release()->deleteLater();
         }
     });
-    fixing_->start(QCoreApplication::applicationFilePath(), {"--fix-selection", "--full"});
+    fixing_->start(fixProgram_, fixArguments_);
 }
 
 void TrayMenu::fixClipboard() {

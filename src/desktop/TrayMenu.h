@@ -21,6 +21,7 @@ class TrayMenu : public QObject {
 public:
     TrayMenu(const DesktopRequest& request, std::function<void()> openWindow, bool canFixSelection,
              QObject* parent = nullptr);
+    ~TrayMenu() override;
 
     // Shows the icon where the desktop has a tray; false when it has none.
     bool showIcon();
@@ -30,6 +31,13 @@ public:
     void fixSelection();
     // "Исправить буфер обмена": the clipboard's text converted in place.
     void fixClipboard();
+    // "Выход": a fix that runs is asked to end (SIGTERM) and waited for, so
+    // that it puts the clipboard back, before the program quits.
+    void quit();
+
+    // The command that fixes the selection: this program with
+    // --fix-selection unless a test gives its own.
+    void setFixCommand(const QString& program, const QStringList& arguments);
 
     // The icon's menu, as the tray shows it.
     QMenu& menu() { return menu_; }
@@ -38,6 +46,7 @@ private:
     void setAutostart(bool enabled);
     void tell(const QString& message, bool isError);
     std::vector<std::string> backgroundCommand() const;
+    void finishFixing();
 
     DesktopRequest request_;
     std::function<void()> openWindow_;
@@ -48,6 +57,8 @@ private:
     QAction* openWindowAction_;
     QAction* autostartAction_;
     QAction* quitAction_;
+    QString fixProgram_;
+    QStringList fixArguments_;
     std::unique_ptr<QProcess> fixing_;
 };
 

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -81,6 +83,29 @@ TEST_F(TrayMenuTest, FixClipboardConvertsItsTextInPlace) {
     clipboard->setText(QString::fromUtf8("Ghbdtn/ Rfr ltkf? руддщ"));
     item(tray, "Исправить буфер обмена")->trigger();
     EXPECT_EQ(clipboard->text().toStdString(), "Привет. Как дела, hello");
+}
+
+TEST_F(TrayMenuTest, QuitWhileAFixRunsLetsItPutTheClipboardBackFirst) {
+    TrayMenu tray(
+        {}, [] {}, true);
+    const QString started = config_.filePath("started");
+    const QString putBack = config_.filePath("put-back");
+    // A fix that puts the clipboard back when it is asked to end, and
+    // otherwise runs on, as one waiting for a slow program does.
+    tray.setFixCommand("/bin/sh", {"-c",
+                                   "trap 'echo put back >\"$1\"; exit 0' TERM; echo >\"$0\"; "
+                                   "while :; do sleep 1 & wait $!; done",
+                                   started, putBack});
+    item(tray, "Исправить выделенное")->trigger();
+    const QDeadlineTimer limit(30000);
+    while (!QFileInfo::exists(started) && !limit.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_TRUE(QFileInfo::exists(started)) << "the fix never started";
+
+    item(tray, "Выход")->trigger();
+    // Killed, it would have had no chance to.
+    EXPECT_TRUE(QFileInfo::exists(putBack)) << "the fix was not waited for, or not asked to end";
 }
 
 TEST_F(TrayMenuTest, OpenWindowCallsTheWindowsOpener) {
