@@ -1,8 +1,8 @@
 #include "Autostart.h"
 
 #include "ApplicationIdentity.h"
+#include "FileReplacement.h"
 
-#include <fstream>
 #include <string_view>
 #include <system_error>
 
@@ -104,23 +104,7 @@ bool setAutostartEnabled(Environment environment, bool enabled,
     }
     // Written beside the entry and renamed over it, so a session starting
     // meanwhile never reads half an entry.
-    const auto written = std::filesystem::path(path).concat(".new");
-    {
-        std::ofstream file(written, std::ios::binary | std::ios::trunc);
-        file << autostartEntryText(command);
-        file.close();
-        if (!file) {
-            error = "cannot write " + written.string();
-            std::filesystem::remove(written, failure);
-            return false;
-        }
-    }
-    std::filesystem::rename(written, path, failure);
-    if (failure) {
-        error = "cannot write " + path.string() + ": " + failure.message();
-        return false;
-    }
-    return true;
+    return replaceFileContents(path, autostartEntryText(command), error);
 }
 
 } // namespace sorviken::desktop

@@ -87,6 +87,71 @@ TEST(AutostartFileTest, IsWrittenAndRemoved) {
     std::filesystem::remove_all(home);
 }
 
+// A scratch configuration folder of its own for each test, removed after it.
+class AutostartWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        config_ = std::filesystem::temp_directory_path() /
+                  ("sorviken-autostart-write-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(config_);
+        std::filesystem::create_directories(config_ / "autostart");
+        testEnvironment = {{"XDG_CONFIG_HOME", config_.string()}};
+        entry_ = autostartEntryPath(fromTestEnvironment);
+        // A file of the user's that a link may point to.
+        victim_ = config_ / "victim";
+        std::ofstream(victim_) << "the user's own file";
+    }
+    void TearDown() override { std::filesystem::remove_all(config_); }
+
+    static std::string contentsOf(const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path config_;
+    std::filesystem::path entry_;
+    std::filesystem::path victim_;
+    const std::vector<std::string> command_ = {"/usr/bin/sorviken", "--background"};
+};
+
+TEST_F(AutostartWriteTest, ALinkAtATemporaryNameIsNotFollowed) {
+    for (const char* suffix : {".new", ".tmp", "~"}) {
+        std::filesystem::create_symlink(victim_, std::filesystem::path(entry_).concat(suffix));
+    }
+    std::string error;
+    ASSERT_TRUE(setAutostartEnabled(fromTestEnvironment, true, command_, error)) << error;
+    EXPECT_EQ(contentsOf(victim_), "the user's own file");
+    EXPECT_FALSE(std::filesystem::is_symlink(entry_));
+    EXPECT_EQ(contentsOf(entry_), autostartEntryText(command_));
+}
+
+TEST_F(AutostartWriteTest, ALinkAtTheEntryIsReplacedNotFollowed) {
+    std::filesystem::create_symlink(victim_, entry_);
+    std::string error;
+    ASSERT_TRUE(setAutostartEnabled(fromTestEnvironment, true, command_, error)) << error;
+    EXPECT_EQ(contentsOf(victim_), "the user's own file");
+    EXPECT_FALSE(std::filesystem::is_symlink(entry_));
+    EXPECT_EQ(contentsOf(entry_), autostartEntryText(command_));
+    // Readable by the session that starts it, like any desktop entry.
+    const auto permissions = std::filesystem::status(entry_).permissions();
+    EXPECT_EQ(permissions, std::filesystem::perms(0644));
+}
+
+TEST_F(AutostartWriteTest, AFailedWriteLeavesNoTemporaryFileBehind) {
+    // A folder where the entry should be: the rename over it fails.
+    std::filesystem::create_directories(entry_ / "in the way");
+    std::string error;
+    EXPECT_FALSE(setAutostartEnabled(fromTestEnvironment, true, command_, error));
+    EXPECT_NE(error.find(entry_.string()), std::string::npos) << error;
+    std::vector<std::filesystem::path> left;
+    for (const auto& file : std::filesystem::directory_iterator(config_ / "autostart")) {
+        left.push_back(file.path());
+    }
+    EXPECT_EQ(left, std::vector<std::filesystem::path>{entry_});
+}
+
 TEST(AutostartFileTest, ReportsADirectoryThatCannotBeMade) {
     const auto blocker = std::filesystem::temp_directory_path() /
                          ("sorviken-autostart-file-" + std::to_string(::getpid()));
