@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev llvm-14 clang-format-14
     xvfb openbox xdotool xclip wmctrl x11-utils imagemagick
-    mousepad featherpad
+    mousepad featherpad emacs-gtk kwrite xterm
     trayer xfce4-settings dbus-daemon dbus-x11 python3
     fonts-dejavu-core fonts-liberation
     time

@@ -41,11 +41,16 @@ struct ProgramKeys {
     bool cuts = false;
     bool copiesLineWithoutSelection = false;
 };
-ProgramKeys keysOf(const FocusedWindow&) {
-    return {*parseHotkey("Ctrl+C").hotkey, *parseHotkey("Ctrl+V").hotkey};
+ProgramKeys keysOf(const FocusedWindow& w) {
+    if (w.className == "Emacs") {
+        return {*parseHotkey("Shift+Delete").hotkey, *parseHotkey("Shift+Insert").hotkey, true,
+                true};
+    }
+    return {*parseHotkey("Ctrl+C").hotkey, *parseHotkey("Ctrl+V").hotkey, false,
+            w.className == "kwrite" || w.className == "kate"};
 }
-std::string terminalPasteKey(const std::string&, const std::string&) {
-    return "Ctrl+Shift+V";
+std::string terminalPasteKey(const std::string&, const std::string& className) {
+    return className == "XTerm" ? "Shift+Insert" : "Ctrl+Shift+V";
 }
 
 // What came of the copy key.
@@ -222,6 +227,10 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
         return {FixOutcome::Failed, "the program that owns the clipboard did not hand its "
                                     "contents over in time; nothing was changed"};
     }
+    std::optional<std::string> selectedBefore;
+    if (keys.copiesLineWithoutSelection) {
+        selectedBefore = reader_.readText(XCB_ATOM_PRIMARY, x_.serverTime(), timeouts_.perTarget);
+    }
     std::string error;
     auto guard = ClipboardGuard::start(
         x_, saved, x_.clientOf(program.window),
@@ -251,26 +260,27 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
                                                  keys.copy.text + " does not copy in it"};
     }
 
-    auto text = reader_.readText(clipboard_, *copy.takenAt, timeouts_.perTarget);
-    if (text && keys.copiesLineWithoutSelection &&
-        reader_.readText(XCB_ATOM_PRIMARY, *copy.takenAt, timeouts_.perTarget) != text) {
-        // It copied its current line, not a selection.
-        text = std::string();
-    }
-    if (!text || text->empty() || !guard->serve(convertUtf8(direction_, *text))) {
-        if (keys.cuts && !(text && text->empty())) {
-            // The copy key took the text out of the document; its own
-            // paste puts it back from the clipboard it still owns.
+    const auto text = reader_.readText(clipboard_, *copy.takenAt, timeouts_.perTarget);
+    // A program that copies something with nothing selected, its current
+    // line or the text up to its mark, has copied a selection only when its
+    // PRIMARY holds the same.
+    const bool selected =
+        text && !text->empty() && (!keys.copiesLineWithoutSelection || text == selectedBefore);
+    if (!selected || !guard->serve(convertUtf8(direction_, *text))) {
+        if (keys.cuts) {
+            // The copy key took the text out of the document; the program's
+            // own paste puts it back, from the clipboard it still owns.
             sendWhenModifiersUp(keyboard, keys.paste);
             waitUntilHandled(program);
         }
         guard->restore();
-        if (text && text->empty()) {
+        if (!text) {
+            return {FixOutcome::Failed, "the copied text could not be read; nothing was changed"};
+        }
+        if (!selected) {
             return {FixOutcome::NothingSelected, "nothing is selected"};
         }
-        return {FixOutcome::Failed, text ? "the clipboard could not be taken; nothing was changed"
-                                         : "the copied text could not be read; nothing was "
-                                           "changed"};
+        return {FixOutcome::Failed, "the clipboard could not be taken; nothing was changed"};
     }
     if (!sendWhenModifiersUp(keyboard, keys.paste)) {
         guard->restore();

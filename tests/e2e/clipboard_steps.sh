@@ -1,0 +1,61 @@
+# The clipboard steps of the tests that fix a program's selection: running
+# the fix, and comparing every target of the clipboard before and after.
+# Sourced after harness.sh.
+
+# run_fix STATUS ARGUMENTS...: runs sorviken with ARGUMENTS and expects it to
+# end with STATUS; what it said is in fix_said.
+run_fix() {
+    local expected=$1 status=0
+    shift
+    fix_said=$("$program" "$@" 2>&1) || status=$?
+    [ "$status" -eq "$expected" ] ||
+        fail "sorviken $* ended with status $status, expected $expected; it said: $fix_said"
+}
+
+# clipboard_snapshot FILE: every target of the clipboard and its data (in
+# base64), as its owner serves them, for comparing before and after.
+clipboard_snapshot() {
+    local file=$1 targets target data
+    if ! targets=$(xclip -o -selection clipboard -t TARGETS 2>/dev/null); then
+        echo "(no owner, or no TARGETS)" >"$file"
+        return
+    fi
+    : >"$file"
+    for target in $targets; do
+        case "$target" in
+        TARGETS | TIMESTAMP | MULTIPLE | SAVE_TARGETS) echo "$target" >>"$file" ;;
+        *)
+            data=$(xclip -o -selection clipboard -t "$target" 2>/dev/null | base64 -w0) || data="(refused)"
+            echo "$target: $data" >>"$file"
+            ;;
+        esac
+    done
+}
+
+# remember_clipboard / expect_clipboard_unchanged WHEN: the clipboard holds
+# after a fix exactly what it held before, every target.
+remember_clipboard() { clipboard_snapshot "$work/clipboard-before"; }
+expect_clipboard_unchanged() {
+    clipboard_snapshot "$work/clipboard-after"
+    if ! diff -u "$work/clipboard-before" "$work/clipboard-after" >"$work/clipboard.diff"; then
+        cat "$work/clipboard.diff" >&2
+        fail "the clipboard changed $1"
+    fi
+}
+
+# Makes xclip the clipboard's owner with TEXT in the format TARGET.
+set_clipboard_as() {
+    printf '%s' "$2" | xclip -quiet -i -selection clipboard -t "$1" >>"$work/xclip.log" 2>&1 &
+    clipboard_pids+=($!)
+    wait_until "xclip to own the clipboard with $1" clipboard_serves "$1" "$2"
+}
+clipboard_serves() { [ "$(xclip -o -selection clipboard -t "$1" 2>/dev/null; echo .)" = "$2." ]; }
+
+# clipboard_data_snapshot FILE: the clipboard's data targets and their data,
+# sorted, without the targets of the protocol itself (TARGETS, MULTIPLE, …):
+# what must survive when another owner, a clipboard manager, takes over.
+clipboard_data_snapshot() {
+    clipboard_snapshot "$1.all"
+    grep -vxE 'TARGETS|TIMESTAMP|MULTIPLE|SAVE_TARGETS|DELETE|INSERT_PROPERTY|INSERT_SELECTION|TIMESTAMP: .*' \
+        "$1.all" | LC_ALL=C sort >"$1" || true
+}
