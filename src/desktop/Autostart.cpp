@@ -2,7 +2,10 @@
 
 #include "ApplicationIdentity.h"
 #include "FileReplacement.h"
+#include "Utf8.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <string_view>
 #include <system_error>
 
@@ -12,9 +15,13 @@ namespace {
 
 // The desktop entry format's reserved characters: an argument holding any
 // of them, or nothing at all, goes in double quotes.
-constexpr std::string_view kReservedCharacters = " \t\n\"'\\><~|&;$*?#()`";
+// A carriage return is not reserved, but is quoted all the same so that no
+// reader takes it for the end of a line.
+constexpr std::string_view kReservedCharacters = " \t\n\r\"'\\><~|&;$*?#()`";
 
 // The escapes of a string value: applied to the Exec key after its quoting.
+// Tab, line feed and carriage return have escapes; every other control
+// character was refused before.
 std::string escapeStringValue(const std::string& value) {
     std::string escaped;
     for (char c : value) {
@@ -24,11 +31,40 @@ std::string escapeStringValue(const std::string& value) {
             escaped += "\\n";
         } else if (c == '\t') {
             escaped += "\\t";
+        } else if (c == '\r') {
+            escaped += "\\r";
         } else {
             escaped += c;
         }
     }
     return escaped;
+}
+
+std::string codePointName(char32_t codePoint) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
+    return name;
+}
+
+// Why `argument` cannot stand in a desktop entry, or nothing when it can:
+// string values are UTF-8 and hold no control character but the escaped
+// ones.
+std::string unwritableCharacter(const std::string& argument) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(argument.data());
+    const auto* end = p + argument.size();
+    while (p < end) {
+        const Utf8Sequence sequence = readUtf8Sequence(p, end);
+        if (sequence.kind != Utf8Sequence::Kind::Character) {
+            return "bytes that are not UTF-8";
+        }
+        const char32_t c = sequence.codePoint;
+        const bool escaped = c == '\t' || c == '\n' || c == '\r';
+        if (!escaped && (c < 0x20 || (c >= 0x7F && c < 0xA0))) {
+            return "the control character " + codePointName(c);
+        }
+        p += sequence.length;
+    }
+    return {};
 }
 
 } // namespace
@@ -60,9 +96,14 @@ std::string quoteExecArgument(const std::string& argument) {
     return quoted + "\"";
 }
 
-std::string autostartEntryText(const std::vector<std::string>& command) {
+std::optional<std::string> autostartEntryText(const std::vector<std::string>& command,
+                                              std::string& error) {
     std::string exec;
     for (const auto& argument : command) {
+        if (const auto reason = unwritableCharacter(argument); !reason.empty()) {
+            error = "a desktop entry cannot hold the command: an argument holds " + reason;
+            return std::nullopt;
+        }
         if (!exec.empty()) {
             exec += ' ';
         }
@@ -97,6 +138,11 @@ bool setAutostartEnabled(Environment environment, bool enabled,
         }
         return true;
     }
+    // A command that no entry can hold is refused before anything is made.
+    const auto text = autostartEntryText(command, error);
+    if (!text) {
+        return false;
+    }
     std::filesystem::create_directories(path.parent_path(), failure);
     if (failure) {
         error = "cannot create " + path.parent_path().string() + ": " + failure.message();
@@ -104,7 +150,7 @@ bool setAutostartEnabled(Environment environment, bool enabled,
     }
     // Written beside the entry and renamed over it, so a session starting
     // meanwhile never reads half an entry.
-    return replaceFileContents(path, autostartEntryText(command), error);
+    return replaceFileContents(path, *text, error);
 }
 
 } // namespace sorviken::desktop

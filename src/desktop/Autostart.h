@@ -7,6 +7,7 @@
 #include "UserPaths.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,11 @@ std::filesystem::path autostartEntryPath(Environment environment);
 
 // The text of the entry that runs `command` (the program and its
 // arguments), each argument quoted as the desktop entry format requires.
-std::string autostartEntryText(const std::vector<std::string>& command);
+// Nothing, with `error` set, when an argument holds what an entry cannot:
+// bytes that are not UTF-8, or a control character other than tab, line
+// feed and carriage return.
+std::optional<std::string> autostartEntryText(const std::vector<std::string>& command,
+                                              std::string& error);
 
 // One argument in the Exec key's quoting, before the key's own escapes.
 std::string quoteExecArgument(const std::string& argument);
