@@ -1,11 +1,10 @@
 #include "TerminalClasses.h"
 
 #include "ApplicationIdentity.h"
+#include "UserList.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 namespace sorviken::desktop {
 
@@ -14,15 +13,6 @@ namespace {
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
     return std::ranges::equal(
         a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
 }
 
 } // namespace
@@ -75,27 +65,21 @@ std::filesystem::path userTerminalListPath(Environment environment) {
 
 std::vector<std::string> readTerminalList(std::string_view text) {
     std::vector<std::string> classes;
-    std::istringstream lines{std::string(text)};
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::string_view name = line;
-        name = trimmed(name.substr(0, name.find('#')));
-        if (!name.empty()) {
-            classes.emplace_back(name);
-        }
+    for (const auto& line : userListLines(text)) {
+        classes.emplace_back(line.text);
     }
     return classes;
 }
 
 std::vector<std::string> terminalClasses(Environment environment) {
     std::vector<std::string> classes = builtInTerminalClasses();
-    std::ifstream file(userTerminalListPath(environment));
-    if (file) {
-        std::ostringstream text;
-        text << file.rdbuf();
-        for (auto& name : readTerminalList(text.str())) {
+    std::string warning;
+    if (const auto text = readUserListFile(userTerminalListPath(environment), warning)) {
+        for (auto& name : readTerminalList(*text)) {
             classes.push_back(std::move(name));
         }
+    } else if (!warning.empty()) {
+        warnOnce(warning);
     }
     return classes;
 }

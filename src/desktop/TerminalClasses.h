@@ -3,7 +3,8 @@
 // Terminal emulators, recognised by their window's WM_CLASS. Ctrl+C in a
 // terminal interrupts the program running in it, so the selection of a
 // terminal is read from PRIMARY instead. Users add classes of their own,
-// one a line, to ~/.config/<application id>/terminals ('#' starts a comment).
+// one a line, to ~/.config/<application id>/terminals, read by the rules of
+// UserList.h.
 
 #include "UserPaths.h"
 
@@ -19,11 +20,12 @@ const std::vector<std::string>& builtInTerminalClasses();
 
 std::filesystem::path userTerminalListPath(Environment environment);
 
-// The built-in classes and those of the user's list, if there is one.
+// The built-in classes and those of the user's list, if there is one. A
+// list that cannot be read is warned about once and left out.
 std::vector<std::string> terminalClasses(Environment environment);
 
 // Reads a list in the user's format: one class a line, blanks and comments
-// skipped, spaces around a name trimmed.
+// skipped, blanks around a name trimmed.
 std::vector<std::string> readTerminalList(std::string_view text);
 
 // Whether a window with this WM_CLASS instance and class names is a

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sorviken::desktop {
@@ -62,6 +63,22 @@ TEST(TerminalListTest, TheUsersListExtendsTheBuiltInOne) {
     const auto classes = terminalClasses(fromTestEnvironment);
     EXPECT_TRUE(isTerminal("hyper", "Hyper", classes));
     EXPECT_TRUE(isTerminal("xterm", "XTerm", classes));
+    std::filesystem::remove_all(config);
+}
+
+TEST(TerminalListTest, AListThatIsNoRegularFileIsWarnedAboutOnceAndLeftOut) {
+    const auto config = std::filesystem::temp_directory_path() /
+                        ("sorviken-terminals-pipe-" + std::to_string(::getpid()));
+    testEnvironment = {{"XDG_CONFIG_HOME", config.string()}};
+    std::filesystem::create_directories(config / kApplicationId);
+    const auto list = userTerminalListPath(fromTestEnvironment);
+    ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(terminalClasses(fromTestEnvironment), builtInTerminalClasses());
+    EXPECT_EQ(terminalClasses(fromTestEnvironment), builtInTerminalClasses());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "sorviken: ignoring " + list.string() + ": not a regular file\n");
     std::filesystem::remove_all(config);
 }
 
