@@ -1,15 +1,23 @@
 #include "FocusedWindow.h"
 
+#include <cstdint>
+
 namespace sorviken::desktop::x11 {
 
 namespace {
 
 // WM_CLASS, when the window has one: two strings, each ended by a NUL.
+// The whole property is asked for: a name cut short would match no listed
+// class, and a terminal would get Ctrl+C. Any type is taken: the ICCCM
+// asks for STRING, but a name set as UTF8_STRING names the program all the
+// same.
 std::optional<FocusedWindow> readClass(XConnection& connection, xcb_window_t window) {
-    auto reply = takeReply(xcb_get_property_reply(
-        connection.get(),
-        xcb_get_property(connection.get(), 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
-        nullptr));
+    constexpr std::uint32_t kWholeProperty = UINT32_MAX / 4; // in 32-bit units
+    auto reply = takeReply(
+        xcb_get_property_reply(connection.get(),
+                               xcb_get_property(connection.get(), 0, window, XCB_ATOM_WM_CLASS,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, kWholeProperty),
+                               nullptr));
     if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 8) {
         return std::nullopt;
     }
