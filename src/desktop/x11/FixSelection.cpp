@@ -5,6 +5,7 @@
 #include "FixLock.h"
 #include "FocusedWindow.h"
 #include "Keyboard.h"
+#include "OwnerChangeWatch.h"
 #include "ProgramPing.h"
 #include "SelectionOwner.h"
 #include "SelectionReader.h"
@@ -150,23 +151,20 @@ bool SelectionFixer::sendWhenModifiersUp(Keyboard& keyboard, const Hotkey& chord
 // Sends the copy key and waits for the program to take the clipboard.
 Copy SelectionFixer::copySelection(Keyboard& keyboard, const FocusedWindow& program,
                                    const Hotkey& chord) {
-    const std::uint32_t client = x_.clientOf(program.window);
-    xcb_xfixes_select_selection_input(x_.get(), x_.window(), clipboard_,
-                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
+    // Both watch from before the key, as handlers, so that no wait of
+    // another kind meanwhile swallows the copy or the ping's answer.
+    OwnerChangeWatch watch(x_, clipboard_, x_.clientOf(program.window));
     ProgramPing ping(x_, program.window);
     Copy copy;
     copy.sent = sendWhenModifiersUp(keyboard, chord);
     if (!copy.sent) {
-        xcb_xfixes_select_selection_input(x_.get(), x_.window(), clipboard_, 0);
         return copy;
     }
     ping.send();
-    const std::uint8_t notifyType =
-        xcb_get_extension_data(x_.get(), &xcb_xfixes_id)->first_event + XCB_XFIXES_SELECTION_NOTIFY;
     const auto start = Clock::now();
     const auto usual = start + timeouts_.copy;
     const auto busyLimit = start + std::max(timeouts_.copy, timeouts_.copyWhileBusy);
-    for (;;) {
+    while (!watch.takenAt() && !x_.broken()) {
         // A program that has answered the ping is done with the key; one
         // that has not may still be copying.
         const auto until = !ping.supported() ? usual
@@ -177,24 +175,11 @@ Copy SelectionFixer::copySelection(Keyboard& keyboard, const FocusedWindow& prog
             break;
         }
         const bool answeredBefore = ping.answered();
-        x_.waitFor(until, [&](const xcb_generic_event_t& event) {
-            if (eventType(event) == notifyType) {
-                const auto& notify =
-                    reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event);
-                // A clipboard manager may take the clipboard meanwhile: only
-                // the focused program's copy counts.
-                if (notify.selection == clipboard_ && notify.owner != XCB_NONE &&
-                    x_.clientOf(notify.owner) == client) {
-                    copy.takenAt = notify.selection_timestamp;
-                }
-            }
-            return copy.takenAt.has_value() || ping.answered() != answeredBefore;
+        x_.waitFor(until, [&](const xcb_generic_event_t&) {
+            return watch.takenAt().has_value() || ping.answered() != answeredBefore;
         });
-        if (copy.takenAt || x_.broken()) {
-            break;
-        }
     }
-    xcb_xfixes_select_selection_input(x_.get(), x_.window(), clipboard_, 0);
+    copy.takenAt = watch.takenAt();
     copy.busy = !copy.takenAt && (!ping.supported() || !ping.answered());
     copy.waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     return copy;

@@ -1,0 +1,36 @@
+#pragma once
+
+// Watches one selection for a new owner from one program (XFixes), as an
+// event handler of the connection: the change is seen whatever the
+// connection waits for meanwhile, e.g. the server time for a ping.
+
+#include "XConnection.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace sorviken::desktop::x11 {
+
+class OwnerChangeWatch : public EventHandler {
+public:
+    // `client`: the program whose taking of the selection counts
+    // (XConnection::clientOf); a clipboard manager may take it meanwhile.
+    OwnerChangeWatch(XConnection& connection, xcb_atom_t selection, std::uint32_t client);
+    ~OwnerChangeWatch() override;
+    OwnerChangeWatch(const OwnerChangeWatch&) = delete;
+    OwnerChangeWatch& operator=(const OwnerChangeWatch&) = delete;
+
+    // When the program took the selection, by the time it gave; none yet.
+    std::optional<xcb_timestamp_t> takenAt() const { return takenAt_; }
+
+    bool handleEvent(const xcb_generic_event_t& event) override;
+
+private:
+    XConnection& connection_;
+    xcb_atom_t selection_;
+    std::uint32_t client_;
+    std::uint8_t notifyType_;
+    std::optional<xcb_timestamp_t> takenAt_;
+};
+
+} // namespace sorviken::desktop::x11
