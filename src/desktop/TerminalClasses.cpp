@@ -2,20 +2,11 @@
 
 #include "ApplicationIdentity.h"
 #include "UserList.h"
+#include "WindowClass.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace sorviken::desktop {
-
-namespace {
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
-} // namespace
 
 const std::vector<std::string>& builtInTerminalClasses() {
     static const std::vector<std::string> classes = {
@@ -87,9 +78,18 @@ std::vector<std::string> terminalClasses(Environment environment) {
 bool isTerminal(std::string_view instanceName, std::string_view className,
                 const std::vector<std::string>& classes) {
     return std::ranges::any_of(classes, [&](const std::string& listed) {
-        return (!instanceName.empty() && equalIgnoringCase(listed, instanceName)) ||
-               (!className.empty() && equalIgnoringCase(listed, className));
+        return namesWindow(listed, instanceName, className);
     });
+}
+
+std::string terminalPasteKey(std::string_view instanceName, std::string_view className) {
+    // Terminals of xterm's line, where Shift+Insert pastes and Ctrl+Shift+V
+    // does not (xterm sends ^V, the literal-next character, instead).
+    static const std::vector<std::string> shiftInsertTerminals = {
+        "XTerm", "UXTerm", "xterm-256color", "URxvt", "Rxvt", "Aterm", "Eterm", "St", "st-256color",
+    };
+    return isTerminal(instanceName, className, shiftInsertTerminals) ? "Shift+Insert"
+                                                                     : "Ctrl+Shift+V";
 }
 
 } // namespace sorviken::desktop

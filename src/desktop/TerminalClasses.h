@@ -33,4 +33,11 @@ std::vector<std::string> readTerminalList(std::string_view text);
 bool isTerminal(std::string_view instanceName, std::string_view className,
                 const std::vector<std::string>& classes);
 
+// The key that pastes in this terminal what a fix left there, for the
+// message after it: the fix puts its conversion on both the clipboard and
+// PRIMARY, so either of the usual keys will do. "Shift+Insert" for the
+// terminals of xterm's line, where Ctrl+Shift+V pastes nothing;
+// "Ctrl+Shift+V" for every other one.
+std::string terminalPasteKey(std::string_view instanceName, std::string_view className);
+
 } // namespace sorviken::desktop

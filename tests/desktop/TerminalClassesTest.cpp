@@ -39,6 +39,32 @@ TEST(TerminalMatchTest, EitherNameOfWmClassMatchesIgnoringCase) {
     }
 }
 
+TEST(TerminalPasteKeyTest, ShiftInsertInTheTerminalsOfXtermsLine) {
+    struct Case {
+        std::string instance, className;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"xterm", "XTerm", "Shift+Insert"},
+        {"uxterm", "UXTerm", "Shift+Insert"},
+        {"urxvt", "URxvt", "Shift+Insert"},
+        {"rxvt", "Rxvt", "Shift+Insert"},
+        {"st-256color", "St", "Shift+Insert"},
+        {"aterm", "aterm", "Shift+Insert"},
+        {"Eterm", "Eterm", "Shift+Insert"},
+        // xterm started with -name keeps its class.
+        {"my-notes", "XTerm", "Shift+Insert"},
+        {"gnome-terminal-server", "Gnome-terminal", "Ctrl+Shift+V"},
+        {"konsole", "konsole", "Ctrl+Shift+V"},
+        {"kitty", "kitty", "Ctrl+Shift+V"},
+        {"", "", "Ctrl+Shift+V"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(terminalPasteKey(c.instance, c.className), c.key)
+            << c.instance << " / " << c.className;
+    }
+}
+
 TEST(TerminalListTest, ReadsOneClassALineWithCommentsAndBlanks) {
     EXPECT_EQ(readTerminalList("# my terminals\n\n  Hyper  \nwezterm # the GPU one\r\n#x\n"),
               (std::vector<std::string>{"Hyper", "wezterm"}));
