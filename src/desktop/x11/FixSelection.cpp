@@ -6,6 +6,7 @@
 #include "FocusedWindow.h"
 #include "Keyboard.h"
 #include "OwnerChangeWatch.h"
+#include "ProgramKeys.h"
 #include "ProgramPing.h"
 #include "SelectionOwner.h"
 #include "SelectionReader.h"
@@ -33,25 +34,6 @@ std::string seconds(std::chrono::milliseconds time) {
 void tellNow(const std::string& message) {
     std::fprintf(stderr, "sorviken: %s\n", message.c_str());
     std::fflush(stderr);
-}
-
-// TEMPORARY until the program key table lands.
-struct ProgramKeys {
-    Hotkey copy;
-    Hotkey paste;
-    bool cuts = false;
-    bool copiesLineWithoutSelection = false;
-};
-ProgramKeys keysOf(const FocusedWindow& w) {
-    if (w.className == "Emacs") {
-        return {*parseHotkey("Shift+Delete").hotkey, *parseHotkey("Shift+Insert").hotkey, true,
-                true};
-    }
-    return {*parseHotkey("Ctrl+C").hotkey, *parseHotkey("Ctrl+V").hotkey, false,
-            w.className == "kwrite" || w.className == "kate"};
-}
-std::string terminalPasteKey(const std::string&, const std::string& className) {
-    return className == "XTerm" ? "Shift+Insert" : "Ctrl+Shift+V";
 }
 
 // What came of the copy key.
@@ -199,7 +181,8 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
     if (!keyboard.canSendKeys()) {
         return {FixOutcome::Failed, "the X server lacks the XTEST extension"};
     }
-    const ProgramKeys keys = keysOf(program);
+    const ProgramKeys keys = programKeysFor(program.instanceName, program.className,
+                                            programKeysTable(processEnvironment));
     // The keys of the shortcut that started us would otherwise join our
     // copy key: Ctrl+Shift+C is no copy.
     if (!keyboard.waitUntilModifiersReleased(Clock::now() + timeouts_.keysHeld)) {
