@@ -14,6 +14,7 @@ packages=(
     trayer xfce4-settings dbus-daemon dbus-x11 python3
     fonts-dejavu-core fonts-liberation
     time
+    aspell aspell-ru wamerican
     librsvg2-bin groff
     desktop-file-utils appstream lintian dpkg-dev file
 )

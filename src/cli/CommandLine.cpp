@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "DirectionOptions.h"
 #include "Implementations.h"
 
 #include <getopt.h>
@@ -12,24 +13,27 @@ namespace sorviken::cli {
 
 namespace {
 
+// The directions take the ids from kFirstDirection on, one for each row of
+// kDirectionOptions.
 enum OptionId : int {
-    kFull = 1000,
-    kEngRus,
-    kRusEng,
-    kEncoding,
+    kEncoding = 1000,
     kHelp,
     kVersion,
+    kFirstDirection,
 };
 
-const option kLongOptions[] = {
-    {"full", no_argument, nullptr, kFull},
-    {"eng-rus", no_argument, nullptr, kEngRus},
-    {"rus-eng", no_argument, nullptr, kRusEng},
-    {"encoding", required_argument, nullptr, kEncoding},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
-};
+std::vector<option> longOptions() {
+    std::vector<option> options;
+    for (std::size_t row = 0; row < kDirectionOptions.size(); ++row) {
+        options.push_back({kDirectionOptions[row].name.data(), no_argument, nullptr,
+                           kFirstDirection + static_cast<int>(row)});
+    }
+    options.push_back({"encoding", required_argument, nullptr, kEncoding});
+    options.push_back({"help", no_argument, nullptr, kHelp});
+    options.push_back({"version", no_argument, nullptr, kVersion});
+    options.push_back({nullptr, 0, nullptr, 0});
+    return options;
+}
 
 std::optional<Encoding> encodingNamed(std::string name) {
     std::transform(name.begin(), name.end(), name.begin(),
@@ -50,6 +54,11 @@ CommandLine refuse(std::string error) {
     return result;
 }
 
+std::string synopsis() {
+    return "Usage: " + std::string(kProgramName) + " (" + directionSynopsis() +
+           ") [--encoding NAME] [FILE...]\n";
+}
+
 } // namespace
 
 CommandLine parseCommandLine(int argc, char** argv) {
@@ -63,27 +72,22 @@ CommandLine parseCommandLine(int argc, char** argv) {
     arguments.push_back(nullptr);
 
     CommandLine result;
-    std::vector<std::string> directionsGiven;
+    DirectionChoice directions;
+    const std::vector<option> options = longOptions();
     optind = 0; // a full reset of getopt's state
     opterr = 1;
     for (;;) {
-        const int id = getopt_long(argc, arguments.data(), "", kLongOptions, nullptr);
+        const int id = getopt_long(argc, arguments.data(), "", options.data(), nullptr);
         if (id == -1) {
             break;
         }
+        if (id >= kFirstDirection) {
+            if (!directions.take(static_cast<std::size_t>(id - kFirstDirection))) {
+                return refuse(directions.error());
+            }
+            continue;
+        }
         switch (id) {
-        case kFull:
-            result.options.direction = Direction::Full;
-            directionsGiven.emplace_back("--full");
-            break;
-        case kEngRus:
-            result.options.direction = Direction::EngRus;
-            directionsGiven.emplace_back("--eng-rus");
-            break;
-        case kRusEng:
-            result.options.direction = Direction::RusEng;
-            directionsGiven.emplace_back("--rus-eng");
-            break;
         case kEncoding: {
             const auto encoding = encodingNamed(optarg);
             if (!encoding) {
@@ -104,16 +108,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
         }
     }
 
-    if (directionsGiven.empty()) {
-        return refuse("no direction given: choose one of --full, --eng-rus and --rus-eng");
+    if (!directions.chosen()) {
+        return refuse("no direction given: choose one of " + directionChoices("and"));
     }
-    if (directionsGiven.size() > 1) {
-        std::string given = directionsGiven.front();
-        for (std::size_t i = 1; i < directionsGiven.size(); ++i) {
-            given += (i + 1 == directionsGiven.size() ? " and " : ", ") + directionsGiven[i];
-        }
-        return refuse("only one direction can be given, but got " + given);
-    }
+    result.options.direction = *directions.chosen();
     for (int i = optind; i < argc; ++i) {
         result.options.files.emplace_back(arguments[i]);
     }
@@ -123,13 +121,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
 
 std::string usageText() {
     const std::string name(kProgramName);
-    return "Usage: " + name + " (--full | --eng-rus | --rus-eng) [--encoding NAME] [FILE...]\n" +
-           "Try '" + name + " --help' for more information.\n";
+    return synopsis() + "Try '" + name + " --help' for more information.\n";
 }
 
 std::string helpText() {
     const std::string name(kProgramName);
-    return "Usage: " + name + " (--full | --eng-rus | --rus-eng) [--encoding NAME] [FILE...]\n" +
+    return synopsis() +
            R"(Convert text typed while the wrong keyboard layout was active, key by key,
 into what the same keys give on the other layout: ghbdtn becomes привет,
 руддщ becomes hello. Capitals stay capitals.
@@ -137,11 +134,9 @@ into what the same keys give on the other layout: ghbdtn becomes привет,
 Reads each FILE in turn, or standard input when no FILE is given or FILE
 is -, and writes the converted text to standard output.
 
-Direction, exactly one:
-      --eng-rus        typed on the English layout, meant for the Russian one
-      --rus-eng        typed on the Russian layout, meant for the English one
-      --full           both at once: Latin becomes Cyrillic and the reverse
-
+Direction, exactly one (the same one may be repeated):
+)" + directionHelp(6, 23) +
+           R"(
 Options:
       --encoding NAME  utf-8 (the default) or windows-1251 (raw bytes in and
                        out, for legacy files)

@@ -1,6 +1,7 @@
 #include "Background.h"
 
 #include "Hotkey.h"
+#include "Messages.h"
 #include "RuntimeDirectory.h"
 #include "SingleInstance.h"
 #include "TrayMenu.h"
@@ -8,16 +9,11 @@
 
 #include <QApplication>
 
-#include <cstdio>
 #include <memory>
 
 namespace sorviken::desktop {
 
 namespace {
-
-void say(const std::string& message) {
-    std::fprintf(stderr, "sorviken: %s\n", message.c_str());
-}
 
 // What a second start says once the running instance has shown its window;
 // false when this start's own hotkey was not applied.

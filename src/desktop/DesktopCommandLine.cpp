@@ -1,5 +1,10 @@
 #include "DesktopCommandLine.h"
 
+#include "ApplicationIdentity.h"
+#include "DirectionOptions.h"
+
+#include <getopt.h>
+
 #include <optional>
 #include <string_view>
 
@@ -7,22 +12,86 @@ namespace sorviken::desktop {
 
 namespace {
 
-std::optional<Direction> directionOption(std::string_view argument) {
-    if (argument == "--full") {
-        return Direction::Full;
+// The directions take the ids from kFirstDirection on, one for each row of
+// kDirectionOptions.
+enum OptionId : int {
+    kFixSelection = 1000,
+    kBackground,
+    kHotkey,
+    kHelp,
+    kVersion,
+    kFirstDirection,
+};
+
+std::vector<option> longOptions() {
+    std::vector<option> options = {
+        {"fix-selection", no_argument, nullptr, kFixSelection},
+        {"background", no_argument, nullptr, kBackground},
+        {"hotkey", required_argument, nullptr, kHotkey},
+        {"help", no_argument, nullptr, kHelp},
+        {"version", no_argument, nullptr, kVersion},
+    };
+    for (std::size_t row = 0; row < kDirectionOptions.size(); ++row) {
+        options.push_back({kDirectionOptions[row].name.data(), no_argument, nullptr,
+                           kFirstDirection + static_cast<int>(row)});
     }
-    if (argument == "--eng-rus") {
-        return Direction::EngRus;
-    }
-    if (argument == "--rus-eng") {
-        return Direction::RusEng;
-    }
-    return std::nullopt;
+    options.push_back({nullptr, 0, nullptr, 0});
+    return options;
 }
 
-bool isDesktopOption(std::string_view argument) {
-    return argument == "--fix-selection" || argument == "--background" || argument == "--hotkey" ||
-           argument.starts_with("--hotkey=") || directionOption(argument).has_value();
+// The options that `--name` (or `--name=value`) stands for under
+// getopt_long's rule: the one of that exact name, else every one that the
+// name begins.
+std::vector<const option*> matchesOf(const std::vector<option>& options,
+                                     std::string_view argument) {
+    std::string_view name = argument.substr(2);
+    name = name.substr(0, name.find('='));
+    std::vector<const option*> matches;
+    for (const option& candidate : options) {
+        if (candidate.name == nullptr) {
+            break;
+        }
+        const std::string_view candidateName = candidate.name;
+        if (candidateName == name) {
+            return {&candidate};
+        }
+        if (candidateName.starts_with(name)) {
+            matches.push_back(&candidate);
+        }
+    }
+    return matches;
+}
+
+bool isLongOption(std::string_view argument) {
+    return argument.size() > 2 && argument.starts_with("--");
+}
+
+// Whether the argument after `argument` is its value: `--hotkey KEYS`.
+bool takesTheNextArgument(const std::vector<option>& options, std::string_view argument) {
+    const auto matches = matchesOf(options, argument);
+    return matches.size() == 1 && matches.front()->has_arg == required_argument &&
+           argument.find('=') == std::string_view::npos;
+}
+
+// The reason getopt_long gives for an option it refuses, in its words.
+std::string whyRefused(const std::vector<option>& options, std::string_view argument) {
+    const auto matches = matchesOf(options, argument);
+    if (matches.empty()) {
+        return "unrecognized option '" + std::string(argument) + "'";
+    }
+    if (matches.size() > 1) {
+        std::string reason = "option '" + std::string(argument.substr(0, argument.find('='))) +
+                             "' is ambiguous; possibilities:";
+        for (const option* match : matches) {
+            reason += " '--" + std::string(match->name) + "'";
+        }
+        return reason;
+    }
+    const std::string name = "--" + std::string(matches.front()->name);
+    if (matches.front()->has_arg == no_argument) {
+        return "option '" + name + "' doesn't allow an argument";
+    }
+    return "option '" + name + "' requires an argument";
 }
 
 DesktopRequest refuse(std::string error) {
@@ -32,70 +101,134 @@ DesktopRequest refuse(std::string error) {
     return request;
 }
 
-} // namespace
+const std::string kHotkeyExample = "e.g. --hotkey \"Ctrl+Shift+K\"";
 
-DesktopRequest readDesktopRequest(const std::vector<std::string>& arguments) {
-    bool anyDesktopOption = false;
-    for (const auto& argument : arguments) {
-        anyDesktopOption = anyDesktopOption || isDesktopOption(argument);
-    }
-    // The window takes whatever else it is given (Qt's own options), as before.
-    if (!anyDesktopOption) {
-        return {};
-    }
-
-    DesktopRequest request;
+// What the options given ask for, once each was read.
+struct Given {
     bool fixSelection = false;
     bool background = false;
-    std::optional<Direction> direction;
+    DirectionChoice directions;
     std::optional<std::string> hotkey;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (argument == "--fix-selection") {
-            fixSelection = true;
-        } else if (argument == "--background") {
-            background = true;
-        } else if (const auto chosen = directionOption(argument)) {
-            if (direction && *direction != *chosen) {
-                return refuse("choose one direction: --full, --eng-rus or --rus-eng");
-            }
-            direction = chosen;
-        } else if (argument == "--hotkey") {
-            if (i + 1 == arguments.size()) {
-                return refuse("--hotkey needs a key, e.g. --hotkey \"Ctrl+Shift+K\"");
-            }
-            hotkey = arguments[++i];
-        } else if (argument.starts_with("--hotkey=")) {
-            hotkey = std::string(argument.substr(std::string_view("--hotkey=").size()));
-        } else {
-            return refuse("unknown argument '" + std::string(argument) + "'");
-        }
-    }
+};
 
-    if (fixSelection == background) {
-        return refuse(fixSelection ? "--fix-selection and --background exclude each other"
-                                   : "the options need --fix-selection or --background");
-    }
-    if (fixSelection) {
-        if (hotkey) {
-            return refuse("--hotkey goes with --background");
-        }
-        request.action = DesktopRequest::Action::FixSelection;
-        request.direction = direction.value_or(Direction::Full);
+DesktopRequest decide(const Given& given, std::vector<std::string> toolkitArguments) {
+    const bool anyOption = given.fixSelection || given.background ||
+                           given.directions.chosen().has_value() || given.hotkey.has_value();
+    DesktopRequest request;
+    request.toolkitArguments = std::move(toolkitArguments);
+    // The window takes whatever else it is given (Qt's own options), as before.
+    if (!anyOption) {
         return request;
     }
-    if (direction) {
+    if (given.fixSelection == given.background) {
+        return refuse(given.fixSelection ? "--fix-selection and --background exclude each other"
+                                         : "the options need --fix-selection or --background");
+    }
+    if (given.fixSelection) {
+        if (given.hotkey) {
+            return refuse("--hotkey goes with --background");
+        }
+        if (!request.toolkitArguments.empty()) {
+            // Nothing of Qt runs for the fix: such an argument is a mistake.
+            return refuse("--fix-selection takes no argument '" + request.toolkitArguments.front() +
+                          "'");
+        }
+        request.action = DesktopRequest::Action::FixSelection;
+        request.direction = given.directions.chosen().value_or(Direction::Full);
+        return request;
+    }
+    if (given.directions.chosen()) {
         return refuse(
             "the hotkey always converts both ways; a direction goes with --fix-selection");
     }
     request.action = DesktopRequest::Action::Background;
-    if (hotkey) {
-        if (hotkey->empty()) {
-            return refuse("--hotkey needs a key, e.g. --hotkey \"Ctrl+Shift+K\"");
+    if (given.hotkey) {
+        if (given.hotkey->empty()) {
+            return refuse("--hotkey needs a key, " + kHotkeyExample);
         }
-        request.hotkey = *hotkey;
+        request.hotkey = *given.hotkey;
     }
     return request;
+}
+
+} // namespace
+
+DesktopRequest readDesktopRequest(const std::vector<std::string>& arguments) {
+    const std::vector<option> options = longOptions();
+
+    // getopt_long would read Qt's single-dash options as clusters of short
+    // ones, so it is given only the long options and their values.
+    std::vector<std::string> ours = {kProgramName};
+    std::vector<std::string> toolkitArguments;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--") {
+            toolkitArguments.insert(toolkitArguments.end(), arguments.begin() + long(i) + 1,
+                                    arguments.end());
+            break;
+        }
+        if (!isLongOption(argument)) {
+            toolkitArguments.push_back(argument);
+            continue;
+        }
+        ours.push_back(argument);
+        if (takesTheNextArgument(options, argument) && i + 1 < arguments.size()) {
+            ours.push_back(arguments[++i]);
+        }
+    }
+
+    std::vector<char*> values;
+    for (std::string& argument : ours) {
+        values.push_back(argument.data());
+    }
+    values.push_back(nullptr);
+
+    Given given;
+    optind = 0; // a full reset of getopt's state
+    opterr = 0; // the reason goes into the request, in getopt's words
+    for (;;) {
+        const int before = optind == 0 ? 1 : optind;
+        const int id =
+            getopt_long(int(values.size() - 1), values.data(), ":", options.data(), nullptr);
+        if (id == -1) {
+            break;
+        }
+        if (id >= kFirstDirection) {
+            if (!given.directions.take(std::size_t(id - kFirstDirection))) {
+                return refuse(given.directions.error());
+            }
+            continue;
+        }
+        switch (id) {
+        case kFixSelection:
+            given.fixSelection = true;
+            break;
+        case kBackground:
+            given.background = true;
+            break;
+        case kHotkey:
+            if (given.hotkey && *given.hotkey != optarg) {
+                return refuse("only one hotkey can be given, but got " + *given.hotkey + " and " +
+                              optarg);
+            }
+            given.hotkey = optarg;
+            break;
+        case kHelp: {
+            DesktopRequest help;
+            help.action = DesktopRequest::Action::ShowHelp;
+            return help;
+        }
+        case kVersion: {
+            DesktopRequest version;
+            version.action = DesktopRequest::Action::ShowVersion;
+            return version;
+        }
+        default:
+            // The refused option is the one getopt has just stepped over.
+            return refuse(whyRefused(options, ours[std::size_t(before)]));
+        }
+    }
+    return decide(given, std::move(toolkitArguments));
 }
 
 DesktopRequest readDesktopRequest(int argc, char** argv) {
@@ -106,13 +239,50 @@ DesktopRequest readDesktopRequest(int argc, char** argv) {
     return readDesktopRequest(arguments);
 }
 
+namespace {
+
+std::string synopsis() {
+    const std::string name = kProgramName;
+    return "Usage: " + name + " [QT-OPTION...]\n" + "       " + name + " --fix-selection [" +
+           directionSynopsis() + "]\n" + "       " + name + " --background [--hotkey KEYS]\n";
+}
+
+} // namespace
+
 std::string desktopUsage() {
-    return "usage: sorviken                          open the window\n"
-           "       sorviken --fix-selection [--full | --eng-rus | --rus-eng]\n"
-           "                                         convert the selection in the focused program\n"
-           "       sorviken --background [--hotkey KEYS]\n"
-           "                                         no window: KEYS (default Pause) fix the "
-           "selection\n";
+    return synopsis() + "Try '" + kProgramName + " --help' for more information.\n";
+}
+
+std::string desktopHelp() {
+    return synopsis() + R"(
+Convert text typed while the wrong keyboard layout was active, key by key,
+into what the same keys give on the other layout: ghbdtn becomes привет,
+руддщ becomes hello.
+
+Without options, opens the window: paste the text, choose a direction and
+click "Транслировать".
+
+      --fix-selection  replace the selection in the focused program by its
+                       conversion (X11); both ways unless a direction is
+                       given:
+)" + directionHelp(8, 25) +
+           R"(      --background     no window: a tray icon, and KEYS fix the selection
+      --hotkey KEYS    the key for --background, as Qt writes key sequences
+                       (default )" +
+           kDefaultHotkey + R"(), )" + kHotkeyExample + R"(
+      --help           show this help and exit
+      --version        show the version and exit
+
+Qt's own options go to Qt: -platform NAME, -style NAME, -name NAME,
+-reverse and the others of QApplication.
+
+Exit status: 0 when done, 1 when it could not be done (no graphical session,
+nothing selected, the hotkey taken), 2 when the command line is wrong.
+)";
+}
+
+std::string desktopVersion() {
+    return std::string(kProgramName) + " (Сорвикен) " + kApplicationVersion + "\n";
 }
 
 } // namespace sorviken::desktop

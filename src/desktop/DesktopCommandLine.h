@@ -1,8 +1,11 @@
 #pragma once
 
-// The options that run the program on the desktop instead of opening its
-// window: --fix-selection with a direction, and --background with a hotkey.
-// Without any of them the program opens its window as it always has.
+// The program's command line. Its own options are long ones, read by the
+// rule of getopt_long: in any order, unambiguous abbreviations accepted
+// (--fix → --fix-selection), an ambiguous one refused. The same option may
+// be repeated when it means the same each time; two that contradict each
+// other are refused. Single-dash arguments are Qt's own (-platform NAME,
+// -style NAME, -name NAME, -reverse, …) and are left for Qt.
 
 #include "Direction.h"
 
@@ -11,6 +14,7 @@
 
 namespace sorviken::desktop {
 
+inline constexpr char kProgramName[] = "sorviken";
 inline constexpr char kDefaultHotkey[] = "Pause";
 
 struct DesktopRequest {
@@ -18,18 +22,27 @@ struct DesktopRequest {
         OpenWindow,   // none of the options below: the window, as always
         FixSelection, // convert the focused program's selection in place
         Background,   // no window: a hotkey and a tray icon
-        Refuse,       // a wrong combination of options; see error
+        ShowHelp,     // the usage on standard output
+        ShowVersion,  // the version on standard output
+        Refuse,       // a wrong command line; see error
     };
     Action action = Action::OpenWindow;
     Direction direction = Direction::Full; // for FixSelection
     std::string hotkey = kDefaultHotkey;   // for Background, in Qt's key-sequence form
+    // What is not ours, in the order given: Qt's options and their values.
+    std::vector<std::string> toolkitArguments;
     std::string error;
 };
 
+// The arguments without the program's name.
 DesktopRequest readDesktopRequest(const std::vector<std::string>& arguments);
 DesktopRequest readDesktopRequest(int argc, char** argv);
 
-// The synopsis of the desktop options, for a refused command line.
+// The synopsis and a pointer to --help, for a refused command line.
 std::string desktopUsage();
+// What --help prints.
+std::string desktopHelp();
+// What --version prints.
+std::string desktopVersion();
 
 } // namespace sorviken::desktop

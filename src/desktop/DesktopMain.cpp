@@ -1,17 +1,63 @@
 #include "DesktopMain.h"
 
+#include "GraphicalSession.h"
+#include "Messages.h"
 #include "x11/FixSelection.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace sorviken::desktop {
 
-int runWithoutWindow(const DesktopRequest& request) {
-    if (request.action == DesktopRequest::Action::FixSelection) {
-        return x11::fixSelection(request.direction);
+namespace {
+
+constexpr int kUsageError = 2;
+
+// Text asked for on standard output; a failed write (a full disk, a closed
+// pipe) is a failure, not a silent success.
+int show(const std::string& text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) != 0 || !written || std::ferror(stdout) != 0) {
+        say(std::string("write error: ") + std::strerror(errno));
+        return 1;
     }
-    std::fprintf(stderr, "sorviken: %s\n%s", request.error.c_str(), desktopUsage().c_str());
-    return 2;
+    return 0;
+}
+
+} // namespace
+
+bool needsWindowToolkit(const DesktopRequest& request) {
+    return request.action == DesktopRequest::Action::OpenWindow ||
+           request.action == DesktopRequest::Action::Background;
+}
+
+int runWithoutWindow(const DesktopRequest& request) {
+    switch (request.action) {
+    case DesktopRequest::Action::ShowHelp:
+        return show(desktopHelp());
+    case DesktopRequest::Action::ShowVersion:
+        return show(desktopVersion());
+    case DesktopRequest::Action::FixSelection:
+        return x11::fixSelection(request.direction);
+    case DesktopRequest::Action::OpenWindow:
+    case DesktopRequest::Action::Background:
+    case DesktopRequest::Action::Refuse:
+        break;
+    }
+    say(request.error);
+    std::fputs(desktopUsage().c_str(), stderr);
+    return kUsageError;
+}
+
+bool graphicalSessionAnswers(const DesktopRequest& request) {
+    const std::string missing = missingGraphicalSession(
+        request.toolkitArguments, processEnvironment, realDisplayProbe(processEnvironment));
+    if (missing.empty()) {
+        return true;
+    }
+    say(missing);
+    return false;
 }
 
 } // namespace sorviken::desktop

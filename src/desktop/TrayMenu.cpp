@@ -2,6 +2,7 @@
 
 #include "ApplicationIdentity.h"
 #include "Autostart.h"
+#include "Messages.h"
 #include "UnicodeConversion.h"
 
 #include <QApplication>
@@ -91,8 +92,8 @@ void TrayMenu::finishFixing() {
     QProcess* running = fixing_.get();
     running->terminate();
     if (!running->waitForFinished(kFinishMilliseconds) && fixing_) {
-        std::fprintf(stderr, "sorviken: the running fix did not end when asked to; it is "
-                             "stopped, and the clipboard may hold its text\n");
+        say("the running fix did not end when asked to; it is stopped, and the clipboard may "
+            "hold its text");
         fixing_->kill();
         fixing_->waitForFinished(kFinishMilliseconds);
     }
@@ -134,13 +135,13 @@ void TrayMenu::fixSelection() {
             tell(said, status != 0);
         } else if (status == 0) {
             // For the session's log only: a fix that went well needs no balloon.
-            std::fprintf(stderr, "sorviken: the selection was fixed\n");
+            say("the selection was fixed");
         }
         fixing_.release()->deleteLater();
     });
     connect(fixing_.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
-            tell(QString::fromUtf8("sorviken: ") + fixing_->errorString(), true);
+            tell(QString::fromStdString(messageText(fixing_->errorString().toStdString())), true);
             fixing_.release()->deleteLater();
         }
     });
@@ -172,7 +173,7 @@ std::vector<std::string> TrayMenu::backgroundCommand() const {
 void TrayMenu::setAutostart(bool enabled) {
     std::string error;
     if (!setAutostartEnabled(processEnvironment, enabled, backgroundCommand(), error)) {
-        tell(QString::fromStdString("sorviken: " + error), true);
+        tell(QString::fromStdString(messageText(error)), true);
         const QSignalBlocker quiet(autostartAction_);
         autostartAction_->setChecked(autostartEnabled(processEnvironment));
     }

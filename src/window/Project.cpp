@@ -1,6 +1,7 @@
 // The program entry: one application, one window, the event loop until the
 // window closes. The desktop options (--fix-selection, --background) run
-// the program without its window instead.
+// the program without its window instead, and --help and --version need no
+// window toolkit at all.
 
 #include "DesktopIdentity.h"
 #include "DesktopMain.h"
@@ -37,8 +38,12 @@ void openWindow() {
 int main(int argc, char* argv[]) {
     using Action = sorviken::desktop::DesktopRequest::Action;
     const auto desktop = sorviken::desktop::readDesktopRequest(argc, argv);
-    if (desktop.action == Action::FixSelection || desktop.action == Action::Refuse) {
+    if (!sorviken::desktop::needsWindowToolkit(desktop)) {
         return sorviken::desktop::runWithoutWindow(desktop);
+    }
+    // Qt aborts where it finds no display; the user gets one line instead.
+    if (!sorviken::desktop::graphicalSessionAnswers(desktop)) {
+        return 1;
     }
 
     sorviken::keepLargeBuffersOutOfTheHeap();

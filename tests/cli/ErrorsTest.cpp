@@ -29,11 +29,13 @@ TEST(Errors, AWrongCommandLineIsRefusedWithTheUsageAndStatus2) {
         {{},
          "sorviken-convert: no direction given: choose one of --full, --eng-rus and --rus-eng\n"},
         {{"--encoding", "utf-8"}, "no direction given"},
-        {{"--full", "--full"},
-         "sorviken-convert: only one direction can be given, but got --full and --full\n"},
         {{"--eng-rus", "--rus-eng"},
-         "only one direction can be given, but got --eng-rus and --rus-eng\n"},
-        {{"--full", "--eng-rus", "--rus-eng"}, "but got --full, --eng-rus and --rus-eng\n"},
+         "sorviken-convert: only one direction can be given, but got --eng-rus and --rus-eng\n"},
+        {{"--full", "--full", "--eng-rus", "--rus-eng"}, "but got --full and --eng-rus\n"},
+        {{"--full", "--eng"}, "but got --full and --eng-rus\n"},
+        {{"--e"},
+         "sorviken-convert: option '--e' is ambiguous; possibilities: '--eng-rus' "
+         "'--encoding'\n"},
         {{"--full", "--frobnicate"}, "sorviken-convert: unrecognized option '--frobnicate'\n"},
         {{"--full", "-x"}, "sorviken-convert: invalid option -- 'x'\n"},
         {{"--full", "--encoding", "koi8-r"},
@@ -49,6 +51,20 @@ TEST(Errors, AWrongCommandLineIsRefusedWithTheUsageAndStatus2) {
         EXPECT_THAT(outcome.errors, HasSubstr(c.message)) << shown;
         EXPECT_THAT(outcome.errors, HasSubstr(kUsage)) << shown;
         EXPECT_THAT(outcome.errors, HasSubstr("Try 'sorviken-convert --help'")) << shown;
+    }
+}
+
+// The rule of getopt_long, which the window program's options share: an
+// unambiguous abbreviation is the option, and the same direction given
+// again asks for nothing new.
+TEST(Errors, AbbreviatedAndRepeatedDirectionsAreAccepted) {
+    const std::vector<std::vector<std::string>> accepted = {
+        {"--eng"}, {"--eng-rus", "--eng-rus"}, {"--eng-rus", "--eng"}, {"--eng", "--enc=utf-8"}};
+    for (const auto& arguments : accepted) {
+        const Outcome outcome = runProgram(arguments, "ghbdtn");
+        const std::string shown = ::testing::PrintToString(arguments);
+        EXPECT_EQ(outcome.exitStatus, 0) << shown << outcome.errors;
+        EXPECT_EQ(outcome.output, "привет") << shown;
     }
 }
 

@@ -37,10 +37,6 @@ TEST_P(Utf8BlockPlanning, WritesAndCutsAsTheBytesSay) {
     EXPECT_EQ(plan.written, c.expected.written);
     EXPECT_EQ(plan.twoBytes, c.expected.twoBytes);
     EXPECT_EQ(plan.threeBytes, c.expected.threeBytes);
-    EXPECT_EQ(bytesWrittenBelow(plan, 64),
-              static_cast<unsigned>(std::popcount(c.expected.written) +
-                                    std::popcount(c.expected.twoBytes) +
-                                    std::popcount(c.expected.threeBytes)));
 }
 
 // A pair at bytes 4 and 5 becoming Cyrillic again, and one at 10 and 11

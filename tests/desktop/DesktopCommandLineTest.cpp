@@ -8,12 +8,14 @@ namespace sorviken::desktop {
 namespace {
 
 using Action = DesktopRequest::Action;
+using Arguments = std::vector<std::string>;
 
 struct RequestCase {
-    std::vector<std::string> arguments;
+    Arguments arguments;
     Action action;
-    Direction direction;
-    std::string hotkey;
+    Direction direction = Direction::Full;
+    std::string hotkey = kDefaultHotkey;
+    Arguments toolkitArguments = {};
 };
 
 void PrintTo(const RequestCase& c, std::ostream* out) {
@@ -23,12 +25,23 @@ void PrintTo(const RequestCase& c, std::ostream* out) {
     }
 }
 
+std::string caseName(const ::testing::TestParamInfo<RequestCase>& info) {
+    std::string name = "Case" + std::to_string(info.index);
+    for (const auto& argument : info.param.arguments) {
+        for (char c : argument) {
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+    }
+    return name;
+}
+
 class DesktopRequestTest : public ::testing::TestWithParam<RequestCase> {};
 
-TEST_P(DesktopRequestTest, ReadsActionDirectionAndHotkey) {
+TEST_P(DesktopRequestTest, ReadsActionDirectionHotkeyAndWhatIsLeftForQt) {
     const auto& expected = GetParam();
     const DesktopRequest request = readDesktopRequest(expected.arguments);
-    EXPECT_EQ(request.action, expected.action) << request.error;
+    ASSERT_EQ(request.action, expected.action) << request.error;
+    EXPECT_EQ(request.toolkitArguments, expected.toolkitArguments);
     if (expected.action == Action::FixSelection) {
         EXPECT_EQ(request.direction, expected.direction);
     }
@@ -40,54 +53,117 @@ TEST_P(DesktopRequestTest, ReadsActionDirectionAndHotkey) {
 INSTANTIATE_TEST_SUITE_P(
     Options, DesktopRequestTest,
     ::testing::Values(
-        // Without the desktop options the window opens, whatever Qt is given.
-        RequestCase{{}, Action::OpenWindow, Direction::Full, ""},
-        RequestCase{{"-platform", "offscreen"}, Action::OpenWindow, Direction::Full, ""},
-        RequestCase{{"--fix-selection"}, Action::FixSelection, Direction::Full, ""},
-        RequestCase{{"--fix-selection", "--full"}, Action::FixSelection, Direction::Full, ""},
-        RequestCase{{"--eng-rus", "--fix-selection"}, Action::FixSelection, Direction::EngRus, ""},
-        RequestCase{{"--fix-selection", "--rus-eng"}, Action::FixSelection, Direction::RusEng, ""},
-        RequestCase{{"--fix-selection", "--rus-eng", "--rus-eng"},
+        // Without the desktop options the window opens, and Qt gets its own.
+        RequestCase{{}, Action::OpenWindow},
+        RequestCase{{"-platform", "offscreen"},
+                    Action::OpenWindow,
+                    Direction::Full,
+                    kDefaultHotkey,
+                    {"-platform", "offscreen"}},
+        RequestCase{{"-style", "fusion", "-reverse", "-name", "x"},
+                    Action::OpenWindow,
+                    Direction::Full,
+                    kDefaultHotkey,
+                    {"-style", "fusion", "-reverse", "-name", "x"}},
+        RequestCase{{"--fix-selection"}, Action::FixSelection},
+        RequestCase{{"--fix-selection", "--full"}, Action::FixSelection, Direction::Full},
+        RequestCase{{"--eng-rus", "--fix-selection"}, Action::FixSelection, Direction::EngRus},
+        RequestCase{{"--fix-selection", "--rus-eng"}, Action::FixSelection, Direction::RusEng},
+        // Repeating an option that means the same is harmless.
+        RequestCase{
+            {"--fix-selection", "--rus-eng", "--rus-eng"}, Action::FixSelection, Direction::RusEng},
+        RequestCase{{"--fix-selection", "--fix-selection", "--full", "--full"},
                     Action::FixSelection,
-                    Direction::RusEng,
-                    ""},
-        RequestCase{{"--background"}, Action::Background, Direction::Full, "Pause"},
+                    Direction::Full},
+        // Unambiguous abbreviations, as getopt_long takes them.
+        RequestCase{{"--fix-selection", "--eng"}, Action::FixSelection, Direction::EngRus},
+        RequestCase{{"--fix", "--r"}, Action::FixSelection, Direction::RusEng},
+        RequestCase{
+            {"--fix-selection", "--eng-rus", "--eng"}, Action::FixSelection, Direction::EngRus},
+        RequestCase{{"--background"}, Action::Background},
         RequestCase{{"--background", "--hotkey", "Ctrl+Shift+K"},
                     Action::Background,
                     Direction::Full,
                     "Ctrl+Shift+K"},
-        RequestCase{{"--hotkey=Meta+F12", "--background"},
+        RequestCase{
+            {"--hotkey=Meta+F12", "--background"}, Action::Background, Direction::Full, "Meta+F12"},
+        RequestCase{
+            {"--back", "--hot", "F9", "--hotkey=F9"}, Action::Background, Direction::Full, "F9"},
+        // A hotkey's value is the hotkey's, even when it starts with a dash.
+        RequestCase{{"--background", "--hotkey", "-"}, Action::Background, Direction::Full, "-"},
+        RequestCase{{"-platform", "xcb", "--background", "-style", "fusion"},
                     Action::Background,
                     Direction::Full,
-                    "Meta+F12"}),
-    [](const ::testing::TestParamInfo<RequestCase>& info) {
-        std::string name = "Case" + std::to_string(info.index);
-        for (const auto& argument : info.param.arguments) {
-            for (char c : argument) {
-                name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-            }
-        }
-        return name;
-    });
+                    kDefaultHotkey,
+                    {"-platform", "xcb", "-style", "fusion"}},
+        // --help and --version win over everything after them.
+        RequestCase{{"--help"}, Action::ShowHelp}, RequestCase{{"--he"}, Action::ShowHelp},
+        RequestCase{{"--version"}, Action::ShowVersion},
+        RequestCase{{"--fix-selection", "--v", "--bogus"}, Action::ShowVersion},
+        RequestCase{{"-platform", "offscreen", "--help"}, Action::ShowHelp}),
+    caseName);
 
-TEST(DesktopRequestRefusalTest, RefusesWrongCombinationsWithAReason) {
-    const std::vector<std::vector<std::string>> wrong = {
-        {"--fix-selection", "--eng-rus", "--rus-eng"},
-        {"--fix-selection", "--background"},
-        {"--eng-rus"},
-        {"--hotkey", "Pause"},
-        {"--fix-selection", "--hotkey", "Pause"},
-        {"--background", "--full"},
-        {"--background", "--hotkey"},
-        {"--background", "--hotkey="},
-        {"--fix-selection", "--verbose"},
-        {"--fix-selection", "notes.txt"},
+struct RefusalCase {
+    Arguments arguments;
+    std::string reason; // the whole of it
+};
+
+TEST(DesktopRequestRefusalTest, RefusesAWrongCommandLineWithItsReason) {
+    const RefusalCase cases[] = {
+        {{"--fix-selection", "--eng-rus", "--rus-eng"},
+         "only one direction can be given, but got --eng-rus and --rus-eng"},
+        {{"--fix-selection", "--full", "--eng"},
+         "only one direction can be given, but got --full and --eng-rus"},
+        {{"--fix-selection", "--background"},
+         "--fix-selection and --background exclude each other"},
+        {{"--eng-rus"}, "the options need --fix-selection or --background"},
+        {{"--hotkey", "Pause"}, "the options need --fix-selection or --background"},
+        {{"--fix-selection", "--hotkey", "Pause"}, "--hotkey goes with --background"},
+        {{"--background", "--full"},
+         "the hotkey always converts both ways; a direction goes with --fix-selection"},
+        {{"--background", "--hotkey"}, "option '--hotkey' requires an argument"},
+        {{"--background", "--hot"}, "option '--hotkey' requires an argument"},
+        {{"--background", "--hotkey="}, "--hotkey needs a key, e.g. --hotkey \"Ctrl+Shift+K\""},
+        {{"--background", "--hotkey", "F9", "--hotkey", "F10"},
+         "only one hotkey can be given, but got F9 and F10"},
+        {{"--fix-selection", "--verbose"}, "unrecognized option '--verbose'"},
+        {{"--frob=1"}, "unrecognized option '--frob=1'"},
+        {{"--fix-selection", "--full=yes"}, "option '--full' doesn't allow an argument"},
+        {{"--fix=yes"}, "option '--fix-selection' doesn't allow an argument"},
+        {{"--h"}, "option '--h' is ambiguous; possibilities: '--hotkey' '--help'"},
+        {{"--fix-selection", "--", "--full"}, "--fix-selection takes no argument '--full'"},
+        {{"--fix-selection", "notes.txt"}, "--fix-selection takes no argument 'notes.txt'"},
+        {{"--fix-selection", "-platform", "offscreen"},
+         "--fix-selection takes no argument '-platform'"},
+        // An unknown option is refused before --help further on is seen,
+        // as getopt_long reads them in order.
+        {{"--bogus", "--help"}, "unrecognized option '--bogus'"},
     };
-    for (const auto& arguments : wrong) {
-        const DesktopRequest request = readDesktopRequest(arguments);
-        EXPECT_EQ(request.action, Action::Refuse) << arguments.front() << " ...";
-        EXPECT_FALSE(request.error.empty());
+    for (const auto& c : cases) {
+        const DesktopRequest request = readDesktopRequest(c.arguments);
+        const std::string shown = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(request.action, Action::Refuse) << shown;
+        EXPECT_EQ(request.error, c.reason) << shown;
     }
+}
+
+TEST(DesktopRequestTest, ReadsTheProcessArgumentsAfterTheProgramName) {
+    std::string program = "/usr/bin/sorviken", fix = "--fix-selection", direction = "--rus";
+    char* argv[] = {program.data(), fix.data(), direction.data(), nullptr};
+    const DesktopRequest request = readDesktopRequest(3, argv);
+    EXPECT_EQ(request.action, Action::FixSelection) << request.error;
+    EXPECT_EQ(request.direction, Direction::RusEng);
+}
+
+TEST(DesktopHelpTest, NamesEveryOptionAndQtsOwn) {
+    const std::string help = desktopHelp();
+    EXPECT_EQ(help.rfind("Usage: sorviken", 0), 0u) << help;
+    for (const char* option : {"--fix-selection", "--background", "--hotkey KEYS", "--full",
+                               "--eng-rus", "--rus-eng", "--help", "--version", "-platform"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+    EXPECT_NE(desktopUsage().find("Try 'sorviken --help'"), std::string::npos);
+    EXPECT_EQ(desktopVersion().rfind("sorviken ", 0), 0u);
 }
 
 } // namespace

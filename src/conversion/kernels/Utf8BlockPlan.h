@@ -70,13 +70,4 @@ constexpr Utf8BlockPlan planUtf8Block(const Utf8BlockBytes& b,
     return plan;
 }
 
-// The bytes written for the first `inputBytes` bytes of the block.
-constexpr unsigned bytesWrittenBelow(const Utf8BlockPlan& plan, unsigned inputBytes) {
-    const std::uint64_t below =
-        inputBytes >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << inputBytes) - 1;
-    return static_cast<unsigned>(std::popcount(plan.written & below) +
-                                 std::popcount(plan.twoBytes & below) +
-                                 std::popcount(plan.threeBytes & below));
-}
-
 } // namespace sorviken

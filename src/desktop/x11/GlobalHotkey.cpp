@@ -47,22 +47,7 @@ std::uint16_t GlobalHotkey::numLockMask() const {
 }
 
 KeyboardMapping GlobalHotkey::keyboardMapping() const {
-    const xcb_setup_t* setup = xcb_get_setup(connection_);
-    KeyboardMapping mapping;
-    mapping.firstKeycode = setup->min_keycode;
-    auto reply = takeReply(xcb_get_keyboard_mapping_reply(
-        connection_,
-        xcb_get_keyboard_mapping(
-            connection_, setup->min_keycode,
-            static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
-        nullptr));
-    if (reply) {
-        mapping.symbolsPerKeycode = reply->keysyms_per_keycode;
-        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply.get());
-        mapping.keysyms.assign(keysyms,
-                               keysyms + xcb_get_keyboard_mapping_keysyms_length(reply.get()));
-    }
-    return mapping;
+    return readKeyboardMapping(connection_);
 }
 
 std::vector<std::uint16_t> GlobalHotkey::modifierVariants(std::uint16_t modifiers) const {

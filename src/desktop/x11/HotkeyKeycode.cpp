@@ -1,5 +1,7 @@
 #include "HotkeyKeycode.h"
 
+#include "XConnection.h"
+
 namespace sorviken::desktop::x11 {
 
 namespace {
@@ -23,6 +25,29 @@ xcb_keycode_t keycodeWith(const KeyboardMapping& mapping, xcb_keysym_t keysym, i
 }
 
 } // namespace
+
+KeyboardMapping readKeyboardMapping(xcb_connection_t* connection) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    KeyboardMapping mapping;
+    mapping.firstKeycode = setup->min_keycode;
+    auto reply = takeReply(xcb_get_keyboard_mapping_reply(
+        connection,
+        xcb_get_keyboard_mapping(
+            connection, setup->min_keycode,
+            static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
+        nullptr));
+    if (reply) {
+        mapping.symbolsPerKeycode = reply->keysyms_per_keycode;
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply.get());
+        mapping.keysyms.assign(keysyms,
+                               keysyms + xcb_get_keyboard_mapping_keysyms_length(reply.get()));
+    }
+    return mapping;
+}
+
+xcb_keycode_t keycodeOnPlainLevel(const KeyboardMapping& mapping, xcb_keysym_t keysym) {
+    return keycodeWith(mapping, keysym, kPlainLevel);
+}
 
 KeyToGrab keyToGrab(const KeyboardMapping& mapping, const Hotkey& hotkey) {
     KeyToGrab key;

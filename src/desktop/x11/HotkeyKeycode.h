@@ -30,6 +30,13 @@ struct KeyToGrab {
     std::string error;
 };
 
+// The server's keyboard map as it is now.
+KeyboardMapping readKeyboardMapping(xcb_connection_t* connection);
+
+// The first key whose plain level holds `keysym`, which types it with no
+// modifier held; 0 when none does.
+xcb_keycode_t keycodeOnPlainLevel(const KeyboardMapping& mapping, xcb_keysym_t keysym);
+
 // A key whose plain level holds the symbol comes first; then one whose
 // shifted level does, with Shift added. A symbol found only on other levels
 // or groups (AltGr, a second layout) is refused with the reason.

@@ -1,5 +1,7 @@
 #include "Keyboard.h"
 
+#include "HotkeyKeycode.h"
+
 #include <X11/keysym.h>
 #include <xcb/xtest.h>
 
@@ -75,16 +77,15 @@ std::string Keyboard::modifierNames(std::uint16_t modifiers) {
 }
 
 std::optional<xcb_keycode_t> Keyboard::keycodeOf(std::uint32_t keysym) {
-    xcb_keycode_t* keycodes = xcb_key_symbols_get_keycode(symbols_, keysym);
-    if (keycodes == nullptr) {
+    // The key that types the symbol with no modifier: the chord's own
+    // modifiers are the only ones it is sent with. The map is read anew, so
+    // a layout changed since the start is followed.
+    const xcb_keycode_t keycode =
+        keycodeOnPlainLevel(readKeyboardMapping(connection_.get()), keysym);
+    if (keycode == 0) {
         return std::nullopt;
     }
-    const xcb_keycode_t first = keycodes[0];
-    std::free(keycodes);
-    if (first == XCB_NO_SYMBOL) {
-        return std::nullopt;
-    }
-    return first;
+    return keycode;
 }
 
 void Keyboard::sendKey(xcb_keycode_t keycode, bool press) {

@@ -1,0 +1,85 @@
+#include "AutomaticStream.h"
+
+#include "Utf8.h"
+
+#include <algorithm>
+
+namespace sorviken::detection {
+
+AutomaticStream::AutomaticStream() {
+    held_.reserve(kLongestSegment);
+}
+
+void AutomaticStream::judgeSegment(std::string_view segment, std::string& out) {
+    judge_.judge(segment);
+    judge_.writeConverted(out);
+}
+
+void AutomaticStream::convert(std::string_view chunk, std::string& out) {
+    while (!chunk.empty()) {
+        const std::size_t lineEnd = chunk.find('\n');
+        const std::size_t room = kLongestSegment - held_.size();
+        if (lineEnd != std::string_view::npos && lineEnd < room) {
+            const std::string_view rest = chunk.substr(0, lineEnd + 1);
+            if (held_.empty()) {
+                judgeSegment(rest, out); // the whole line is in the chunk
+            } else {
+                held_.append(rest);
+                judgeSegment(held_, out);
+                held_.clear();
+            }
+            chunk.remove_prefix(lineEnd + 1);
+            continue;
+        }
+        const std::size_t taken = std::min(room, chunk.size());
+        held_.append(chunk.substr(0, taken));
+        chunk.remove_prefix(taken);
+        if (held_.size() == kLongestSegment) {
+            cutLongSegment(out);
+        }
+    }
+}
+
+void AutomaticStream::cutLongSegment(std::string& out) {
+    std::size_t cut = held_.find_last_of(" \t");
+    if (cut == std::string::npos) {
+        // No white space at all: cut before the last character's first
+        // byte, so that no sequence is split.
+        cut = held_.size();
+        for (std::size_t back = 1; back <= kMaxUtf8SequenceLength && back <= held_.size(); ++back) {
+            const auto byte = static_cast<std::uint8_t>(held_[held_.size() - back]);
+            if (!isUtf8Continuation(byte)) {
+                cut = held_.size() - back;
+                break;
+            }
+        }
+        if (cut == 0) {
+            cut = held_.size();
+        }
+    } else {
+        ++cut; // the space goes with the text before it
+    }
+    judgeSegment(std::string_view(held_).substr(0, cut), out);
+    held_.erase(0, cut);
+}
+
+void AutomaticStream::finish(std::string& out) {
+    if (!held_.empty()) {
+        judgeSegment(held_, out);
+        held_.clear();
+    }
+}
+
+std::size_t characterCountOf(std::string_view text) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto* end = p + text.size();
+    std::size_t count = 0;
+    while (p < end) {
+        const Utf8Sequence s = readUtf8Sequence(p, end);
+        p += s.kind == Utf8Sequence::Kind::Character ? s.length : 1;
+        ++count;
+    }
+    return count;
+}
+
+} // namespace sorviken::detection

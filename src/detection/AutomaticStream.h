@@ -1,0 +1,52 @@
+#pragma once
+
+// The automatic direction over a stream of chunks of any size, in constant
+// memory: text is held back until its line is complete, and a line longer
+// than kLongestSegment is judged in pieces cut at white space, so where the
+// chunks are cut never changes the output.
+
+#include "LineJudge.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace sorviken::detection {
+
+class AutomaticStream {
+public:
+    // The most bytes judged together: a longer line is cut after its last
+    // space or tab before this point, or, with none, at a character's edge.
+    static constexpr std::size_t kLongestSegment = 64 * 1024;
+
+    AutomaticStream();
+
+    // Converts what is complete and holds back the rest of the last line.
+    void convert(std::string_view chunk, std::string& out);
+
+    // Converts what is held back, and starts afresh.
+    void finish(std::string& out);
+
+private:
+    void judgeSegment(std::string_view segment, std::string& out);
+    void cutLongSegment(std::string& out);
+
+    LineJudge judge_;
+    std::string held_;
+};
+
+// Calls `each` for every line of `text` with its line break, the last one
+// also without.
+template <typename Each> void forEachLine(std::string_view text, Each each) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::size_t length = end == std::string_view::npos ? text.size() : end + 1;
+        each(text.substr(0, length));
+        text.remove_prefix(length);
+    }
+}
+
+// Characters of UTF-8 text, counting each byte that is not UTF-8 as one.
+std::size_t characterCountOf(std::string_view text);
+
+} // namespace sorviken::detection

@@ -1,0 +1,359 @@
+#include "LineJudge.h"
+
+#include "KeyReadings.h"
+#include "LanguageModel.h"
+#include "Utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+
+namespace sorviken::detection {
+
+namespace {
+
+constexpr int bits(int n) {
+    return n * kCostUnitsPerBit;
+}
+
+// The reading as typed is preferred by this much: text is more often
+// typed right than wrong, and a correct text must come out unchanged.
+constexpr int kAsTypedBonus = bits(4);
+// A change of language from one word to the next.
+constexpr int kLanguageChangeCost = bits(6);
+constexpr int kImpossible = std::numeric_limits<int>::max() / 4;
+
+constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+constexpr bool isSpace(char32_t c) {
+    return c == U' ' || (c >= U'\t' && c <= U'\r') || c == 0xA0 || (c >= 0x2000 && c <= 0x200A) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+constexpr bool isDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
+// Characters that join the parts of paths, addresses and identifiers.
+constexpr bool isTechnicalJoiner(char32_t c) {
+    switch (c) {
+    case U'/':
+    case U'\\':
+    case U'_':
+    case U'=':
+    case U'@':
+    case U'#':
+    case U'$':
+    case U'%':
+    case U'^':
+    case U'&':
+    case U'*':
+    case U'|':
+    case U'+':
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr bool startsTechnically(char32_t c) {
+    return c == U'-' || c == U'/' || c == U'\\';
+}
+
+constexpr std::size_t languageIndex(Language language) {
+    return language == Language::Russian ? 0 : 1;
+}
+
+} // namespace
+
+void LineJudge::judge(std::string_view line) {
+    line_ = line;
+    decode(line);
+    directions_.assign(characters_.size(), Direction::None);
+    words_.clear();
+    punctuation_.clear();
+    readings_.clear();
+    cutChunks();
+    chooseLanguages();
+    settlePunctuation();
+}
+
+std::size_t LineJudge::byteOffset(std::size_t character) const {
+    return character < characters_.size() ? characters_[character].offset : line_.size();
+}
+
+void LineJudge::decode(std::string_view line) {
+    characters_.clear();
+    const auto* begin = reinterpret_cast<const std::uint8_t*>(line.data());
+    const auto* end = begin + line.size();
+    for (const auto* p = begin; p < end;) {
+        const auto offset = static_cast<std::uint32_t>(p - begin);
+        if (*p < 0x80) {
+            characters_.push_back({*p, offset, 1});
+            ++p;
+            continue;
+        }
+        const Utf8Sequence s = readUtf8Sequence(p, end);
+        if (s.kind == Utf8Sequence::Kind::Character) {
+            characters_.push_back({s.codePoint, offset, static_cast<std::uint8_t>(s.length)});
+            p += s.length;
+        } else {
+            characters_.push_back({kNotUtf8, offset, 1});
+            ++p;
+        }
+    }
+}
+
+void LineJudge::cutChunks() {
+    const std::size_t n = characters_.size();
+    std::size_t i = 0;
+    while (i < n) {
+        while (i < n && isSpace(characters_[i].code)) {
+            ++i;
+        }
+        const std::size_t begin = i;
+        while (i < n && !isSpace(characters_[i].code)) {
+            ++i;
+        }
+        if (begin == i) {
+            continue;
+        }
+        // A technical chunk: letters and digits side by side (utf8, x86),
+        // an option or a path (--full, /etc, ~/), or a joiner between word
+        // characters (a/b, snake_case, user@host).
+        const char32_t second = i - begin >= 2 ? characters_[begin + 1].code : U' ';
+        bool technical = (startsTechnically(characters_[begin].code) &&
+                          (isWordCharacter(second) || startsTechnically(second))) ||
+                         (characters_[begin].code == U'~' && second == U'/');
+        bool wordSeen = false;
+        std::size_t lastWordCharacter = begin;
+        for (std::size_t k = begin; k < i; ++k) {
+            if (isWordCharacter(characters_[k].code)) {
+                lastWordCharacter = k;
+            }
+        }
+        for (std::size_t k = begin; k < i && !technical; ++k) {
+            const char32_t c = characters_[k].code;
+            if (isDigit(c) && ((k > begin && isLetter(characters_[k - 1].code)) ||
+                               (k + 1 < i && isLetter(characters_[k + 1].code)))) {
+                technical = true;
+            }
+            if (isTechnicalJoiner(c) && wordSeen && k < lastWordCharacter) {
+                technical = true;
+            }
+            wordSeen = wordSeen || isWordCharacter(c);
+        }
+        if (!technical) {
+            findWords(begin, i);
+        }
+    }
+
+    // Each run of punctuation learns its neighbours among the words.
+    std::size_t next = 0;
+    for (Punctuation& p : punctuation_) {
+        while (next < words_.size() && words_[next].begin < p.end) {
+            ++next;
+        }
+        p.before = next > 0 ? next - 1 : kNone;
+        p.after = next < words_.size() ? next : kNone;
+        p.touchesBefore = p.before != kNone && words_[p.before].end == p.begin;
+        p.touchesAfter = p.after != kNone && words_[p.after].begin == p.end;
+    }
+}
+
+void LineJudge::findWords(std::size_t begin, std::size_t end) {
+    std::size_t i = begin;
+    auto addPunctuation = [&](std::size_t from, std::size_t to) {
+        if (!punctuation_.empty() && punctuation_.back().end == from) {
+            punctuation_.back().end = to;
+        } else {
+            punctuation_.push_back({from, to, kNone, kNone, false, false});
+        }
+    };
+    while (i < end) {
+        const std::size_t from = i;
+        if (!isWordCharacter(characters_[i].code)) {
+            while (i < end && !isWordCharacter(characters_[i].code)) {
+                ++i;
+            }
+            addPunctuation(from, i);
+            continue;
+        }
+        bool letter = false;
+        while (i < end && isWordCharacter(characters_[i].code)) {
+            letter = letter || isLetter(characters_[i].code);
+            ++i;
+        }
+        // Keys such as , . ; standing alone are punctuation, not a word.
+        if (!letter) {
+            addPunctuation(from, i);
+            continue;
+        }
+        words_.push_back({from, i, from, from, Direction::None});
+        scoreWord(words_.size() - 1);
+    }
+}
+
+void LineJudge::scoreWord(std::size_t index) {
+    const JudgedWord& word = words_[index];
+    const std::size_t size = word.end - word.begin;
+    readings_.push_back({kImpossible, Direction::None, word.begin, word.begin});
+    readings_.push_back({kImpossible, Direction::None, word.begin, word.begin});
+    Reading* best = &readings_[readings_.size() - 2];
+
+    // Edges that are punctuation as typed, which a reading may keep.
+    std::size_t lead = 0;
+    while (lead < size && !isLetter(characters_[word.begin + lead].code)) {
+        ++lead;
+    }
+    std::size_t trail = 0;
+    while (trail < size && !isLetter(characters_[word.end - 1 - trail].code)) {
+        ++trail;
+    }
+
+    scratch_.resize(size);
+    auto consider = [&](Direction direction, std::size_t keepLead, std::size_t keepTrail) {
+        bool changed = false;
+        for (std::size_t k = 0; k < size; ++k) {
+            const char32_t c = characters_[word.begin + k].code;
+            const bool converted = k >= keepLead && k < size - keepTrail;
+            scratch_[k] = converted ? convertCharacter(direction, c) : c;
+            changed = changed || scratch_[k] != c;
+        }
+        if (direction != Direction::None && !changed) {
+            return; // the same as the reading as typed
+        }
+        const std::optional<ReadingCost> reading = readingCost(scratch_.data(), size);
+        if (!reading) {
+            return;
+        }
+        const int cost = reading->cost - (direction == Direction::None ? kAsTypedBonus : 0);
+        Reading& slot = best[languageIndex(reading->language)];
+        if (cost < slot.cost) {
+            const bool none = direction == Direction::None;
+            slot = {cost, direction, none ? word.begin : word.begin + keepLead,
+                    none ? word.begin : word.end - keepTrail};
+        }
+    };
+
+    consider(Direction::None, 0, 0);
+    for (Direction direction : {Direction::EngRus, Direction::RusEng}) {
+        consider(direction, 0, 0);
+        if (trail > 0) {
+            consider(direction, 0, trail);
+        }
+        if (lead > 0) {
+            consider(direction, lead, 0);
+            if (trail > 0) {
+                consider(direction, lead, trail);
+            }
+        }
+    }
+}
+
+void LineJudge::chooseLanguages() {
+    const std::size_t n = words_.size();
+    if (n == 0) {
+        return;
+    }
+    cameFrom_.assign(2 * n, 0);
+    std::array<int, 2> total = {0, 0};
+    for (std::size_t w = 0; w < n; ++w) {
+        Reading* reading = &readings_[2 * w];
+        if (reading[0].cost >= kImpossible && reading[1].cost >= kImpossible) {
+            // No reading at all: kept, and no hint for its neighbours.
+            reading[0].cost = reading[1].cost = 0;
+        }
+        std::array<int, 2> next{};
+        for (std::size_t s = 0; s < 2; ++s) {
+            const int stay = total[s];
+            const int change = w == 0 ? kImpossible : total[1 - s] + kLanguageChangeCost;
+            cameFrom_[2 * w + s] = change < stay ? 1 : 0;
+            next[s] = std::min(std::min(stay, change) + reading[s].cost, kImpossible);
+        }
+        total = next;
+    }
+    std::size_t state = total[1] < total[0] ? 1 : 0;
+    for (std::size_t w = n; w-- > 0;) {
+        const Reading& chosen = readings_[2 * w + state];
+        JudgedWord& word = words_[w];
+        word.direction = chosen.direction;
+        word.convertFrom = chosen.convertFrom;
+        word.convertTo = chosen.convertTo;
+        std::fill(directions_.begin() + static_cast<std::ptrdiff_t>(word.convertFrom),
+                  directions_.begin() + static_cast<std::ptrdiff_t>(word.convertTo),
+                  chosen.direction);
+        if (cameFrom_[2 * w + state]) {
+            state = 1 - state;
+        }
+    }
+}
+
+void LineJudge::settlePunctuation() {
+    for (const Punctuation& p : punctuation_) {
+        // The word it belongs to: the one it touches, the one before it
+        // first, or else the word before it in the line.
+        std::size_t owner = p.touchesBefore     ? p.before
+                            : p.touchesAfter    ? p.after
+                            : p.before != kNone ? p.before
+                                                : p.after;
+        if (owner == kNone) {
+            continue;
+        }
+        Direction direction = words_[owner].direction;
+        if (direction == Direction::None) {
+            // A word kept as typed inside a sentence typed on the wrong
+            // layout (an English term among mistyped Russian words): the
+            // punctuation is the sentence's, typed the same wrong way. The
+            // nearest word after it tells, or the nearest before it.
+            const std::size_t after = owner + 1 < words_.size() ? owner + 1 : kNone;
+            const std::size_t before = owner > 0 ? owner - 1 : kNone;
+            const std::size_t witness = after != kNone ? after : before;
+            if (witness != kNone) {
+                const JudgedWord& own = words_[owner];
+                const bool typedLatin = isEnglishLetter(characters_[own.begin].code) ||
+                                        !isRussianLetter(characters_[own.begin].code);
+                const Direction mistyped = typedLatin ? Direction::EngRus : Direction::RusEng;
+                if (words_[witness].direction == mistyped) {
+                    direction = mistyped;
+                }
+            }
+        }
+        if (direction == Direction::None) {
+            continue;
+        }
+        // Nothing follows a comma at the end of a line: the question mark
+        // there was typed as meant.
+        const bool endsLine = p.after == kNone;
+        for (std::size_t k = p.begin; k < p.end; ++k) {
+            const char32_t c = characters_[k].code;
+            const char32_t converted = convertCharacter(direction, c);
+            // Only to punctuation: a lone comma never becomes б.
+            if (c != kNotUtf8 && converted != c && !isLetter(converted) &&
+                !(endsLine && converted == U',')) {
+                directions_[k] = direction;
+            }
+        }
+    }
+}
+
+void LineJudge::writeConverted(std::string& out, std::size_t from) const {
+    for (std::size_t i = from; i < characters_.size(); ++i) {
+        const Character& c = characters_[i];
+        if (directions_[i] == Direction::None) {
+            out.append(line_.data() + c.offset, c.length);
+        } else {
+            char bytes[kMaxUtf8SequenceLength];
+            out.append(bytes, writeUtf8(convertCharacter(directions_[i], c.code), bytes));
+        }
+    }
+}
+
+bool LineJudge::anyWordMistyped() const {
+    return std::any_of(words_.begin(), words_.end(),
+                       [](const JudgedWord& w) { return w.direction != Direction::None; });
+}
+
+} // namespace sorviken::detection

@@ -1,0 +1,98 @@
+#pragma once
+
+// The judgement of one line: which words were typed on the wrong layout,
+// and which way each of them is to be converted.
+//
+// A line is cut at white space into chunks. A chunk that looks technical
+// (a path, an option, a name with digits or underscores) is kept as it is
+// and takes no part in the judgement. The other chunks hold words, runs of
+// characters that are letters on one layout or the other, and punctuation
+// between them. Each word gets a cost for its Russian and for its English
+// reading (LanguageModel.h); a pass over the line (Viterbi) then chooses a
+// language for every word, where a change of language between neighbours
+// costs extra and the reading as typed is preferred, so short words follow
+// their sentence. Punctuation follows the word it stands by.
+
+#include "Direction.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorviken::detection {
+
+// A word as judged: where it stands (in characters of the line) and how
+// its characters in [convertFrom, convertTo) are converted; the others,
+// punctuation at its edges read as such, stay.
+struct JudgedWord {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t convertFrom = 0;
+    std::size_t convertTo = 0;
+    Direction direction = Direction::None; // None: typed as meant
+};
+
+class LineJudge {
+public:
+    // Judges one line (a line break in it, if any, is white space). Bytes
+    // that are not UTF-8 are kept and count as one character each.
+    void judge(std::string_view line);
+
+    const std::vector<JudgedWord>& words() const { return words_; }
+
+    // The number of characters of the line, and the byte where character i
+    // starts (i == characterCount(): the end).
+    std::size_t characterCount() const { return characters_.size(); }
+    std::size_t byteOffset(std::size_t character) const;
+
+    // Appends the line with the judgement applied, from character `from`.
+    void writeConverted(std::string& out, std::size_t from = 0) const;
+
+    bool anyWordMistyped() const;
+
+private:
+    struct Character {
+        char32_t code;        // kNotUtf8 for a byte that is no character
+        std::uint32_t offset; // in bytes from the start of the line
+        std::uint8_t length;  // in bytes
+    };
+
+    void decode(std::string_view line);
+    void cutChunks();
+    void findWords(std::size_t begin, std::size_t end);
+    void chooseLanguages();
+    void settlePunctuation();
+    void scoreWord(std::size_t index);
+
+    std::string_view line_;
+    std::vector<Character> characters_;
+    std::vector<Direction> directions_; // for each character
+    std::vector<JudgedWord> words_;
+
+    // Each word's best reading in either language, for the pass.
+    struct Reading {
+        int cost;
+        Direction direction;
+        std::size_t convertFrom;
+        std::size_t convertTo;
+    };
+    std::vector<Reading> readings_; // two per word: Russian, English
+    std::vector<std::uint8_t> cameFrom_;
+    std::vector<char32_t> scratch_;
+
+    // Runs of punctuation: [begin, end), the word before and after it
+    // (kNone if none), and whether it touches them.
+    struct Punctuation {
+        std::size_t begin;
+        std::size_t end;
+        std::size_t before;
+        std::size_t after;
+        bool touchesBefore;
+        bool touchesAfter;
+    };
+    std::vector<Punctuation> punctuation_;
+};
+
+} // namespace sorviken::detection

@@ -1,0 +1,298 @@
+// Builds the detector's language model from word lists and writes it as a
+// C++ source file of constant tables (see ModelTables.h):
+//
+//   sorviken_model_generator RUSSIAN_WORDS ENGLISH_WORDS COMMON_RUSSIAN
+//                            COMMON_ENGLISH OUTPUT.cpp
+//
+// The word lists are UTF-8 text, words separated by white space. Each word
+// counts once, however common it is, since the lists hold no frequencies:
+// the letter trigrams describe how words of the language are spelled, and
+// the lexicon adds the short words, which spelling alone cannot tell apart.
+
+#include "Alphabets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace sorviken::detection;
+
+namespace {
+
+// The longest word that the lexicon keeps from the dictionary; the frequent
+// words of the common lists are kept up to kMaxPackedLength.
+constexpr int kMaxDictionaryShortWord = 3;
+
+enum Tier : std::uint8_t { kCommonTier = 0, kDictionaryTier = 1 };
+
+[[noreturn]] void fail(const std::string& message) {
+    std::fprintf(stderr, "sorviken_model_generator: %s\n", message.c_str());
+    std::exit(1);
+}
+
+std::string readWhole(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        fail(std::string("cannot read ") + path);
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Decodes UTF-8 well enough for word lists: a malformed byte becomes
+// U+FFFD, which no alphabet holds, so its word is left out.
+std::u32string decode(const std::string& bytes) {
+    std::u32string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
+        if (i + length > bytes.size()) {
+            length = 1;
+        }
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length; ++k) {
+            c = (c << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+        }
+        out.push_back(lead >= 0x80 && length == 1 ? U'\uFFFD' : c);
+        i += length;
+    }
+    return out;
+}
+
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\n' || c == U'\t' || c == U'\r';
+}
+
+// The words of a list as symbol strings: lines starting with # are
+// comments, hyphenated words count as their parts, and a word with a
+// character outside the alphabet is left out. With `lowerCaseOnly`, words
+// with a capital (names, abbreviations) are left out too.
+std::vector<std::vector<int>> wordsOf(Language language, const char* path, bool lowerCaseOnly) {
+    const std::u32string text = decode(readWhole(path));
+    std::vector<std::vector<int>> words;
+    std::u32string word;
+    bool comment = false;
+    auto flush = [&] {
+        std::vector<int> symbols;
+        bool fits = !word.empty();
+        for (char32_t c : word) {
+            const int s = symbolOf(language, c);
+            const bool capital = (c >= U'A' && c <= U'Z') || (c >= U'А' && c <= U'Я') || c == U'Ё';
+            if (s == kNoSymbol || (lowerCaseOnly && capital)) {
+                fits = false;
+                break;
+            }
+            symbols.push_back(s);
+        }
+        // A lone apostrophe or one at an edge is a quotation mark, not a letter.
+        if (fits && language == Language::English &&
+            (symbols.front() == 26 || symbols.back() == 26)) {
+            fits = false;
+        }
+        if (fits) {
+            words.push_back(std::move(symbols));
+        }
+        word.clear();
+    };
+    bool lineStart = true;
+    for (char32_t c : text) {
+        if (lineStart && c == U'#') {
+            comment = true;
+        }
+        lineStart = c == U'\n';
+        if (comment) {
+            comment = c != U'\n';
+            continue;
+        }
+        if (isSpace(c) || c == U'-') {
+            flush();
+        } else {
+            word.push_back(c);
+        }
+    }
+    flush();
+    return words;
+}
+
+// Letter trigrams with interpolated Witten-Bell smoothing: each order mixes
+// in the next lower one by how many different letters followed its context.
+class TrigramModel {
+public:
+    explicit TrigramModel(Language language)
+        : n_(symbolCount(language)), edge_(edgeSymbol(language)), tri_(n_ * n_ * n_), bi_(n_ * n_),
+          uni_(n_) {}
+
+    void add(const std::vector<int>& word) {
+        int a = edge_;
+        int b = edge_;
+        auto step = [&](int c) {
+            ++tri_[(a * n_ + b) * n_ + c];
+            ++bi_[b * n_ + c];
+            ++uni_[c];
+            a = b;
+            b = c;
+        };
+        for (int s : word) {
+            step(s);
+        }
+        step(edge_);
+    }
+
+    // The cost of c after a b, in the model's units, for every a b c.
+    std::vector<std::uint8_t> costs() const {
+        const double total = sum(uni_, 0, n_);
+        std::vector<double> pUni(n_);
+        for (int c = 0; c < n_; ++c) {
+            // Every symbol keeps a little weight, also one never seen.
+            pUni[c] = (uni_[c] + 0.5) / (total + 0.5 * n_);
+        }
+        std::vector<double> pBi(n_ * n_);
+        for (int b = 0; b < n_; ++b) {
+            mix(bi_, b * n_, pUni.data(), pBi.data() + b * n_);
+        }
+        std::vector<std::uint8_t> out(n_ * n_ * n_);
+        std::vector<double> pTri(n_);
+        for (int a = 0; a < n_; ++a) {
+            for (int b = 0; b < n_; ++b) {
+                mix(tri_, (a * n_ + b) * n_, pBi.data() + b * n_, pTri.data());
+                for (int c = 0; c < n_; ++c) {
+                    const double cost = -std::log2(pTri[c]) * kCostUnitsPerBit;
+                    out[(a * n_ + b) * n_ + c] =
+                        static_cast<std::uint8_t>(std::clamp(std::lround(cost), 1L, 255L));
+                }
+            }
+        }
+        return out;
+    }
+
+private:
+    static double sum(const std::vector<double>& v, int from, int count) {
+        double s = 0;
+        for (int i = 0; i < count; ++i) {
+            s += v[from + i];
+        }
+        return s;
+    }
+
+    // Witten-Bell: the counts of one context, interpolated with `lower`.
+    void mix(const std::vector<double>& counts, int from, const double* lower, double* out) const {
+        const double total = sum(counts, from, n_);
+        int types = 0;
+        for (int c = 0; c < n_; ++c) {
+            types += counts[from + c] > 0;
+        }
+        for (int c = 0; c < n_; ++c) {
+            out[c] =
+                total == 0 ? lower[c] : (counts[from + c] + types * lower[c]) / (total + types);
+        }
+    }
+
+    int n_;
+    int edge_;
+    std::vector<double> tri_;
+    std::vector<double> bi_;
+    std::vector<double> uni_;
+};
+
+std::uint32_t pack(Language language, const std::vector<int>& word) {
+    std::uint32_t packed = 0;
+    for (int s : word) {
+        packed = packSymbol(language, packed, s);
+    }
+    return packed;
+}
+
+// The lexicon: the common words, then the dictionary's short words that
+// the common list lacks, sorted by their packed form.
+std::map<std::uint32_t, Tier> lexiconOf(Language language,
+                                        const std::vector<std::vector<int>>& dictionary,
+                                        const std::vector<std::vector<int>>& common) {
+    std::map<std::uint32_t, Tier> lexicon;
+    for (const auto& word : dictionary) {
+        if (static_cast<int>(word.size()) <= kMaxDictionaryShortWord) {
+            lexicon.emplace(pack(language, word), kDictionaryTier);
+        }
+    }
+    for (const auto& word : common) {
+        if (static_cast<int>(word.size()) > kMaxPackedLength) {
+            fail("a common word is longer than the lexicon holds");
+        }
+        lexicon[pack(language, word)] = kCommonTier;
+    }
+    return lexicon;
+}
+
+void writeBytes(std::ostream& out, const char* name, const std::vector<std::uint8_t>& bytes) {
+    out << "const std::uint8_t " << name << "[" << bytes.size() << "] = {";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out << (i % 24 == 0 ? "\n    " : " ") << static_cast<int>(bytes[i]) << ",";
+    }
+    out << "\n};\n\n";
+}
+
+void writeLexicon(std::ostream& out, const char* name, const std::map<std::uint32_t, Tier>& words) {
+    out << "const LexiconEntry " << name << "[" << words.size() << "] = {";
+    std::size_t i = 0;
+    for (const auto& [packed, tier] : words) {
+        out << (i++ % 6 == 0 ? "\n    " : " ") << "{" << packed << "u, " << static_cast<int>(tier)
+            << "},";
+    }
+    out << "\n};\nconst std::size_t " << name << "Size = " << words.size() << ";\n\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 6) {
+        fail("usage: sorviken_model_generator RUSSIAN ENGLISH COMMON_RUSSIAN COMMON_ENGLISH "
+             "OUTPUT");
+    }
+    const auto russian = wordsOf(Language::Russian, argv[1], false);
+    const auto english = wordsOf(Language::English, argv[2], false);
+    const auto russianShort = wordsOf(Language::Russian, argv[1], true);
+    const auto englishShort = wordsOf(Language::English, argv[2], true);
+    const auto commonRussian = wordsOf(Language::Russian, argv[3], true);
+    const auto commonEnglish = wordsOf(Language::English, argv[4], true);
+    if (russian.size() < 10000 || english.size() < 10000) {
+        fail("a word list is missing or far too short");
+    }
+
+    TrigramModel russianModel(Language::Russian);
+    for (const auto& word : russian) {
+        russianModel.add(word);
+    }
+    TrigramModel englishModel(Language::English);
+    for (const auto& word : english) {
+        englishModel.add(word);
+    }
+
+    std::ostringstream out;
+    out << "// Generated by sorviken_model_generator from " << russian.size() << " Russian and "
+        << english.size() << " English words. Do not edit.\n\n"
+        << "#include \"ModelTables.h\"\n\nnamespace sorviken::detection {\n\n";
+    writeBytes(out, "kRussianTrigramCosts", russianModel.costs());
+    writeBytes(out, "kEnglishTrigramCosts", englishModel.costs());
+    writeLexicon(out, "kRussianLexicon", lexiconOf(Language::Russian, russianShort, commonRussian));
+    writeLexicon(out, "kEnglishLexicon", lexiconOf(Language::English, englishShort, commonEnglish));
+    out << "} // namespace sorviken::detection\n";
+
+    const std::string temporary = std::string(argv[5]) + ".part";
+    {
+        std::ofstream file(temporary, std::ios::binary);
+        file << out.str();
+        if (!file.flush()) {
+            fail(std::string("cannot write ") + temporary);
+        }
+    }
+    if (std::rename(temporary.c_str(), argv[5]) != 0) {
+        fail(std::string("cannot write ") + argv[5]);
+    }
+    return 0;
+}

@@ -1,0 +1,169 @@
+#include "AutomaticDirection.h"
+
+#include "KeyReadings.h"
+#include "Utf8.h"
+#include "Utf8Conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace sorviken::detection {
+namespace {
+
+struct Golden {
+    const char* typed;
+    const char* meant;
+};
+
+void PrintTo(const Golden& golden, std::ostream* os) {
+    *os << golden.typed;
+}
+
+class GoldenExample : public ::testing::TestWithParam<Golden> {};
+
+TEST_P(GoldenExample, ComesBackAsMeant) {
+    EXPECT_EQ(convertAutomatically(GetParam().typed), GetParam().meant);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Detection, GoldenExample,
+    ::testing::Values(
+        // Russian typed on the English layout, its punctuation too.
+        Golden{"ghbdtn? rfr ltkf&", "привет, как дела?"},
+        // A mistyped word among correct English ones.
+        Golden{"I said ghbdtn", "I said привет"},
+        // Keys that are letters on the Russian layout: [ is х, , is б.
+        Golden{"[kt, b vjkjrj", "хлеб и молоко"}, Golden{"yt,kjrbhe.otv", "неблокирующем"},
+        // English typed on the Russian layout, with its full stop and comma.
+        Golden{"руддщ цщкдв", "hello world"}, Golden{"Руддщб цщкдвю", "Hello, world."},
+        Golden{"Ашду тще ащгтвю", "File not found."},
+        // Correct text in both scripts stays.
+        Golden{"привет, как дела?", "привет, как дела?"},
+        Golden{"Hello, world. How are you?", "Hello, world. How are you?"},
+        Golden{"Откройте файл в vim.", "Откройте файл в vim."},
+        // A path and an option inside mistyped Russian are kept.
+        Golden{"Jnrhjqnt /etc/passwd c jgwbtq --full", "Откройте /etc/passwd с опцией --full"},
+        // An English term typed as meant inside a mistyped Russian sentence:
+        // the sentence's punctuation was mistyped with it.
+        Golden{"Yf;vbnt Enter? xnj,s ghjljk;bnm/", "Нажмите Enter, чтобы продолжить."},
+        // Quotes and a dash.
+        Golden{"@ghbdtn@ - crfpfk jy/", "\"привет\" - сказал он."},
+        // A comma typed as meant after a mistyped word stays a comma.
+        Golden{"ghbdtn, rfr ltkf", "привет, как дела"},
+        // Capitals follow the keys.
+        Golden{"Ghbdtn VBH", "Привет МИР"},
+        // Line ends and empty lines are kept.
+        Golden{"ghbdtn\r\n\nруддщ\n", "привет\r\n\nhello\n"}));
+
+TEST(Detection, ReportsWhetherAnyWordLooksMistyped) {
+    EXPECT_TRUE(anyWordMistyped("I said ghbdtn"));
+    EXPECT_TRUE(anyWordMistyped("correct line\nруддщ"));
+    EXPECT_FALSE(anyWordMistyped("hello world"));
+    EXPECT_FALSE(anyWordMistyped("привет, мир"));
+    EXPECT_FALSE(anyWordMistyped("/etc/passwd --full 42"));
+    EXPECT_FALSE(anyWordMistyped(""));
+}
+
+TEST(Detection, FindsTheMistypedWordsBeforeTheCaret) {
+    const auto run = findTrailingMistypedRun("ghbdtn vbh");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->byteOffset, 0u);
+    EXPECT_EQ(run->characterOffset, 0u);
+    EXPECT_EQ(run->characterCount, 10u);
+    EXPECT_EQ(run->replacement, "привет мир");
+
+    // Only the run at the end: the correct words before it stay out, and
+    // offsets count characters and bytes apart.
+    const auto after = findTrailingMistypedRun("Сказал: ghbdtn vbh/");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->characterOffset, 8u);
+    EXPECT_EQ(after->byteOffset, std::string("Сказал: ").size());
+    EXPECT_EQ(after->characterCount, 11u);
+    EXPECT_EQ(after->replacement, "привет мир.");
+
+    // The caret's line only, counted from the start of the text.
+    const auto second = findTrailingMistypedRun("first\nok ghbdtn");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->characterOffset, 9u);
+    EXPECT_EQ(second->byteOffset, 9u);
+    EXPECT_EQ(second->replacement, "привет");
+}
+
+TEST(Detection, FindsNoRunWhereTheLineEndsInACorrectWord) {
+    EXPECT_FALSE(findTrailingMistypedRun("ghbdtn hello world"));
+    EXPECT_FALSE(findTrailingMistypedRun("привет"));
+    EXPECT_FALSE(findTrailingMistypedRun(""));
+    EXPECT_FALSE(findTrailingMistypedRun("ghbdtn\n"));
+}
+
+// Characters that the judgement treats differently: letters of both
+// layouts, the keys that are letters on the other one, the punctuation
+// they share, digits, joiners, spaces, line ends, and bytes that are not
+// UTF-8.
+std::string randomText(std::mt19937& random, std::size_t pieces) {
+    static const std::vector<std::string> alphabet = {
+        "a", "e",        "g",      "h",     "b",     "d",      "t",    "n",    "k",      "Q",
+        "Z", "а",        "е",      "п",     "р",     "и",      "в",    "т",    "н",      "Ё",
+        "ё", "Я",        ",",      ".",     ";",     "'",      "[",    "]",    "`",      "{",
+        "}", "\"",       ":",      "<",     ">",     "~",      "?",    "/",    "&",      "^",
+        "$", "@",        "#",      "|",     "№",     "-",      "_",    "=",    "1",      "7",
+        " ", " ",        " ",      "\n",    "\r",    "\t",     "\xD0", "\x80", "\xFF",   "«",
+        "—", "\xC2\xA0", "ghbdtn", "руддщ", "hello", "привет", "I",    "c",    "/etc/x", "--full"};
+    std::string text;
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    for (std::size_t i = 0; i < pieces; ++i) {
+        text += alphabet[pick(random)];
+    }
+    return text;
+}
+
+std::vector<char32_t> decodeLoosely(const std::string& text) {
+    std::vector<char32_t> out;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const Utf8Sequence s = readUtf8Sequence(p, end);
+        if (s.kind == Utf8Sequence::Kind::Character) {
+            out.push_back(s.codePoint);
+            p += s.length;
+        } else {
+            out.push_back(0x110000 + *p); // a byte, told apart from characters
+            ++p;
+        }
+    }
+    return out;
+}
+
+// Whatever the judgement, every character comes out as it was typed or as
+// one of the two directions converts it, in its place.
+TEST(Detection, WritesOnlyWhatTheTwoDirectionsWould) {
+    std::mt19937 random(19);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string text = randomText(random, 1 + round % 40);
+        const std::vector<char32_t> in = decodeLoosely(text);
+        const std::vector<char32_t> out = decodeLoosely(convertAutomatically(text));
+        ASSERT_EQ(in.size(), out.size()) << text;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const bool byte = in[i] >= 0x110000;
+            const bool allowed = out[i] == in[i] ||
+                                 (!byte && (out[i] == convertCharacter(Direction::EngRus, in[i]) ||
+                                            out[i] == convertCharacter(Direction::RusEng, in[i])));
+            ASSERT_TRUE(allowed) << "character " << i << " of '" << text << "'";
+        }
+    }
+}
+
+// The mistyped words come out as the plain walk of their direction writes
+// them, whole lines too.
+TEST(Detection, ConvertsAMistypedWordAsItsDirectionDoes) {
+    for (const char* meant : {"съёмный", "Подъезд ЁЖИК", "эхо жюри хлеб"}) {
+        const std::string typed = convertUtf8ByWalk(Direction::RusEng, meant);
+        EXPECT_EQ(convertAutomatically(typed), convertUtf8ByWalk(Direction::EngRus, typed));
+    }
+}
+
+} // namespace
+} // namespace sorviken::detection
