@@ -1,0 +1,337 @@
+// The automatic direction measured: its accuracy on a test set made from
+// the Russian message catalogues that Debian packages install (English
+// source strings and their Russian translations, which the language model
+// never saw), mistyped key by key on the US and Russian layouts; then the
+// speed and memory of sorviken-convert --auto against --full and cat on the
+// same text, round after round, and its start-up against --full's.
+//
+//   detection_benchmark [--size MB] [--rounds N] [--catalogue FILE.mo]...
+
+#include "AutomaticDirection.h"
+#include "AutomaticStream.h"
+#include "Median.h"
+#include "MessageCatalogue.h"
+#include "ModelTables.h"
+#include "TestSet.h"
+#include "Utf8Conversion.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace sorviken;
+using namespace sorviken::bench;
+
+// Catalogues of packages that a Debian system with the project's tools has;
+// those missing are skipped.
+const char* const kCatalogues[] = {"coreutils",
+                                   "dpkg",
+                                   "apt",
+                                   "bash",
+                                   "tar",
+                                   "diffutils",
+                                   "findutils",
+                                   "grep",
+                                   "sed",
+                                   "libc",
+                                   "make",
+                                   "glib20",
+                                   "gtk30",
+                                   "wget",
+                                   "gettext-tools",
+                                   "gnupg2",
+                                   "git",
+                                   "binutils",
+                                   "bfd",
+                                   "gas",
+                                   "ld",
+                                   "shadow",
+                                   "xfce4-settings",
+                                   "mousepad",
+                                   "featherpad",
+                                   "gtk30-properties",
+                                   "appstream",
+                                   "psql-15"};
+
+struct Score {
+    std::size_t right = 0;
+    std::size_t total = 0;
+    double percent() const { return total ? 100.0 * right / total : 0; }
+};
+
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t space = std::min(text.find(' ', at), text.size());
+        words.push_back(text.substr(at, space - at));
+        at = space + 1;
+    }
+    return words;
+}
+
+std::size_t letterCount(const std::string& word) {
+    std::size_t letters = 0;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        letters += ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == 0xD0 || c == 0xD1;
+    }
+    return letters;
+}
+
+void scoreWords(const std::string& meant, const std::string& got, Score& words) {
+    const auto expected = wordsOf(meant);
+    const auto actual = wordsOf(got);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (letterCount(expected[i]) >= 4) {
+            ++words.total;
+            words.right += i < actual.size() && actual[i] == expected[i];
+        }
+    }
+}
+
+Score scoreSentences(const std::vector<TestCase>& cases,
+                     const std::function<std::string(const std::string&)>& convert,
+                     Score* words = nullptr, std::vector<const TestCase*>* wrong = nullptr) {
+    Score score;
+    for (const TestCase& c : cases) {
+        const std::string got = convert(c.typed);
+        ++score.total;
+        if (got == c.meant) {
+            ++score.right;
+        } else if (wrong) {
+            wrong->push_back(&c);
+        }
+        if (words) {
+            scoreWords(c.meant, got, *words);
+        }
+    }
+    return score;
+}
+
+void printLine(const char* what, const Score& automatic, const Score& full, double goal) {
+    std::printf("  %-46s %6.2f%%  (%zu of %zu; goal %.1f%%, --full %.2f%%)%s\n", what,
+                automatic.percent(), automatic.right, automatic.total, goal, full.percent(),
+                automatic.percent() >= goal ? "" : "  BELOW GOAL");
+}
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "detection_benchmark: %s: %s\n", what.c_str(), std::strerror(errno));
+    std::exit(1);
+}
+
+struct Run {
+    double seconds = 0;
+    long peakKilobytes = 0;
+};
+
+// One program from `input` to /dev/null, under GNU time for its peak memory.
+Run runProgram(const std::vector<std::string>& command, const std::string& input,
+               const std::filesystem::path& peakFile) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child < 0) {
+        fail("fork");
+    }
+    if (child == 0) {
+        const int in = open(input.c_str(), O_RDONLY);
+        const int out = open("/dev/null", O_WRONLY);
+        dup2(in, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        std::vector<std::string> arguments = {"/usr/bin/time",  "--quiet", "-f", "%M", "-o",
+                                              peakFile.string()};
+        arguments.insert(arguments.end(), command.begin(), command.end());
+        std::vector<char*> argv;
+        for (auto& a : arguments) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    Run run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "detection_benchmark: %s failed (status %d)\n", command[0].c_str(),
+                     WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        std::exit(1);
+    }
+    std::ifstream(peakFile) >> run.peakKilobytes;
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    double sizeMegabytes = 100;
+    int rounds = 5;
+    std::vector<std::filesystem::path> catalogues;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--size" && i + 1 < argc) {
+            sizeMegabytes = std::atof(argv[++i]);
+        } else if (a == "--rounds" && i + 1 < argc) {
+            rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--catalogue" && i + 1 < argc) {
+            catalogues.emplace_back(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: detection_benchmark [--size MB] [--rounds N] "
+                                 "[--catalogue FILE.mo]...\n");
+            return 2;
+        }
+    }
+    if (catalogues.empty()) {
+        for (const char* name : kCatalogues) {
+            const std::filesystem::path path =
+                std::filesystem::path("/usr/share/locale/ru/LC_MESSAGES") /
+                (std::string(name) + ".mo");
+            if (std::filesystem::exists(path)) {
+                catalogues.push_back(path);
+            }
+        }
+    }
+    std::vector<Message> messages;
+    std::printf("Test set from %zu catalogues:", catalogues.size());
+    for (const auto& path : catalogues) {
+        auto more = readMessageCatalogue(path);
+        std::printf(" %s", path.stem().c_str());
+        messages.insert(messages.end(), more.begin(), more.end());
+    }
+    const TestSet set = buildTestSet(messages);
+    std::printf("\n%zu messages, %zu used\n\n", messages.size(), set.englishMistyped.size());
+    if (set.englishMistyped.empty()) {
+        std::fprintf(stderr, "detection_benchmark: no messages to test with\n");
+        return 1;
+    }
+
+    const auto automatic = [](const std::string& t) { return detection::convertAutomatically(t); };
+    const auto full = [](const std::string& t) { return convertUtf8(Direction::Full, t); };
+    Score words;
+    Score fullWords;
+    std::vector<const TestCase*> wrong;
+    std::printf("Accuracy of --auto, whole sentences:\n");
+    printLine("Russian typed on the English layout",
+              scoreSentences(set.russianMistyped, automatic, &words, &wrong),
+              scoreSentences(set.russianMistyped, full, &fullWords), 97);
+    printLine("English typed on the Russian layout",
+              scoreSentences(set.englishMistyped, automatic, &words, &wrong),
+              scoreSentences(set.englishMistyped, full, &fullWords), 97);
+    printLine("Correct sentences unchanged",
+              scoreSentences(set.correct, automatic, nullptr, &wrong),
+              scoreSentences(set.correct, full), 99);
+    printLine("Russian with Latin terms, Russian mistyped",
+              scoreSentences(set.russianWithLatin, automatic, &words, &wrong),
+              scoreSentences(set.russianWithLatin, full, &fullWords), 90);
+    printLine("Words of four letters or more (mistyped sets)", words, fullWords, 99.5);
+    if (std::getenv("DETECTION_BENCHMARK_SHOW_WRONG")) {
+        for (const TestCase* c : wrong) {
+            std::printf("    typed %s\n    meant %s\n    got   %s\n", c->typed.c_str(),
+                        c->meant.c_str(), automatic(c->typed).c_str());
+        }
+    }
+
+    // The text for speed: every typed sentence of the set, a line each,
+    // repeated to the size asked for.
+    std::string block;
+    for (const auto* group :
+         {&set.russianMistyped, &set.englishMistyped, &set.correct, &set.russianWithLatin}) {
+        for (const TestCase& c : *group) {
+            block += c.typed + "\n";
+        }
+    }
+    char scratchTemplate[] = "/tmp/detection-benchmark-XXXXXX";
+    if (!mkdtemp(scratchTemplate)) {
+        fail("mkdtemp");
+    }
+    const std::filesystem::path scratch = scratchTemplate;
+    const std::string input = (scratch / "text").string();
+    const auto bytes = static_cast<std::size_t>(sizeMegabytes * 1e6);
+    {
+        std::ofstream out(input, std::ios::binary);
+        for (std::size_t written = 0; written < bytes; written += block.size()) {
+            out << block;
+        }
+    }
+    const double megabytes = static_cast<double>(std::filesystem::file_size(input)) / 1e6;
+
+    std::printf("\nModel: %zu bytes of tables (trigrams %zu, lexicon %zu)\n",
+                sizeof(detection::kRussianTrigramCosts) + sizeof(detection::kEnglishTrigramCosts) +
+                    (detection::kRussianLexiconSize + detection::kEnglishLexiconSize) *
+                        sizeof(detection::LexiconEntry),
+                sizeof(detection::kRussianTrigramCosts) + sizeof(detection::kEnglishTrigramCosts),
+                (detection::kRussianLexiconSize + detection::kEnglishLexiconSize) *
+                    sizeof(detection::LexiconEntry));
+
+    // The core alone, in this process.
+    {
+        std::vector<double> seconds;
+        std::ifstream in(input, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (int r = 0; r < rounds; ++r) {
+            detection::AutomaticStream stream;
+            std::string out;
+            out.reserve(2 * 65536);
+            const auto start = std::chrono::steady_clock::now();
+            for (std::size_t at = 0; at < text.size(); at += 65536) {
+                out.clear();
+                stream.convert(std::string_view(text).substr(at, 65536), out);
+            }
+            stream.finish(out);
+            seconds.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::printf("The judgement alone, in this process: %.0f MB/s\n",
+                    megabytes / median(seconds));
+    }
+
+    const std::string program = SORVIKEN_CONVERT_PROGRAM;
+    const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {
+        {"sorviken-convert --auto", {program, "--auto"}},
+        {"sorviken-convert --full", {program, "--full"}},
+        {"cat", {"/bin/cat"}},
+    };
+    std::vector<std::vector<double>> seconds(commands.size());
+    std::vector<long> peaks(commands.size());
+    for (int r = 0; r < rounds; ++r) {
+        for (std::size_t c = 0; c < commands.size(); ++c) {
+            const Run run = runProgram(commands[c].second, input, scratch / "peak");
+            seconds[c].push_back(run.seconds);
+            peaks[c] = std::max(peaks[c], run.peakKilobytes);
+        }
+    }
+    std::printf("\n%.0f MB of the test set's typed text, median of %d rounds:\n", megabytes,
+                rounds);
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+        const double s = median(seconds[c]);
+        std::printf("  %-26s %7.3f s  %6.0f MB/s  peak %6.1f MB  (%.2f x --full's time)\n",
+                    commands[c].first.c_str(), s, megabytes / s, peaks[c] / 1024.0,
+                    s / median(seconds[1]));
+    }
+
+    // Start-up: an empty input, many times.
+    const std::string empty = (scratch / "empty").string();
+    std::ofstream(empty).close();
+    for (std::size_t c = 0; c < 2; ++c) {
+        std::vector<double> starts;
+        for (int r = 0; r < 30; ++r) {
+            starts.push_back(runProgram(commands[c].second, empty, scratch / "peak").seconds);
+        }
+        std::printf("  start-up of %-26s %.2f ms (under GNU time)\n", commands[c].first.c_str(),
+                    median(starts) * 1e3);
+    }
+    std::filesystem::remove_all(scratch);
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// The benchmark's test set: messages of the Russian catalogues that Debian
+// packages install, in four groups, each case the text as a person would
+// have typed it on the wrong layout and the text meant.
+
+#include "MessageCatalogue.h"
+
+#include <string>
+#include <vector>
+
+namespace sorviken::bench {
+
+struct TestCase {
+    std::string typed;
+    std::string meant;
+};
+
+struct TestSet {
+    std::vector<TestCase> russianMistyped;  // typed whole on the English layout
+    std::vector<TestCase> englishMistyped;  // typed whole on the Russian layout
+    std::vector<TestCase> correct;          // typed as meant, in either language
+    std::vector<TestCase> russianWithLatin; // only the Russian words mistyped
+};
+
+// Messages that read as one line of prose: no format directives, escapes,
+// accelerator marks or markup, a few words long.
+bool isProse(const std::string& text);
+
+TestSet buildTestSet(const std::vector<Message>& messages);
+
+} // namespace sorviken::bench
