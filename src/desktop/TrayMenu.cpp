@@ -4,11 +4,13 @@
 #include "Autostart.h"
 #include "Messages.h"
 #include "UnicodeConversion.h"
+#include "x11/ClipboardTextRead.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QPainter>
 #include <QPixmap>
+#include <QStringDecoder>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,10 @@ namespace {
 
 // How long a fix that is asked to end may take to put the clipboard back.
 constexpr int kFinishMilliseconds = 5000;
+
+// How long the clipboard's owner may take to give its text to the clipboard
+// action: a program that answers at all does so at once.
+constexpr std::chrono::milliseconds kClipboardReadLimit = std::chrono::seconds(3);
 
 // The desktop's icon for the program where it is installed, or a drawn one.
 QIcon trayIcon() {
@@ -46,7 +52,12 @@ TrayMenu::TrayMenu(const DesktopRequest& request, std::function<void()> openWind
                    bool canFixSelection, QObject* parent)
     : QObject(parent), request_(request), openWindow_(std::move(openWindow)),
       fixProgram_(QCoreApplication::applicationFilePath()),
-      fixArguments_({"--fix-selection", "--full"}) {
+      fixArguments_({"--fix-selection", "--full"}), clipboardLimit_(kClipboardReadLimit) {
+    // QClipboard waits for the owner inside the event loop, which a hung
+    // owner would stop; on X11 the text is read over a connection of its own.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        clipboardReader_ = x11::readClipboardText;
+    }
     fixSelectionAction_ = menu_.addAction(QString::fromUtf8("Исправить выделенное"));
     fixClipboardAction_ = menu_.addAction(QString::fromUtf8("Исправить буфер обмена"));
     openWindowAction_ = menu_.addAction(QString::fromUtf8("Открыть окно"));
@@ -75,12 +86,18 @@ TrayMenu::TrayMenu(const DesktopRequest& request, std::function<void()> openWind
 }
 
 TrayMenu::~TrayMenu() {
+    clipboardRead_.reset();
     finishFixing();
 }
 
 void TrayMenu::setFixCommand(const QString& program, const QStringList& arguments) {
     fixProgram_ = program;
     fixArguments_ = arguments;
+}
+
+void TrayMenu::setClipboardReader(ClipboardReader reader, std::chrono::milliseconds limit) {
+    clipboardReader_ = std::move(reader);
+    clipboardLimit_ = limit;
 }
 
 void TrayMenu::finishFixing() {
@@ -101,6 +118,8 @@ void TrayMenu::finishFixing() {
 }
 
 void TrayMenu::quit() {
+    // A read that still runs has changed nothing yet: it is simply stopped.
+    clipboardRead_.reset();
     finishFixing();
     QCoreApplication::quit();
 }
@@ -123,6 +142,14 @@ void TrayMenu::tell(const QString& message, bool isError) {
 void TrayMenu::fixSelection() {
     // A press while a fix runs, or the key's auto-repeat, starts no second one.
     if (fixing_) {
+        return;
+    }
+    // The fix puts the clipboard back when it is done, and the clipboard
+    // action would write its text in between.
+    if (clipboardRead_) {
+        tell(QString::fromUtf8("sorviken: the clipboard is being fixed; the selection was left as "
+                               "it was, press the key again in a moment"),
+             true);
         return;
     }
     // A process of its own, so that it can leave the clipboard served by a
@@ -149,15 +176,80 @@ void TrayMenu::fixSelection() {
 }
 
 void TrayMenu::fixClipboard() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    QString text = clipboard->text();
-    if (text.isEmpty()) {
-        tell(QString::fromUtf8("sorviken: the clipboard holds no text"), true);
+    // One read at a time: the item is off while one runs.
+    if (clipboardRead_) {
         return;
     }
+    // The fix has the clipboard in its care until it puts it back.
+    if (fixing_) {
+        tell(QString::fromUtf8("sorviken: the selection is being fixed; the clipboard was left as "
+                               "it was"),
+             true);
+        return;
+    }
+    if (!clipboardReader_) {
+        QString text = QGuiApplication::clipboard()->text();
+        if (text.isEmpty()) {
+            tell(QString::fromUtf8("sorviken: the clipboard holds no text"), true);
+            return;
+        }
+        replaceClipboardText(std::move(text));
+        return;
+    }
+    fixClipboardAction_->setEnabled(false);
+    clipboardRead_ = std::make_unique<ClipboardReadTask>(
+        clipboardReader_, clipboardLimit_,
+        [this](ClipboardRead read) { finishClipboardRead(std::move(read)); });
+}
+
+void TrayMenu::finishClipboardRead(ClipboardRead read) {
+    // Its thread has ended; it is deleted once this call is over.
+    clipboardRead_.release()->deleteLater();
+    fixClipboardAction_->setEnabled(true);
+    const QString leftAlone = QString::fromUtf8("; the clipboard was left as it was");
+    using Outcome = ClipboardRead::Outcome;
+    switch (read.outcome) {
+    case Outcome::Text: {
+        // Kept byte for byte or not at all: a decoder that replaced broken
+        // bytes would put text back that the user never had.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        QString text = decoder.decode(QByteArrayView(read.utf8));
+        if (decoder.hasError()) {
+            tell(QString::fromUtf8("sorviken: the clipboard's text is not valid UTF-8") + leftAlone,
+                 true);
+            return;
+        }
+        replaceClipboardText(std::move(text));
+        return;
+    }
+    case Outcome::NoText:
+        tell(QString::fromUtf8("sorviken: the clipboard holds no text"), true);
+        return;
+    case Outcome::NoAnswer:
+        tell(QString::fromUtf8("sorviken: the program that owns the clipboard did not answer in "
+                               "%1 s")
+                     .arg(static_cast<double>(clipboardLimit_.count()) / 1000.0) +
+                 leftAlone,
+             true);
+        return;
+    case Outcome::Replaced:
+        tell(QString::fromUtf8("sorviken: another program took the clipboard while it was read") +
+                 leftAlone,
+             true);
+        return;
+    case Outcome::NoDisplay:
+        tell(QString::fromUtf8("sorviken: the display could not be reached") + leftAlone, true);
+        return;
+    case Outcome::Cancelled:
+        return;
+    }
+}
+
+void TrayMenu::replaceClipboardText(QString text) {
     convertUtf16(Direction::Full, std::span<char16_t>(reinterpret_cast<char16_t*>(text.data()),
                                                       static_cast<std::size_t>(text.size())));
-    clipboard->setText(text);
+    // Qt's own connection serves it from here on, as any copy of ours.
+    QGuiApplication::clipboard()->setText(text);
 }
 
 std::vector<std::string> TrayMenu::backgroundCommand() const {

@@ -2,6 +2,8 @@
 
 // The tray icon's menu and what its items do; also what the hotkey does.
 
+#include "ClipboardRead.h"
+#include "ClipboardReadTask.h"
 #include "DesktopCommandLine.h"
 
 #include <QAction>
@@ -30,6 +32,9 @@ public:
     // run of this program with --fix-selection, one at a time.
     void fixSelection();
     // "Исправить буфер обмена": the clipboard's text converted in place.
+    // Where a reader is set (on X11), the text is read away from the event
+    // loop, one read at a time; an owner that does not answer in time
+    // leaves the clipboard as it was.
     void fixClipboard();
     // "Выход": a fix that runs is asked to end (SIGTERM) and waited for, so
     // that it puts the clipboard back, before the program quits.
@@ -39,6 +44,11 @@ public:
     // --fix-selection unless a test gives its own.
     void setFixCommand(const QString& program, const QStringList& arguments);
 
+    // How the clipboard action reads the clipboard's text: on X11 over a
+    // connection of its own, unless a test gives its own reader; without a
+    // reader, through QClipboard in the event loop.
+    void setClipboardReader(ClipboardReader reader, std::chrono::milliseconds limit);
+
     // The icon's menu, as the tray shows it.
     QMenu& menu() { return menu_; }
 
@@ -47,6 +57,8 @@ private:
     void tell(const QString& message, bool isError);
     std::vector<std::string> backgroundCommand() const;
     void finishFixing();
+    void finishClipboardRead(ClipboardRead read);
+    void replaceClipboardText(QString text);
 
     DesktopRequest request_;
     std::function<void()> openWindow_;
@@ -60,6 +72,9 @@ private:
     QString fixProgram_;
     QStringList fixArguments_;
     std::unique_ptr<QProcess> fixing_;
+    ClipboardReader clipboardReader_;
+    std::chrono::milliseconds clipboardLimit_;
+    std::unique_ptr<ClipboardReadTask> clipboardRead_;
 };
 
 } // namespace sorviken::desktop

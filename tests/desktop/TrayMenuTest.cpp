@@ -7,11 +7,16 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <semaphore>
 
 namespace sorviken::desktop {
 namespace {
@@ -46,6 +51,15 @@ protected:
     std::filesystem::path entry() const {
         return std::filesystem::path(config_.path().toStdString()) / "autostart" /
                (std::string(kApplicationId) + ".desktop");
+    }
+
+    // Runs the event loop until `done` holds; false when it never does.
+    template <typename Condition> bool processEventsUntil(Condition done) {
+        const QDeadlineTimer limit(30000);
+        while (!done() && !limit.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return done();
     }
 
     QTemporaryDir config_;
@@ -83,6 +97,132 @@ TEST_F(TrayMenuTest, FixClipboardConvertsItsTextInPlace) {
     clipboard->setText(QString::fromUtf8("Ghbdtn/ Rfr ltkf? руддщ"));
     item(tray, "Исправить буфер обмена")->trigger();
     EXPECT_EQ(clipboard->text().toStdString(), "Привет. Как дела, hello");
+}
+
+// What a read that ends gives, and what the clipboard holds afterwards:
+// the conversion only when the text was read whole.
+struct ReadCase {
+    const char* name;
+    ClipboardRead read;
+    const char* expectedClipboard;
+};
+
+void PrintTo(const ReadCase& readCase, std::ostream* out) {
+    *out << readCase.name;
+}
+
+class TrayMenuReadTest : public TrayMenuTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(TrayMenuReadTest, LeavesTheConversionOrTheClipboardAsItWas) {
+    TrayMenu tray(
+        {}, [] {}, true);
+    const ClipboardRead given = GetParam().read;
+    tray.setClipboardReader([given](std::chrono::milliseconds, int) { return given; },
+                            std::chrono::seconds(3));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QString::fromUtf8("ntrcn"));
+    QAction* fix = item(tray, "Исправить буфер обмена");
+    fix->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return fix->isEnabled(); })) << "the read never ended";
+    EXPECT_EQ(clipboard->text().toStdString(), GetParam().expectedClipboard);
+}
+
+using Outcome = ClipboardRead::Outcome;
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, TrayMenuReadTest,
+    ::testing::Values(
+        ReadCase{"Text", {Outcome::Text, "Ghbdtn/ Rfr ltkf? руддщ"}, "Привет. Как дела, hello"},
+        ReadCase{
+            "TextWithByteOrderMark", {Outcome::Text, "\xEF\xBB\xBFghbdtn"}, "\xEF\xBB\xBFпривет"},
+        ReadCase{"TextThatIsNotUtf8", {Outcome::Text, "ghbdtn \xFF"}, "ntrcn"},
+        ReadCase{"NoText", {Outcome::NoText, ""}, "ntrcn"},
+        ReadCase{"NoAnswer", {Outcome::NoAnswer, ""}, "ntrcn"},
+        ReadCase{"Replaced", {Outcome::Replaced, ""}, "ntrcn"},
+        ReadCase{"NoDisplay", {Outcome::NoDisplay, ""}, "ntrcn"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TrayMenuTest, AWaitingReadLeavesTheEventLoopRunningAndRunsAlone) {
+    TrayMenu tray(
+        {}, [] {}, true);
+    std::atomic<int> reads = 0;
+    std::binary_semaphore ownerAnswers(0);
+    tray.setClipboardReader(
+        [&](std::chrono::milliseconds, int) {
+            ++reads;
+            ownerAnswers.acquire();
+            return ClipboardRead{Outcome::Text, "ghbdtn"};
+        },
+        std::chrono::seconds(3));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QString::fromUtf8("ntrcn"));
+    QAction* fix = item(tray, "Исправить буфер обмена");
+    fix->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return reads == 1; })) << "the read never started";
+
+    // The event loop goes on while the owner keeps the read waiting.
+    bool timerFired = false;
+    QTimer::singleShot(0, [&] { timerFired = true; });
+    EXPECT_TRUE(processEventsUntil([&] { return timerFired; }));
+    EXPECT_FALSE(fix->isEnabled());
+    tray.fixClipboard();
+    EXPECT_EQ(clipboard->text().toStdString(), "ntrcn");
+
+    ownerAnswers.release();
+    ASSERT_TRUE(processEventsUntil([&] { return fix->isEnabled(); })) << "the read never ended";
+    EXPECT_EQ(reads, 1) << "a second read started while the first waited";
+    EXPECT_EQ(clipboard->text().toStdString(), "привет");
+}
+
+TEST_F(TrayMenuTest, QuitWhileAReadWaitsStopsItAndLeavesTheClipboard) {
+    TrayMenu tray(
+        {}, [] {}, true);
+    std::atomic<bool> started = false;
+    std::atomic<bool> woken = false;
+    // An owner that never answers: only the wake descriptor ends the wait
+    // (or, should it never come, the test's own limit).
+    tray.setClipboardReader(
+        [&](std::chrono::milliseconds, int wakeDescriptor) {
+            started = true;
+            pollfd wake{wakeDescriptor, POLLIN, 0};
+            woken = poll(&wake, 1, 30000) == 1;
+            return ClipboardRead{Outcome::Cancelled, ""};
+        },
+        std::chrono::hours(1));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QString::fromUtf8("ntrcn"));
+    item(tray, "Исправить буфер обмена")->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return started.load(); })) << "the read never started";
+
+    item(tray, "Выход")->trigger();
+    EXPECT_TRUE(woken) << "the read was not asked to stop";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clipboard->text().toStdString(), "ntrcn");
+}
+
+TEST_F(TrayMenuTest, TheClipboardIsLeftToAFixOfTheSelectionThatRuns) {
+    TrayMenu tray(
+        {}, [] {}, true);
+    const QString started = config_.filePath("started");
+    tray.setFixCommand("/bin/sh", {"-c",
+                                   "trap 'exit 0' TERM; echo >\"$0\"; "
+                                   "while :; do sleep 1 & wait $!; done",
+                                   started});
+    std::atomic<int> reads = 0;
+    tray.setClipboardReader(
+        [&](std::chrono::milliseconds, int) {
+            ++reads;
+            return ClipboardRead{Outcome::Text, "ghbdtn"};
+        },
+        std::chrono::seconds(3));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("ntrcn"));
+    item(tray, "Исправить выделенное")->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return QFileInfo::exists(started); }))
+        << "the fix never started";
+
+    item(tray, "Исправить буфер обмена")->trigger();
+    EXPECT_EQ(reads, 0);
+    EXPECT_TRUE(item(tray, "Исправить буфер обмена")->isEnabled());
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "ntrcn");
 }
 
 TEST_F(TrayMenuTest, QuitWhileAFixRunsLetsItPutTheClipboardBackFirst) {
