@@ -14,8 +14,14 @@ the English layout or English words on the Russian one, is converted key by
 key into what the same keys give on the other layout: ghbdtn becomes
 привет, руддщ becomes hello.
 .
-The package holds a small Qt window for pasting and converting text, and
-the command-line filter sorviken-convert for files, pipes and the
+Select the mistyped text in any program and run sorviken --fix-selection,
+or press the hotkey of sorviken --background (Pause unless chosen
+otherwise), and the selection is replaced by its conversion in place, the
+clipboard put back as it was (X11). The background program also offers
+the fix and the conversion of the clipboard from a tray icon.
+.
+The package also holds a small Qt window for pasting and converting text,
+and the command-line filter sorviken-convert for files, pipes and the
 clipboard.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

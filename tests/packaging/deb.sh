@@ -45,6 +45,14 @@ version=$(dpkg-deb -f "$deb" Version)
 reported=$("$root/usr/bin/sorviken-convert" --version | sed -n 1p)
 [ "$reported" = "sorviken-convert (Сорвикен) $version" ] ||
     fail "sorviken-convert --version says '$reported', the package is $version"
+reported=$("$root/usr/bin/sorviken" --version)
+[ "$reported" = "sorviken (Сорвикен) $version" ] ||
+    fail "sorviken --version says '$reported', the package is $version"
+description=$(dpkg-deb -f "$deb" Description)
+for told in "--fix-selection" "hotkey" "window" "sorviken-convert"; do
+    [[ $description == *"$told"* ]] || fail "the package's description does not tell of $told"
+done
+[ -f "$root/usr/share/bash-completion/completions/sorviken" ] || fail "the package has no completion for sorviken"
 [ "$(printf 'ghbdtn\n' | "$root/usr/bin/sorviken-convert" --eng-rus)" = привет ] ||
     fail "the unpacked sorviken-convert does not convert"
 [ -f "$root/usr/share/applications/$id.desktop" ] || fail "the package has no desktop entry"

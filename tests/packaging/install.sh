@@ -21,6 +21,7 @@ expected=(
     usr/share/man/man1/sorviken.1.gz
     usr/share/man/man1/sorviken-convert.1.gz
     usr/share/bash-completion/completions/sorviken-convert
+    usr/share/bash-completion/completions/sorviken
     usr/share/doc/sorviken/copyright
     usr/share/doc/sorviken/changelog.gz
 )

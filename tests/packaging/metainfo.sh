@@ -22,4 +22,9 @@ for element in '<metadata_license>CC0-1.0</metadata_license>' '<project_license>
     '<content_rating type="oars-1.1"' '<screenshot type="default">' '<description>'; do
     grep -qF "$element" "$metainfo" || fail "missing $element"
 done
+# The description tells of each way in: the fix in any program by its
+# hotkey, the window and the filter.
+for told in "in any program" "hotkey" "the window" "sorviken-convert"; do
+    grep -qF "$told" "$metainfo" || fail "the description does not tell of $told"
+done
 echo "ok: $metainfo"

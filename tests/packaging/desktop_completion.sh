@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The bash completion of sorviken offers the options that go with what is on
+# the line already.
+# Usage: desktop_completion.sh COMPLETION-SCRIPT
+source "$(dirname "$0")/common.sh"
+completion=$1
+# shellcheck source=/dev/null
+source "$completion"
+
+[ "$(complete -p sorviken)" = "complete -F _sorviken sorviken" ] ||
+    fail "sorviken is not completed by _sorviken"
+
+# completes EXPECTED WORD...: completing the last WORD offers EXPECTED.
+completes() {
+    local expected=$1
+    shift
+    COMP_WORDS=(sorviken "$@")
+    COMP_CWORD=$#
+    COMPREPLY=()
+    _sorviken
+    local offered=
+    ((${#COMPREPLY[@]} == 0)) || offered=$(printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ')
+    [ "$offered" = "$expected" ] || fail "after '$*' offered '$offered', expected '$expected'"
+}
+
+completes "--background --eng-rus --fix-selection --full --help --hotkey --rus-eng --version " --
+completes "--fix-selection --full " --f
+completes "--eng-rus --full --rus-eng " --fix-selection --
+completes "" --fix-selection --eng-rus --
+completes "--fix-selection " --rus-eng --
+completes "--hotkey " --background --
+completes "" --background --hotkey Pause --
+completes "--background " --hotkey=F9 --
+completes "Ctrl+Shift+K " --background --hotkey C
+completes "-display -name -platform -reverse -style " -
+completes "-display -name -platform -reverse -style " --background -
+completes "offscreen " -platform o
+completes "Fusion " -style F
+echo "ok: $completion"
