@@ -16,12 +16,20 @@ expected_class="WM_CLASS(STRING) = \"$startup_class\", \"$startup_class\""
 [[ $class =~ ^[\ -~]*$ ]] || fail "the window's class is not ASCII: $(quoted "$class")"
 
 log "icon"
-# openbox gives a window that sets no icon a generic one of 48x48 only.
+# openbox gives a window that sets no icon a generic one of 48x48 only, and
+# the program's own may come after the window is mapped: it is waited for.
 # -len: xprop shows no more than about 250 KB of a property unless told.
-icon=$(xprop -len 4000000 -id "$window" _NET_WM_ICON)
-for size in ${SORVIKEN_ICON_SIZES:?the icon sizes}; do
-    [[ $icon == *"Icon ($size x $size)"* ]] || fail "_NET_WM_ICON has no ${size}x${size} picture"
-done
+icon_sizes=${SORVIKEN_ICON_SIZES:?the icon sizes}
+icon_has_every_size() {
+    local icon size missing=()
+    icon=$(xprop -len 4000000 -id "$window" _NET_WM_ICON 2>/dev/null) || true
+    for size in $icon_sizes; do
+        [[ $icon == *"Icon ($size x $size)"* ]] || missing+=("${size}x${size}")
+    done
+    observed="no ${missing[*]} picture"
+    [ ${#missing[@]} -eq 0 ]
+}
+wait_until "_NET_WM_ICON with a picture in each of the sizes $icon_sizes" icon_has_every_size
 
 log "the caption is still the designed one"
 title=$(xprop -id "$window" _NET_WM_NAME)

@@ -19,16 +19,22 @@ program=$1
 artifacts=$2
 test_name=$(basename "$0" .sh)
 
-# The designed layout, in client coordinates, and the size limits.
-readonly designed_outer_width=427 designed_outer_height=275
-readonly designed_outer_x=380 designed_outer_y=276
+# The window's design as its .ui file gives it: the designed outer layout
+# (designed_outer_x, _y, _width, _height), the caption, the hint, and the
+# left edges and sizes of the controls below the text area (button_left,
+# button_width, button_height, eng_rus_left, rus_eng_left, all_left,
+# toggle_height); their tops follow the text area's height (button +8, the
+# other three +16).
+e2e_dir=$(dirname "${BASH_SOURCE[0]}")
+window_design=$(python3 "$e2e_dir/window_design.py" "$e2e_dir/../../src/window/Unit1.ui") || {
+    echo "FAIL $test_name: the window's design could not be read" >&2
+    exit 1
+}
+eval "$window_design"
+readonly designed_outer_width designed_outer_height designed_outer_x designed_outer_y caption hint_text
+readonly button_left button_width button_height eng_rus_left rus_eng_left all_left toggle_height
+# The size limits the window keeps to, frame included.
 readonly minimum_outer_width=427 minimum_outer_height=110
-readonly caption="Сорвикен MirdaloEdition v.0.85 b"
-readonly hint_text=$'Введите желаемый текст...\n...или скопируйте из буфера обмена для его последующего транслита...'
-# Left edges and sizes of the controls below the text area; their tops follow
-# the text area's height (button +8, the other three +16).
-readonly button_left=8 button_width=121 button_height=25
-readonly eng_rus_left=136 rus_eng_left=224 all_left=312 toggle_height=17
 
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 clipboard_pids=() # xclip holders: they leave by themselves once outbid
