@@ -13,6 +13,8 @@
 #include "MessageCatalogue.h"
 #include "ModelTables.h"
 #include "TestSet.h"
+#include "UnicodeConversion.h"
+#include "Utf8.h"
 #include "Utf8Conversion.h"
 
 #include <chrono>
@@ -63,6 +65,8 @@ const char* const kCatalogues[] = {"coreutils",
                                    "gtk30-properties",
                                    "appstream",
                                    "psql-15"};
+
+std::u32string decodeUtf8(const std::string& text);
 
 struct Score {
     std::size_t right = 0;
@@ -120,10 +124,52 @@ Score scoreSentences(const std::vector<TestCase>& cases,
     return score;
 }
 
-void printLine(const char* what, const Score& automatic, const Score& full, double goal) {
-    std::printf("  %-46s %6.2f%%  (%zu of %zu; goal %.1f%%, --full %.2f%%)%s\n", what,
-                automatic.percent(), automatic.right, automatic.total, goal, full.percent(),
-                automatic.percent() >= goal ? "" : "  BELOW GOAL");
+// Whether the meant text can come back at all: each of its characters is
+// the typed one or what one of the two directions makes of it. The core
+// converts a capital through its small letter, so Ж typed for : comes back
+// as ; and no choice of directions gives back the colon.
+bool reachable(const TestCase& c) {
+    const std::u32string typed = decodeUtf8(c.typed);
+    const std::u32string meant = decodeUtf8(c.meant);
+    if (typed.size() != meant.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        if (meant[i] != typed[i] &&
+            meant[i] != convertCodePointByWalk(Direction::EngRus, typed[i]) &&
+            meant[i] != convertCodePointByWalk(Direction::RusEng, typed[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Score reachableShare(const std::vector<TestCase>& cases) {
+    Score score;
+    for (const TestCase& c : cases) {
+        ++score.total;
+        score.right += reachable(c);
+    }
+    return score;
+}
+
+void printLine(const char* what, const Score& automatic, const Score& full, double goal,
+               const Score& canComeBack) {
+    std::printf("  %-46s %6.2f%%  (%zu of %zu; goal %.1f%%, --full %.2f%%, reachable %.2f%%)%s\n",
+                what, automatic.percent(), automatic.right, automatic.total, goal, full.percent(),
+                canComeBack.percent(), automatic.percent() >= goal ? "" : "  BELOW GOAL");
+}
+
+std::u32string decodeUtf8(const std::string& text) {
+    std::u32string out;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const Utf8Sequence s = readUtf8Sequence(p, end);
+        out.push_back(s.kind == Utf8Sequence::Kind::Character ? s.codePoint : U'\uFFFD');
+        p += s.kind == Utf8Sequence::Kind::Character ? s.length : 1;
+    }
+    return out;
 }
 
 [[noreturn]] void fail(const std::string& what) {
@@ -225,17 +271,20 @@ int main(int argc, char** argv) {
     std::printf("Accuracy of --auto, whole sentences:\n");
     printLine("Russian typed on the English layout",
               scoreSentences(set.russianMistyped, automatic, &words, &wrong),
-              scoreSentences(set.russianMistyped, full, &fullWords), 97);
+              scoreSentences(set.russianMistyped, full, &fullWords), 97,
+              reachableShare(set.russianMistyped));
     printLine("English typed on the Russian layout",
               scoreSentences(set.englishMistyped, automatic, &words, &wrong),
-              scoreSentences(set.englishMistyped, full, &fullWords), 97);
+              scoreSentences(set.englishMistyped, full, &fullWords), 97,
+              reachableShare(set.englishMistyped));
     printLine("Correct sentences unchanged",
               scoreSentences(set.correct, automatic, nullptr, &wrong),
-              scoreSentences(set.correct, full), 99);
+              scoreSentences(set.correct, full), 99, reachableShare(set.correct));
     printLine("Russian with Latin terms, Russian mistyped",
               scoreSentences(set.russianWithLatin, automatic, &words, &wrong),
-              scoreSentences(set.russianWithLatin, full, &fullWords), 90);
-    printLine("Words of four letters or more (mistyped sets)", words, fullWords, 99.5);
+              scoreSentences(set.russianWithLatin, full, &fullWords), 90,
+              reachableShare(set.russianWithLatin));
+    printLine("Words of four letters or more (mistyped sets)", words, fullWords, 99.5, Score{1, 1});
     if (std::getenv("DETECTION_BENCHMARK_SHOW_WRONG")) {
         for (const TestCase* c : wrong) {
             std::printf("    typed %s\n    meant %s\n    got   %s\n", c->typed.c_str(),

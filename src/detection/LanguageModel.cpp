@@ -34,9 +34,10 @@ int trailingCost(char32_t c) {
     case U';':
         return bits(2);
     case U'"':
-    case U'\'':
     case U')':
         return bits(3);
+    case U'\'':
+        return bits(8); // more often э typed on the wrong layout
     default:
         return bits(16);
     }
@@ -45,9 +46,10 @@ int trailingCost(char32_t c) {
 int leadingCost(char32_t c) {
     switch (c) {
     case U'"':
-    case U'\'':
     case U'(':
         return bits(3);
+    case U'\'':
+        return bits(8);
     default:
         return bits(16);
     }
@@ -98,6 +100,17 @@ int spellingCost(Language language, const int* symbols, std::size_t size) {
         } else if (!tier && size <= kShortWord) {
             cost += kUnknownShortWordPenalty;
         }
+    }
+    return cost;
+}
+
+std::optional<int> punctuationCost(const char32_t* text, std::size_t size) {
+    int cost = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (isRussianLetter(text[i]) || isEnglishLetter(text[i])) {
+            return std::nullopt;
+        }
+        cost += trailingCost(text[i]);
     }
     return cost;
 }

@@ -23,6 +23,10 @@ struct ReadingCost {
 // or with letters of both alphabets.
 std::optional<ReadingCost> readingCost(const char32_t* text, std::size_t size);
 
+// The cost of text that holds punctuation only, read as trailing
+// punctuation; nullopt if it holds a letter or anything else.
+std::optional<int> punctuationCost(const char32_t* text, std::size_t size);
+
 // The cost of one run of letters (a, b, c as symbols of `language`), with
 // the lexicon's adjustment; exposed for the model's own tests.
 int spellingCost(Language language, const int* symbols, std::size_t size);

@@ -20,8 +20,14 @@ constexpr int bits(int n) {
 // The reading as typed is preferred by this much: text is more often
 // typed right than wrong, and a correct text must come out unchanged.
 constexpr int kAsTypedBonus = bits(4);
-// A change of language from one word to the next.
-constexpr int kLanguageChangeCost = bits(6);
+// A change of language from one word to the next, and a change between
+// words typed as meant and words converted: a Latin term typed as meant in
+// Russian text changes the language but not the layout's mistake.
+constexpr int kLanguageChangeCost = bits(3);
+constexpr int kMistakeChangeCost = bits(5);
+// Punctuation kept as typed at the edge of a converted word: the layout
+// changed inside the word, which is rare.
+constexpr int kLayoutChangeInWordCost = bits(6);
 constexpr int kImpossible = std::numeric_limits<int>::max() / 4;
 
 constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
@@ -50,7 +56,6 @@ constexpr bool isTechnicalJoiner(char32_t c) {
     case U'^':
     case U'&':
     case U'*':
-    case U'|':
     case U'+':
         return true;
     default:
@@ -145,7 +150,13 @@ void LineJudge::cutChunks() {
             }
             wordSeen = wordSeen || isWordCharacter(c);
         }
-        if (!technical) {
+        // An option or a path typed on the Russian layout (--куаукутсу) is
+        // mistyped like any other word; one in Latin letters is kept.
+        bool latin = false;
+        for (std::size_t k = begin; k < i && !latin; ++k) {
+            latin = isEnglishLetter(characters_[k].code);
+        }
+        if (!technical || !latin) {
             findWords(begin, i);
         }
     }
@@ -213,6 +224,19 @@ void LineJudge::scoreWord(std::size_t index) {
         ++trail;
     }
 
+    // Keeps the reading if it is the cheapest so far in its language.
+    auto record = [&](Direction direction, std::size_t keepLead, std::size_t keepTrail,
+                      ReadingCost reading) {
+        const bool none = direction == Direction::None;
+        const bool edgesKept = !none && keepLead + keepTrail > 0;
+        const int cost =
+            reading.cost - (none ? kAsTypedBonus : 0) + (edgesKept ? kLayoutChangeInWordCost : 0);
+        Reading& slot = best[languageIndex(reading.language)];
+        if (cost < slot.cost) {
+            slot = {cost, direction, none ? word.begin : word.begin + keepLead,
+                    none ? word.begin : word.end - keepTrail};
+        }
+    };
     scratch_.resize(size);
     auto consider = [&](Direction direction, std::size_t keepLead, std::size_t keepTrail) {
         bool changed = false;
@@ -225,16 +249,13 @@ void LineJudge::scoreWord(std::size_t index) {
         if (direction != Direction::None && !changed) {
             return; // the same as the reading as typed
         }
-        const std::optional<ReadingCost> reading = readingCost(scratch_.data(), size);
-        if (!reading) {
-            return;
-        }
-        const int cost = reading->cost - (direction == Direction::None ? kAsTypedBonus : 0);
-        Reading& slot = best[languageIndex(reading->language)];
-        if (cost < slot.cost) {
-            const bool none = direction == Direction::None;
-            slot = {cost, direction, none ? word.begin : word.begin + keepLead,
-                    none ? word.begin : word.end - keepTrail};
+        if (const std::optional<ReadingCost> reading = readingCost(scratch_.data(), size)) {
+            record(direction, keepLead, keepTrail, *reading);
+        } else if (const std::optional<int> punctuation = punctuationCost(scratch_.data(), size)) {
+            // Only punctuation (ю read as a full stop) fits either language.
+            for (Language language : {Language::Russian, Language::English}) {
+                record(direction, keepLead, keepTrail, ReadingCost{language, *punctuation});
+            }
         }
     };
 
@@ -266,10 +287,21 @@ void LineJudge::chooseLanguages() {
             // No reading at all: kept, and no hint for its neighbours.
             reading[0].cost = reading[1].cost = 0;
         }
+        // Whether word v's reading in state s converts it (a mistake).
+        const auto converts = [&](std::size_t v, std::size_t s) {
+            return readings_[2 * v + s].direction != Direction::None;
+        };
         std::array<int, 2> next{};
         for (std::size_t s = 0; s < 2; ++s) {
-            const int stay = total[s];
-            const int change = w == 0 ? kImpossible : total[1 - s] + kLanguageChangeCost;
+            if (w == 0) {
+                cameFrom_[s] = 0;
+                next[s] = std::min(reading[s].cost, kImpossible);
+                continue;
+            }
+            const int stay =
+                total[s] + (converts(w - 1, s) != converts(w, s) ? kMistakeChangeCost : 0);
+            const int change = total[1 - s] + kLanguageChangeCost +
+                               (converts(w - 1, 1 - s) != converts(w, s) ? kMistakeChangeCost : 0);
             cameFrom_[2 * w + s] = change < stay ? 1 : 0;
             next[s] = std::min(std::min(stay, change) + reading[s].cost, kImpossible);
         }
