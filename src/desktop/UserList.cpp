@@ -1,8 +1,9 @@
 #include "UserList.h"
 
+#include "Messages.h"
+
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -119,7 +120,7 @@ void warnOnce(const std::string& message) {
     static std::set<std::string> warned;
     const std::lock_guard lock(mutex);
     if (warned.insert(message).second) {
-        std::fprintf(stderr, "sorviken: %s\n", message.c_str());
+        say(message);
     }
 }
 

@@ -33,7 +33,7 @@ struct UserListLine {
 // `text`.
 std::vector<UserListLine> userListLines(std::string_view text);
 
-// Writes "sorviken: <message>" to standard error, the first time only, so
+// Says the message (Messages.h) the first time only, so
 // that a program that reads a list at every fix warns about it once.
 void warnOnce(const std::string& message);
 
