@@ -22,6 +22,14 @@ namespace {
 // How long a fix that is asked to end may take to put the clipboard back.
 constexpr int kFinishMilliseconds = 5000;
 
+// Said by both ways of reading the clipboard.
+constexpr std::string_view kNoText = "the clipboard holds no text";
+
+// messageText as a QString, for the log and the balloon alike.
+QString qtMessageText(std::string_view message) {
+    return QString::fromStdString(messageText(message));
+}
+
 // How long the clipboard's owner may take to give its text to the clipboard
 // action: a program that answers at all does so at once.
 constexpr std::chrono::milliseconds kClipboardReadLimit = std::chrono::seconds(3);
@@ -147,8 +155,8 @@ void TrayMenu::fixSelection() {
     // The fix puts the clipboard back when it is done, and the clipboard
     // action would write its text in between.
     if (clipboardRead_) {
-        tell(QString::fromUtf8("sorviken: the clipboard is being fixed; the selection was left as "
-                               "it was, press the key again in a moment"),
+        tell(qtMessageText("the clipboard is being fixed; the selection was left as it was, "
+                           "press the key again in a moment"),
              true);
         return;
     }
@@ -182,15 +190,13 @@ void TrayMenu::fixClipboard() {
     }
     // The fix has the clipboard in its care until it puts it back.
     if (fixing_) {
-        tell(QString::fromUtf8("sorviken: the selection is being fixed; the clipboard was left as "
-                               "it was"),
-             true);
+        tell(qtMessageText("the selection is being fixed; the clipboard was left as it was"), true);
         return;
     }
     if (!clipboardReader_) {
         QString text = QGuiApplication::clipboard()->text();
         if (text.isEmpty()) {
-            tell(QString::fromUtf8("sorviken: the clipboard holds no text"), true);
+            tell(qtMessageText(kNoText), true);
             return;
         }
         replaceClipboardText(std::move(text));
@@ -206,7 +212,7 @@ void TrayMenu::finishClipboardRead(ClipboardRead read) {
     // Its thread has ended; it is deleted once this call is over.
     clipboardRead_.release()->deleteLater();
     fixClipboardAction_->setEnabled(true);
-    const QString leftAlone = QString::fromUtf8("; the clipboard was left as it was");
+    const std::string leftAlone = "; the clipboard was left as it was";
     using Outcome = ClipboardRead::Outcome;
     switch (read.outcome) {
     case Outcome::Text: {
@@ -215,30 +221,29 @@ void TrayMenu::finishClipboardRead(ClipboardRead read) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         QString text = decoder.decode(QByteArrayView(read.utf8));
         if (decoder.hasError()) {
-            tell(QString::fromUtf8("sorviken: the clipboard's text is not valid UTF-8") + leftAlone,
-                 true);
+            tell(qtMessageText("the clipboard's text is not valid UTF-8" + leftAlone), true);
             return;
         }
         replaceClipboardText(std::move(text));
         return;
     }
     case Outcome::NoText:
-        tell(QString::fromUtf8("sorviken: the clipboard holds no text"), true);
+        tell(qtMessageText(kNoText), true);
         return;
-    case Outcome::NoAnswer:
-        tell(QString::fromUtf8("sorviken: the program that owns the clipboard did not answer in "
-                               "%1 s")
-                     .arg(static_cast<double>(clipboardLimit_.count()) / 1000.0) +
-                 leftAlone,
+    case Outcome::NoAnswer: {
+        const QString seconds =
+            QString::number(static_cast<double>(clipboardLimit_.count()) / 1000.0);
+        tell(qtMessageText("the program that owns the clipboard did not answer in " +
+                           seconds.toStdString() + " s" + leftAlone),
              true);
         return;
+    }
     case Outcome::Replaced:
-        tell(QString::fromUtf8("sorviken: another program took the clipboard while it was read") +
-                 leftAlone,
+        tell(qtMessageText("another program took the clipboard while it was read" + leftAlone),
              true);
         return;
     case Outcome::NoDisplay:
-        tell(QString::fromUtf8("sorviken: the display could not be reached") + leftAlone, true);
+        tell(qtMessageText("the display could not be reached" + leftAlone), true);
         return;
     case Outcome::Cancelled:
         return;
