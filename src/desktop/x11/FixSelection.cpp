@@ -5,6 +5,7 @@
 #include "FixLock.h"
 #include "FocusedWindow.h"
 #include "Keyboard.h"
+#include "Messages.h"
 #include "OwnerChangeWatch.h"
 #include "ProgramKeys.h"
 #include "ProgramPing.h"
@@ -29,11 +30,6 @@ std::string seconds(std::chrono::milliseconds time) {
     const auto tenths = time.count() / 100;
     return std::to_string(tenths / 10) +
            (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "") + " s";
-}
-
-void tellNow(const std::string& message) {
-    std::fprintf(stderr, "sorviken: %s\n", message.c_str());
-    std::fflush(stderr);
 }
 
 // What came of the copy key.
@@ -256,9 +252,9 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
                                         " is held down, so the conversion was not pasted"};
     }
     const PasteFetch fetch = guard->waitForPaste([&] {
-        tellNow(programName(program) + " has not taken the paste after " +
-                seconds(timeouts_.paste) + "; the conversion stays on the clipboard for it up to " +
-                seconds(timeouts_.pasteGrace) + " more, then the clipboard is put back");
+        say(programName(program) + " has not taken the paste after " + seconds(timeouts_.paste) +
+            "; the conversion stays on the clipboard for it up to " +
+            seconds(timeouts_.pasteGrace) + " more, then the clipboard is put back");
     });
     if (fetch == PasteFetch::NotFetched) {
         return {FixOutcome::Failed,
@@ -277,15 +273,16 @@ int fixSelection(Direction direction, const FixTimeouts& timeouts) {
     XConnection x;
     if (!x.connected()) {
         const char* display = std::getenv("DISPLAY");
-        std::fprintf(stderr, "sorviken: fixing the selection needs an X11 session, and %s%s%s\n",
-                     display ? "the display " : "DISPLAY is not set", display ? display : "",
-                     display ? " cannot be reached" : "");
+        say(display != nullptr && *display != '\0'
+                ? std::string("fixing the selection needs an X11 session, and the display ") +
+                      display + " cannot be reached"
+                : "fixing the selection needs an X11 session, and DISPLAY is not set");
         return 1;
     }
     SelectionFixer fixer(x, direction, timeouts);
     const FixResult result = fixer.run();
     if (!result.message.empty()) {
-        tellNow(result.message);
+        say(result.message);
     }
     const int status = statusOf(result.outcome);
     if (keepSelectionsAlive(x, fixer.ownersToKeep()) == KeptBy::DetachedChild) {
