@@ -84,3 +84,18 @@ TEST(HotkeyKeycodeRefusalTest, RefusesSymbolsOfOtherLevelsAndMissingOnes) {
 
 } // namespace
 } // namespace sorviken::desktop::x11
+
+namespace sorviken::desktop::x11 {
+namespace {
+
+TEST(KeycodesHoldingTest, FindsEveryKeyWithTheSymbolOnAnyLevelOnce) {
+    const KeyboardMapping mapping = usAndRussianKeys();
+    // "+" is on the plain level of key 16 and the shifted levels of key 11.
+    EXPECT_EQ(keycodesHolding(mapping, XK_plus), (std::vector<xcb_keycode_t>{11, 16}));
+    EXPECT_EQ(keycodesHolding(mapping, XK_KP_Add), (std::vector<xcb_keycode_t>{15}));
+    EXPECT_TRUE(keycodesHolding(mapping, XK_Num_Lock).empty());
+    EXPECT_TRUE(keycodesHolding(KeyboardMapping{}, XK_plus).empty());
+}
+
+} // namespace
+} // namespace sorviken::desktop::x11

@@ -5,8 +5,9 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+
 #include <X11/keysym.h>
-#include <xcb/xcb_keysyms.h>
 
 namespace sorviken::desktop::x11 {
 
@@ -23,26 +24,22 @@ GlobalHotkey::~GlobalHotkey() {
 
 // The modifier that Num Lock sets, from the server's modifier map.
 std::uint16_t GlobalHotkey::numLockMask() const {
-    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection_);
-    xcb_keycode_t* numLock = xcb_key_symbols_get_keycode(symbols, XK_Num_Lock);
-    xcb_key_symbols_free(symbols);
+    const std::vector<xcb_keycode_t> numLock = keycodesHolding(keyboardMapping(), XK_Num_Lock);
     auto map = takeReply(xcb_get_modifier_mapping_reply(
         connection_, xcb_get_modifier_mapping(connection_), nullptr));
     std::uint16_t mask = XCB_MOD_MASK_2;
-    if (map && numLock != nullptr) {
+    if (map) {
         const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(map.get());
         const int perModifier = map->keycodes_per_modifier;
         for (int modifier = 0; modifier < 8; ++modifier) {
             for (int i = 0; i < perModifier; ++i) {
-                for (const xcb_keycode_t* k = numLock; *k != XCB_NO_SYMBOL; ++k) {
-                    if (keycodes[modifier * perModifier + i] == *k) {
-                        mask = static_cast<std::uint16_t>(1 << modifier);
-                    }
+                if (std::ranges::find(numLock, keycodes[modifier * perModifier + i]) !=
+                    numLock.end()) {
+                    mask = static_cast<std::uint16_t>(1 << modifier);
                 }
             }
         }
     }
-    std::free(numLock);
     return mask;
 }
 

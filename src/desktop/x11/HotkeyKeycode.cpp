@@ -49,6 +49,21 @@ xcb_keycode_t keycodeOnPlainLevel(const KeyboardMapping& mapping, xcb_keysym_t k
     return keycodeWith(mapping, keysym, kPlainLevel);
 }
 
+std::vector<xcb_keycode_t> keycodesHolding(const KeyboardMapping& mapping, xcb_keysym_t keysym) {
+    std::vector<xcb_keycode_t> keycodes;
+    if (mapping.symbolsPerKeycode <= 0) {
+        return keycodes;
+    }
+    const auto perKey = std::size_t(mapping.symbolsPerKeycode);
+    for (std::size_t index = 0; index < mapping.keysyms.size(); ++index) {
+        const auto keycode = static_cast<xcb_keycode_t>(mapping.firstKeycode + index / perKey);
+        if (mapping.keysyms[index] == keysym && (keycodes.empty() || keycodes.back() != keycode)) {
+            keycodes.push_back(keycode);
+        }
+    }
+    return keycodes;
+}
+
 KeyToGrab keyToGrab(const KeyboardMapping& mapping, const Hotkey& hotkey) {
     KeyToGrab key;
     if (xcb_keycode_t plain = keycodeWith(mapping, hotkey.keysym, kPlainLevel)) {

@@ -37,6 +37,9 @@ KeyboardMapping readKeyboardMapping(xcb_connection_t* connection);
 // modifier held; 0 when none does.
 xcb_keycode_t keycodeOnPlainLevel(const KeyboardMapping& mapping, xcb_keysym_t keysym);
 
+// Every key that holds `keysym` on any level, e.g. the keys of Num Lock.
+std::vector<xcb_keycode_t> keycodesHolding(const KeyboardMapping& mapping, xcb_keysym_t keysym);
+
 // A key whose plain level holds the symbol comes first; then one whose
 // shifted level does, with Shift added. A symbol found only on other levels
 // or groups (AltGr, a second layout) is refused with the reason.

@@ -35,15 +35,10 @@ constexpr std::uint16_t kChordChangingModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_M
 
 } // namespace
 
-Keyboard::Keyboard(XConnection& connection)
-    : connection_(connection), symbols_(xcb_key_symbols_alloc(connection.get())) {
+Keyboard::Keyboard(XConnection& connection) : connection_(connection) {
     const xcb_query_extension_reply_t* extension =
         xcb_get_extension_data(connection_.get(), &xcb_test_id);
     canSendKeys_ = extension != nullptr && extension->present;
-}
-
-Keyboard::~Keyboard() {
-    xcb_key_symbols_free(symbols_);
 }
 
 std::uint16_t Keyboard::heldModifiers() {

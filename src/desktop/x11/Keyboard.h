@@ -7,8 +7,6 @@
 #include "Hotkey.h"
 #include "XConnection.h"
 
-#include <xcb/xcb_keysyms.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,7 +16,6 @@ namespace sorviken::desktop::x11 {
 class Keyboard {
 public:
     explicit Keyboard(XConnection& connection);
-    ~Keyboard();
     Keyboard(const Keyboard&) = delete;
     Keyboard& operator=(const Keyboard&) = delete;
 
@@ -47,7 +44,6 @@ private:
     void sendKey(xcb_keycode_t keycode, bool press);
 
     XConnection& connection_;
-    xcb_key_symbols_t* symbols_;
     bool canSendKeys_ = false;
 };
 
