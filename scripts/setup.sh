@@ -17,6 +17,8 @@ packages=(
     aspell aspell-ru wamerican
     librsvg2-bin groff
     desktop-file-utils appstream lintian dpkg-dev file
+    libwayland-dev libxkbcommon-dev xkb-data
+    sway wtype wl-clipboard grim qt6-wayland gnome-text-editor focuswriter
 )
 
 missing=()

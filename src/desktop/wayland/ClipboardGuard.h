@@ -1,0 +1,74 @@
+#pragma once
+
+// The user's clipboard, held by a process of its own while a fix runs. The
+// fix sets the clipboard aside and starts the guard before it sends any
+// key; from then on the guard, not the fix, offers the conversion to be
+// pasted and puts the old clipboard back. Should the fix end halfway, by a
+// signal or SIGKILL, the guard notices the end of their channel and
+// finishes alone: it lets the focused program fetch a paste that was
+// already asked for, then puts the clipboard back. The guard shares the fix
+// lock until the clipboard is back, and keeps the clipboard alive
+// afterwards (ClipboardKeeper).
+
+#include "FixLock.h"
+#include "OfferReader.h"
+#include "WaylandConnection.h"
+#include "x11/MessageChannel.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace sorviken::desktop::wayland {
+
+struct GuardTimes {
+    // How long the focused program may take to fetch the paste before the
+    // user is told, and how long it is then still offered before the old
+    // clipboard goes back regardless.
+    std::chrono::milliseconds paste{3000};
+    std::chrono::milliseconds pasteGrace{30000};
+    // After a fetch, how long no further request must come before the old
+    // clipboard goes back; also how long the requests that come at once
+    // when the conversion is offered (clipboard history tools) must have
+    // stopped before the paste key goes out.
+    std::chrono::milliseconds quiet{150};
+    // After a copy key that copied nothing in time, how long a late copy
+    // is still undone.
+    std::chrono::milliseconds lateCopy{1500};
+};
+
+enum class PasteFetch { Fetched, NotFetched };
+
+class ClipboardGuard {
+public:
+    // Starts the guard, holding `saved` and sharing `lock`. None, with
+    // `error` set, when it cannot start: nothing is touched then.
+    static std::optional<ClipboardGuard> start(WaylandConnection& connection,
+                                               const SavedSelection& saved, FixLock& lock,
+                                               const GuardTimes& times, std::string& error);
+
+    // The guard offers `text` as the clipboard, and answers once the
+    // clients that fetch every new clipboard at once have done so; false
+    // when it could not take the clipboard.
+    bool serve(const std::string& text);
+    // Tells the guard that the paste key went out, and waits until a
+    // client has fetched the paste whole, or the grace time is over.
+    // `late` is called once the paste time has passed without a fetch.
+    PasteFetch waitForPaste(const std::function<void()>& late);
+    // Puts the old clipboard back, every MIME type of it, and waits until
+    // it is back.
+    void restore();
+    // The copy key copied nothing in time: the guard ends without touching
+    // the clipboard, unless it changes within the late-copy time, when the
+    // old one is put back.
+    void undoLateCopy();
+
+private:
+    explicit ClipboardGuard(x11::MessageChannel channel) : channel_(std::move(channel)) {}
+    void awaitEnd();
+
+    x11::MessageChannel channel_;
+};
+
+} // namespace sorviken::desktop::wayland

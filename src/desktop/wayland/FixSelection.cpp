@@ -1,0 +1,252 @@
+#include "FixSelection.h"
+
+#include "ClipboardGuard.h"
+#include "ClipboardKeeper.h"
+#include "ClipboardSource.h"
+#include "FixLock.h"
+#include "FocusedToplevel.h"
+#include "Messages.h"
+#include "OfferReader.h"
+#include "ProgramKeys.h"
+#include "SelectionDevice.h"
+#include "TerminalAppIds.h"
+#include "TerminalClasses.h"
+#include "Utf8Conversion.h"
+#include "VirtualKeyboard.h"
+#include "WaylandConnection.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace sorviken::desktop::wayland {
+
+namespace {
+
+std::string seconds(std::chrono::milliseconds time) {
+    const auto tenths = time.count() / 100;
+    return std::to_string(tenths / 10) +
+           (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "") + " s";
+}
+
+std::string programName(const FocusedToplevel& program) {
+    return program.appId.empty() ? std::string("the focused program")
+                                 : "the focused program (" + program.appId + ")";
+}
+
+class SelectionFixer {
+public:
+    SelectionFixer(WaylandConnection& connection, Direction direction, const FixTimeouts& timeouts)
+        : connection_(connection), direction_(direction), timeouts_(timeouts) {}
+
+    FixResult run();
+    std::vector<const ClipboardSource*> sourcesToKeep() const;
+
+private:
+    FixResult fixInTerminal(SelectionDevice& device, const FocusedToplevel& terminal);
+    FixResult fixByCopyAndPaste(SelectionDevice& device, const FocusedToplevel& program);
+    bool copySelection(VirtualKeyboard& keyboard, SelectionDevice& device, const Hotkey& chord);
+
+    WaylandConnection& connection_;
+    Direction direction_;
+    FixTimeouts timeouts_;
+    FixLock lock_;
+    // A terminal's conversion, left on the clipboard and as the primary
+    // selection.
+    std::unique_ptr<ClipboardSource> clipboard_;
+    std::unique_ptr<ClipboardSource> primary_;
+};
+
+FixResult SelectionFixer::run() {
+    if (!lock_.take(Clock::now() + timeouts_.otherFix)) {
+        return {FixOutcome::Failed, lock_.error() + "; nothing was changed"};
+    }
+    const auto focused = findFocusedToplevel(connection_);
+    if (!focused) {
+        return {FixOutcome::Failed, "no window has the keyboard focus"};
+    }
+    SelectionDevice device(connection_);
+    std::vector<std::string> terminals = terminalClasses(processEnvironment);
+    terminals.insert(terminals.end(), terminalAppIds().begin(), terminalAppIds().end());
+    FixResult result = isTerminal(focused->appId, focused->appId, terminals)
+                           ? fixInTerminal(device, *focused)
+                           : fixByCopyAndPaste(device, *focused);
+    // A guard, if one started, shares the lock until the clipboard is back.
+    lock_.release();
+    return result;
+}
+
+std::vector<const ClipboardSource*> SelectionFixer::sourcesToKeep() const {
+    std::vector<const ClipboardSource*> sources;
+    for (const auto* source : {clipboard_.get(), primary_.get()}) {
+        if (source != nullptr) {
+            sources.push_back(source);
+        }
+    }
+    return sources;
+}
+
+FixResult SelectionFixer::fixInTerminal(SelectionDevice& device, const FocusedToplevel& terminal) {
+    if (!device.hasPrimary()) {
+        return {FixOutcome::Failed,
+                "the focused window is a terminal (" + terminal.appId +
+                    "), where Ctrl+C would interrupt the running program, and the compositor "
+                    "does not show its selection (primary selection through data control, "
+                    "zwlr_data_control_manager_v1 version 2); nothing was changed"};
+    }
+    const auto text = readText(connection_, device.primary(), timeouts_.perTarget);
+    if (!text || text->empty()) {
+        return {FixOutcome::NothingSelected, "nothing is selected in the terminal"};
+    }
+    const ClipboardContents converted = textContents(convertUtf8(direction_, *text));
+    clipboard_ = std::make_unique<ClipboardSource>(connection_, converted);
+    device.setClipboard(clipboard_->get());
+    // Both, since terminals paste the primary selection with one key and
+    // the clipboard with another.
+    primary_ = std::make_unique<ClipboardSource>(connection_, converted);
+    device.setPrimary(primary_->get());
+    if (!connection_.roundtrip() || clipboard_->cancelled()) {
+        return {FixOutcome::Failed, "the clipboard could not be taken"};
+    }
+    return {FixOutcome::LeftOnClipboard,
+            "the focused window is a terminal (" + terminal.appId +
+                "), where Ctrl+C would interrupt the running program: its selection was "
+                "converted and left on the clipboard; paste it with " +
+                terminalPasteKey(terminal.appId, terminal.appId)};
+}
+
+// Sends the copy key and waits for the clipboard to change hands. Data
+// control does not say who set the clipboard; the focused program, which
+// has just been sent the copy key, is taken to have.
+bool SelectionFixer::copySelection(VirtualKeyboard& keyboard, SelectionDevice& device,
+                                   const Hotkey& chord) {
+    const auto before = device.clipboardChanges();
+    keyboard.sendChord(chord);
+    return connection_.waitFor(Clock::now() + timeouts_.copy,
+                               [&] { return device.clipboardChanges() != before; });
+}
+
+FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
+                                            const FocusedToplevel& program) {
+    VirtualKeyboard keyboard(connection_);
+    if (!keyboard.error().empty()) {
+        return {FixOutcome::Failed, keyboard.error() + "; nothing was changed"};
+    }
+    const ProgramKeys keys =
+        programKeysFor(program.appId, program.appId, programKeysTable(processEnvironment));
+    for (const Hotkey* chord : {&keys.copy, &keys.paste}) {
+        if (!keyboard.canSend(*chord)) {
+            return {FixOutcome::Failed,
+                    "the keyboard has no key for " + chord->text + "; nothing was changed"};
+        }
+    }
+
+    const SavedSelection saved = readAll(connection_, device.clipboard(), timeouts_.perTarget);
+    if (!saved.complete) {
+        return {FixOutcome::Failed, "the program that owns the clipboard did not hand its "
+                                    "contents over in time; nothing was changed"};
+    }
+    std::optional<std::string> selectedBefore;
+    if (keys.copiesLineWithoutSelection) {
+        selectedBefore = readText(connection_, device.primary(), timeouts_.perTarget);
+    }
+    std::string error;
+    auto guard = ClipboardGuard::start(
+        connection_, saved, lock_,
+        GuardTimes{timeouts_.paste, timeouts_.pasteGrace, timeouts_.quiet, timeouts_.copy}, error);
+    if (!guard) {
+        return {FixOutcome::Failed, error + "; nothing was changed"};
+    }
+
+    if (!copySelection(keyboard, device, keys.copy)) {
+        // No ping tells a busy program from one with nothing selected: the
+        // guard undoes a copy that comes late.
+        guard->undoLateCopy();
+        return {FixOutcome::NothingSelected,
+                programName(program) + " copied nothing within " + seconds(timeouts_.copy) +
+                    ": nothing is selected there, or " + keys.copy.text +
+                    " does not copy in it; nothing was changed"};
+    }
+
+    const auto text = readText(connection_, device.clipboard(), timeouts_.perTarget);
+    // A program that copies something with nothing selected, its current
+    // line or the text up to its mark, has copied a selection only when its
+    // primary selection holds the same.
+    const bool selected =
+        text && !text->empty() && (!keys.copiesLineWithoutSelection || text == selectedBefore);
+    if (!selected || !guard->serve(convertUtf8(direction_, *text))) {
+        if (keys.cuts) {
+            // The copy key took the text out of the document; the program's
+            // own paste puts it back, from the clipboard it still holds.
+            keyboard.sendChord(keys.paste);
+            connection_.roundtrip();
+        }
+        guard->restore();
+        if (!text) {
+            return {FixOutcome::Failed, "the copied text could not be read; nothing was changed"};
+        }
+        if (!selected) {
+            return {FixOutcome::NothingSelected, "nothing is selected"};
+        }
+        return {FixOutcome::Failed, "the clipboard could not be taken; nothing was changed"};
+    }
+    keyboard.sendChord(keys.paste);
+    const PasteFetch fetch = guard->waitForPaste([&] {
+        say(programName(program) + " has not taken the paste after " + seconds(timeouts_.paste) +
+            "; the conversion stays on the clipboard for it up to " +
+            seconds(timeouts_.pasteGrace) + " more, then the clipboard is put back");
+    });
+    if (fetch == PasteFetch::NotFetched) {
+        return {FixOutcome::Failed,
+                programName(program) + " took no paste; the clipboard is as it was before"};
+    }
+    return {FixOutcome::Replaced, {}};
+}
+
+int statusOf(FixOutcome outcome) {
+    return outcome == FixOutcome::Replaced || outcome == FixOutcome::LeftOnClipboard ? 0 : 1;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names) {
+        text += (text.empty() ? "" : ", ") + name;
+    }
+    return text;
+}
+
+} // namespace
+
+int fixSelection(Direction direction, const FixTimeouts& timeouts) {
+    // A client that stops reading a transfer must not end the fix.
+    std::signal(SIGPIPE, SIG_IGN);
+    WaylandConnection connection;
+    if (!connection.connected()) {
+        const char* display = std::getenv("WAYLAND_DISPLAY");
+        say(std::string("fixing the selection needs a Wayland compositor, and ") +
+            (display ? "the display " + std::string(display) + " cannot be reached"
+                     : "WAYLAND_DISPLAY is not set"));
+        return 1;
+    }
+    if (const auto missing = connection.missingProtocols(); !missing.empty()) {
+        say("the compositor does not offer " + joined(missing) +
+            ", which fixing the selection needs; nothing was changed");
+        return 1;
+    }
+    SelectionFixer fixer(connection, direction, timeouts);
+    const FixResult result = fixer.run();
+    if (!result.message.empty()) {
+        say(result.message);
+    }
+    const int status = statusOf(result.outcome);
+    if (keepSourcesAlive(connection, fixer.sourcesToKeep()) == KeptBy::DetachedChild) {
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    return status;
+}
+
+} // namespace sorviken::desktop::wayland

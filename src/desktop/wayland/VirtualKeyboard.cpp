@@ -1,0 +1,137 @@
+#include "VirtualKeyboard.h"
+
+#include "virtual-keyboard-unstable-v1-client.h"
+
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace sorviken::desktop::wayland {
+
+namespace {
+
+// Evdev key codes are X key codes less 8.
+constexpr std::uint32_t kEvdevOffset = 8;
+
+// The keymap text in a sealed memory file, as the compositor maps it;
+// -1 when it cannot be made.
+int keymapFile(const char* text, std::size_t size) {
+    const int file = memfd_create("sorviken-keymap", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (file < 0) {
+        return -1;
+    }
+    std::size_t written = 0;
+    while (written < size) {
+        const ssize_t put = write(file, text + written, size - written);
+        if (put <= 0) {
+            close(file);
+            return -1;
+        }
+        written += static_cast<std::size_t>(put);
+    }
+    fcntl(file, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+    return file;
+}
+
+} // namespace
+
+VirtualKeyboard::VirtualKeyboard(WaylandConnection& connection) : connection_(connection) {
+    context_ = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+    const xkb_rule_names names = {"evdev", "pc105", "us", "", ""};
+    keymap_ = context_ ? xkb_keymap_new_from_names(context_, &names, XKB_KEYMAP_COMPILE_NO_FLAGS)
+                       : nullptr;
+    if (keymap_ == nullptr) {
+        error_ = "the US keyboard map cannot be compiled (is xkb-data installed?)";
+        return;
+    }
+    char* text = xkb_keymap_get_as_string(keymap_, XKB_KEYMAP_FORMAT_TEXT_V1);
+    const std::size_t size = text ? std::strlen(text) + 1 : 0;
+    const int file = text ? keymapFile(text, size) : -1;
+    std::free(text);
+    if (file < 0) {
+        error_ = "the keyboard map cannot be handed to the compositor";
+        return;
+    }
+    keyboard_ = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(
+        connection.virtualKeyboards(), connection.seat());
+    zwp_virtual_keyboard_v1_keymap(keyboard_, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, file,
+                                   static_cast<std::uint32_t>(size));
+    close(file);
+    // A compositor that refuses us a keyboard says so with a protocol error.
+    if (!connection.roundtrip()) {
+        error_ = "the compositor refused a virtual keyboard";
+    }
+}
+
+VirtualKeyboard::~VirtualKeyboard() {
+    if (keyboard_ != nullptr) {
+        zwp_virtual_keyboard_v1_destroy(keyboard_);
+        connection_.flush();
+    }
+    xkb_keymap_unref(keymap_);
+    xkb_context_unref(context_);
+}
+
+std::optional<VirtualKeyboard::Key> VirtualKeyboard::keyOf(std::uint32_t keysym) const {
+    const xkb_keycode_t last = xkb_keymap_max_keycode(keymap_);
+    for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap_); code <= last; ++code) {
+        for (xkb_level_index_t level = 0; level < 2; ++level) {
+            const xkb_keysym_t* symbols = nullptr;
+            const int count = xkb_keymap_key_get_syms_by_level(keymap_, code, 0, level, &symbols);
+            for (int i = 0; i < count; ++i) {
+                if (symbols[i] == keysym) {
+                    return Key{code - kEvdevOffset, level == 1};
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::uint32_t VirtualKeyboard::modifierMask(std::uint16_t modifiers) const {
+    std::uint32_t mask = 0;
+    const auto add = [&](std::uint16_t bit, const char* name) {
+        const xkb_mod_index_t index = xkb_keymap_mod_get_index(keymap_, name);
+        if ((modifiers & bit) != 0 && index != XKB_MOD_INVALID) {
+            mask |= 1u << index;
+        }
+    };
+    add(kShiftModifier, XKB_MOD_NAME_SHIFT);
+    add(kControlModifier, XKB_MOD_NAME_CTRL);
+    add(kAltModifier, XKB_MOD_NAME_ALT);
+    add(kSuperModifier, XKB_MOD_NAME_LOGO);
+    return mask;
+}
+
+std::uint32_t VirtualKeyboard::nextTime() {
+    // Any clock will do, as long as it runs forward for this keyboard.
+    time_ = std::max(
+        time_ + 1, static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  Clock::now().time_since_epoch())
+                                                  .count()));
+    return time_;
+}
+
+bool VirtualKeyboard::sendChord(const Hotkey& chord) {
+    const auto key = error_.empty() ? keyOf(chord.keysym) : std::nullopt;
+    if (!key) {
+        return false;
+    }
+    const std::uint32_t mask = modifierMask(chord.modifiers | (key->shifted ? kShiftModifier : 0));
+    zwp_virtual_keyboard_v1_modifiers(keyboard_, mask, 0, 0, 0);
+    zwp_virtual_keyboard_v1_key(keyboard_, nextTime(), key->evdevCode,
+                                WL_KEYBOARD_KEY_STATE_PRESSED);
+    zwp_virtual_keyboard_v1_key(keyboard_, nextTime(), key->evdevCode,
+                                WL_KEYBOARD_KEY_STATE_RELEASED);
+    zwp_virtual_keyboard_v1_modifiers(keyboard_, 0, 0, 0, 0);
+    return connection_.roundtrip();
+}
+
+} // namespace sorviken::desktop::wayland

@@ -1,0 +1,57 @@
+#pragma once
+
+// Key chords sent to the focused program through a virtual keyboard of our
+// own, with a US keymap from xkbcommon, so that the keys of every chord are
+// found whatever layout the user types with. The chord's modifiers go out
+// as the keyboard's modifier state, then the key: the compositor hands the
+// focused program our keyboard's state with our key, so a modifier the
+// user still holds on their own keyboard does not join the chord.
+
+#include "Hotkey.h"
+#include "WaylandConnection.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct xkb_context;
+struct xkb_keymap;
+struct zwp_virtual_keyboard_v1;
+
+namespace sorviken::desktop::wayland {
+
+class VirtualKeyboard {
+public:
+    explicit VirtualKeyboard(WaylandConnection& connection);
+    ~VirtualKeyboard();
+    VirtualKeyboard(const VirtualKeyboard&) = delete;
+    VirtualKeyboard& operator=(const VirtualKeyboard&) = delete;
+
+    // Empty when the keyboard is ready; otherwise why not.
+    const std::string& error() const { return error_; }
+
+    // Whether the keymap has the chord's key.
+    bool canSend(const Hotkey& chord) const { return error_.empty() && keyOf(chord.keysym); }
+
+    // Presses the chord's modifiers and key, then releases them; false, with
+    // nothing sent, when the keymap has no key for it.
+    bool sendChord(const Hotkey& chord);
+
+private:
+    struct Key {
+        std::uint32_t evdevCode = 0;
+        bool shifted = false; // the key symbol is on the key's Shift level
+    };
+    std::optional<Key> keyOf(std::uint32_t keysym) const;
+    std::uint32_t modifierMask(std::uint16_t modifiers) const;
+    std::uint32_t nextTime();
+
+    WaylandConnection& connection_;
+    xkb_context* context_ = nullptr;
+    xkb_keymap* keymap_ = nullptr;
+    zwp_virtual_keyboard_v1* keyboard_ = nullptr;
+    std::uint32_t time_ = 0;
+    std::string error_;
+};
+
+} // namespace sorviken::desktop::wayland
