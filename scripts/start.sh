@@ -26,4 +26,4 @@ fi
 bash scripts/setup.sh
 cmake --preset default >/dev/null
 cmake --build --preset default --target sorviken -j "$(nproc)"
-exec ./build/src/window/sorviken "$@"
+exec ./build/src/app/sorviken "$@"

@@ -14,7 +14,7 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 rounds=${2:-3}
 bytes=${3:-10000000}
-program=$build/src/window/sorviken
+program=$build/src/app/sorviken
 text_tool=$build/bench/support/bench_mixed_text
 filter=$build/src/cli/sorviken-convert
 for binary in "$program" "$text_tool" "$filter"; do

@@ -10,7 +10,7 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 build=${1:-build}
 rounds=${2:-15}
-program=$build/src/window/sorviken
+program=$build/src/app/sorviken
 bare=$build/bench/window/bench_bare_editor
 for binary in "$program" "$bare"; do
     [ -x "$binary" ] || { echo "missing $binary: build the project first" >&2; exit 2; }
