@@ -48,8 +48,13 @@ inline std::string directionChoices(std::string_view conjunction) {
     std::string choices;
     for (std::size_t i = 0; i < kDirectionOptions.size(); ++i) {
         if (i > 0) {
-            choices += i + 1 == kDirectionOptions.size() ? " " + std::string(conjunction) + " "
-                                                         : std::string(", ");
+            // Appended piece by piece: GCC 12 takes `" " + std::string(...)`
+            // for an overlapping copy (-Wrestrict) when it inlines it here.
+            if (i + 1 == kDirectionOptions.size()) {
+                choices.append(" ").append(conjunction).append(" ");
+            } else {
+                choices.append(", ");
+            }
         }
         choices += directionOptionSpelling(kDirectionOptions[i]);
     }
