@@ -1,11 +1,12 @@
 #include "Background.h"
 
+#include "DesktopActions.h"
 #include "Hotkey.h"
 #include "Messages.h"
 #include "RuntimeDirectory.h"
+#include "SessionPlatform.h"
 #include "SingleInstance.h"
 #include "TrayMenu.h"
-#include "x11/GlobalHotkey.h"
 
 #include <QApplication>
 
@@ -72,29 +73,33 @@ int runInBackground(const DesktopRequest& request, const std::function<void()>& 
     // Closing the window leaves the program running in the background.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
-    TrayMenu tray(request, openWindow, onX11);
+    std::string noPlatform;
+    const std::unique_ptr<DesktopPlatform> platform =
+        platformForSession(processEnvironment, noPlatform);
+    DesktopActions actions(request, platform ? platform->clipboardReader() : ClipboardReader{},
+                           openWindow);
+    TrayMenu tray(actions, platform != nullptr);
     const bool hasTray = tray.showIcon();
 
-    std::unique_ptr<x11::GlobalHotkey> hotkey;
+    std::string hotkeyError = noPlatform;
+    const std::unique_ptr<SessionHotkey> hotkey =
+        platform ? platform->holdHotkey(*parsed.hotkey, hotkeyError) : nullptr;
     std::string running;
-    if (onX11) {
-        hotkey = std::make_unique<x11::GlobalHotkey>();
-        std::string error;
-        if (!hotkey->grab(*parsed.hotkey, error)) {
-            say(error);
-            return 1;
-        }
-        QObject::connect(hotkey.get(), &x11::GlobalHotkey::pressed, &tray, &TrayMenu::fixSelection);
+    if (hotkey) {
+        QObject::connect(hotkey.get(), &SessionHotkey::pressed, &actions,
+                         &DesktopActions::fixSelection);
         instance.setHotkeyText(QString::fromStdString(parsed.hotkey->text));
         running = "running in the background: " + parsed.hotkey->text + " fixes the selection" +
                   (hasTray ? "; the tray icon has the other actions" : "");
+    } else if (platform && platform->holdsHotkeys()) {
+        // The key is taken, or the keyboard lacks it: the user asked for it.
+        say(hotkeyError);
+        return 1;
     } else if (hasTray) {
-        running = "running in the background: the hotkey and fixing the selection need an X11 "
-                  "session; the tray icon still fixes the clipboard";
+        running = "running in the background without a hotkey: " + hotkeyError +
+                  "; the tray icon has the actions";
     } else {
-        say("the hotkey and fixing the selection need an X11 session, and this desktop has no "
-            "tray for the clipboard action");
+        say(hotkeyError + "; and this desktop has no tray for the other actions");
         return 1;
     }
     // Listening last, so that a later start learns the hotkey actually held.

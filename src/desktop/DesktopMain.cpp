@@ -2,7 +2,7 @@
 
 #include "GraphicalSession.h"
 #include "Messages.h"
-#include "x11/FixSelection.h"
+#include "SessionPlatform.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -38,8 +38,15 @@ int runWithoutWindow(const DesktopRequest& request) {
         return show(desktopHelp());
     case DesktopRequest::Action::ShowVersion:
         return show(desktopVersion());
-    case DesktopRequest::Action::FixSelection:
-        return x11::fixSelection(request.direction);
+    case DesktopRequest::Action::FixSelection: {
+        std::string noPlatform;
+        const auto platform = platformForSession(processEnvironment, noPlatform);
+        if (!platform) {
+            say("fixing the selection needs a graphical session: " + noPlatform);
+            return 1;
+        }
+        return platform->fixSelection(request.direction);
+    }
     case DesktopRequest::Action::OpenWindow:
     case DesktopRequest::Action::Background:
     case DesktopRequest::Action::Refuse:

@@ -21,6 +21,26 @@
 namespace sorviken::desktop {
 namespace {
 
+// The tray as the background program builds it: the actions, and the menu
+// that shows them. Reads the clipboard through QClipboard unless a test
+// gives a reader.
+struct Tray {
+    Tray(std::function<void()> openWindow, bool canFixSelection)
+        : actions({}, {}, std::move(openWindow)), view(actions, canFixSelection) {}
+
+    QMenu& menu() { return view.menu(); }
+    void setClipboardReader(ClipboardReader reader, std::chrono::milliseconds limit) {
+        actions.setClipboardReader(std::move(reader), limit);
+    }
+    void setFixCommand(const QString& program, const QStringList& arguments) {
+        actions.setFixCommand(program, arguments);
+    }
+    void fixClipboard() { actions.fixClipboard(); }
+
+    DesktopActions actions;
+    TrayMenu view;
+};
+
 class TrayMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,7 +58,7 @@ protected:
         }
     }
 
-    QAction* item(TrayMenu& tray, const char* caption) {
+    QAction* item(Tray& tray, const char* caption) {
         for (QAction* action : tray.menu().actions()) {
             if (action->text() == QString::fromUtf8(caption)) {
                 return action;
@@ -69,8 +89,7 @@ protected:
 };
 
 TEST_F(TrayMenuTest, OffersTheFiveItemsInOrderWithSeparators) {
-    TrayMenu tray(
-        {}, [] {}, true);
+    Tray tray([] {}, true);
     QStringList shown;
     for (QAction* action : tray.menu().actions()) {
         shown << (action->isSeparator() ? QStringLiteral("—") : action->text());
@@ -81,18 +100,15 @@ TEST_F(TrayMenuTest, OffersTheFiveItemsInOrderWithSeparators) {
 }
 
 TEST_F(TrayMenuTest, FixingTheSelectionIsOffOutsideX11) {
-    TrayMenu withX11(
-        {}, [] {}, true);
-    TrayMenu withoutX11(
-        {}, [] {}, false);
+    Tray withX11([] {}, true);
+    Tray withoutX11([] {}, false);
     EXPECT_TRUE(item(withX11, "Исправить выделенное")->isEnabled());
     EXPECT_FALSE(item(withoutX11, "Исправить выделенное")->isEnabled());
     EXPECT_TRUE(item(withoutX11, "Исправить буфер обмена")->isEnabled());
 }
 
 TEST_F(TrayMenuTest, FixClipboardConvertsItsTextInPlace) {
-    TrayMenu tray(
-        {}, [] {}, true);
+    Tray tray([] {}, true);
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QString::fromUtf8("Ghbdtn/ Rfr ltkf? руддщ"));
     item(tray, "Исправить буфер обмена")->trigger();
@@ -114,8 +130,7 @@ void PrintTo(const ReadCase& readCase, std::ostream* out) {
 class TrayMenuReadTest : public TrayMenuTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(TrayMenuReadTest, LeavesTheConversionOrTheClipboardAsItWas) {
-    TrayMenu tray(
-        {}, [] {}, true);
+    Tray tray([] {}, true);
     const ClipboardRead given = GetParam().read;
     tray.setClipboardReader([given](std::chrono::milliseconds, int) { return given; },
                             std::chrono::seconds(3));
@@ -142,8 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrayMenuTest, AWaitingReadLeavesTheEventLoopRunningAndRunsAlone) {
-    TrayMenu tray(
-        {}, [] {}, true);
+    Tray tray([] {}, true);
     std::atomic<int> reads = 0;
     std::binary_semaphore ownerAnswers(0);
     tray.setClipboardReader(
@@ -174,8 +188,7 @@ TEST_F(TrayMenuTest, AWaitingReadLeavesTheEventLoopRunningAndRunsAlone) {
 }
 
 TEST_F(TrayMenuTest, QuitWhileAReadWaitsStopsItAndLeavesTheClipboard) {
-    TrayMenu tray(
-        {}, [] {}, true);
+    Tray tray([] {}, true);
     std::atomic<bool> started = false;
     std::atomic<bool> woken = false;
     // An owner that never answers: only the wake descriptor ends the wait
@@ -200,8 +213,7 @@ TEST_F(TrayMenuTest, QuitWhileAReadWaitsStopsItAndLeavesTheClipboard) {
 }
 
 TEST_F(TrayMenuTest, TheClipboardIsLeftToAFixOfTheSelectionThatRuns) {
-    TrayMenu tray(
-        {}, [] {}, true);
+    Tray tray([] {}, true);
     const QString started = config_.filePath("started");
     tray.setFixCommand("/bin/sh", {"-c",
                                    "trap 'exit 0' TERM; echo >\"$0\"; "
@@ -226,8 +238,7 @@ TEST_F(TrayMenuTest, TheClipboardIsLeftToAFixOfTheSelectionThatRuns) {
 }
 
 TEST_F(TrayMenuTest, QuitWhileAFixRunsLetsItPutTheClipboardBackFirst) {
-    TrayMenu tray(
-        {}, [] {}, true);
+    Tray tray([] {}, true);
     const QString started = config_.filePath("started");
     const QString putBack = config_.filePath("put-back");
     // A fix that puts the clipboard back when it is asked to end, and
@@ -249,16 +260,14 @@ TEST_F(TrayMenuTest, QuitWhileAFixRunsLetsItPutTheClipboardBackFirst) {
 }
 
 TEST_F(TrayMenuTest, OpenWindowCallsTheWindowsOpener) {
-    TrayMenu tray(
-        {}, [this] { ++windowsOpened_; }, true);
+    Tray tray([this] { ++windowsOpened_; }, true);
     item(tray, "Открыть окно")->trigger();
     EXPECT_EQ(windowsOpened_, 1);
 }
 
 TEST_F(TrayMenuTest, AutostartItemWritesAndRemovesTheEntryAndShowsItsState) {
     {
-        TrayMenu tray(
-            {}, [] {}, true);
+        Tray tray([] {}, true);
         QAction* autostart = item(tray, "Запускать при входе");
         ASSERT_TRUE(autostart->isCheckable());
         EXPECT_FALSE(autostart->isChecked());
@@ -266,8 +275,7 @@ TEST_F(TrayMenuTest, AutostartItemWritesAndRemovesTheEntryAndShowsItsState) {
         EXPECT_TRUE(std::filesystem::is_regular_file(entry()));
     }
     // A later start shows the entry that is there.
-    TrayMenu later(
-        {}, [] {}, true);
+    Tray later([] {}, true);
     QAction* autostart = item(later, "Запускать при входе");
     EXPECT_TRUE(autostart->isChecked());
     autostart->trigger();

@@ -263,10 +263,6 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
     return {FixOutcome::Replaced, {}};
 }
 
-int statusOf(FixOutcome outcome) {
-    return outcome == FixOutcome::Replaced || outcome == FixOutcome::LeftOnClipboard ? 0 : 1;
-}
-
 } // namespace
 
 int fixSelection(Direction direction, const FixTimeouts& timeouts) {
@@ -284,7 +280,7 @@ int fixSelection(Direction direction, const FixTimeouts& timeouts) {
     if (!result.message.empty()) {
         say(result.message);
     }
-    const int status = statusOf(result.outcome);
+    const int status = exitStatusOf(result.outcome);
     if (keepSelectionsAlive(x, fixer.ownersToKeep()) == KeptBy::DetachedChild) {
         std::fflush(nullptr);
         _exit(status);

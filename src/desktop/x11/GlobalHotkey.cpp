@@ -11,7 +11,7 @@
 
 namespace sorviken::desktop::x11 {
 
-GlobalHotkey::GlobalHotkey(QObject* parent) : QObject(parent) {
+GlobalHotkey::GlobalHotkey(QObject* parent) : SessionHotkey(parent) {
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
         connection_ = x11->connection();
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;

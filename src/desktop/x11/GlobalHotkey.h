@@ -5,11 +5,11 @@
 // so that it works whether Caps Lock or Num Lock is on. Only presses of the
 // grabbed key reach us; no other keystroke does.
 
+#include "DesktopPlatform.h"
 #include "Hotkey.h"
 #include "HotkeyKeycode.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QObject>
 
 #include <xcb/xcb.h>
 
@@ -18,7 +18,7 @@
 
 namespace sorviken::desktop::x11 {
 
-class GlobalHotkey : public QObject, public QAbstractNativeEventFilter {
+class GlobalHotkey : public SessionHotkey, public QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:
@@ -31,9 +31,6 @@ public:
     bool grab(const Hotkey& hotkey, std::string& error);
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-
-signals:
-    void pressed();
 
 private:
     void ungrab();

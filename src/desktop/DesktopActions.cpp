@@ -1,0 +1,223 @@
+#include "DesktopActions.h"
+
+#include "Autostart.h"
+#include "Messages.h"
+#include "UnicodeConversion.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStringDecoder>
+
+#include <cstdio>
+
+namespace sorviken::desktop {
+
+namespace {
+
+// How long a fix that is asked to end may take to put the clipboard back.
+constexpr int kFinishMilliseconds = 5000;
+
+// Said by both ways of reading the clipboard.
+constexpr std::string_view kNoText = "the clipboard holds no text";
+
+// messageText as a QString, for the log and the balloon alike.
+QString qtMessageText(std::string_view message) {
+    return QString::fromStdString(messageText(message));
+}
+
+// How long the clipboard's owner may take to give its text to the clipboard
+// action: a program that answers at all does so at once.
+constexpr std::chrono::milliseconds kClipboardReadLimit = std::chrono::seconds(3);
+
+} // namespace
+
+DesktopActions::DesktopActions(const DesktopRequest& request, ClipboardReader clipboardReader,
+                               std::function<void()> openWindow, QObject* parent)
+    : QObject(parent), request_(request), openWindow_(std::move(openWindow)),
+      fixProgram_(QCoreApplication::applicationFilePath()),
+      fixArguments_({"--fix-selection", "--full"}), clipboardReader_(std::move(clipboardReader)),
+      clipboardLimit_(kClipboardReadLimit) {}
+
+DesktopActions::~DesktopActions() {
+    clipboardRead_.reset();
+    finishFixing();
+}
+
+void DesktopActions::setFixCommand(const QString& program, const QStringList& arguments) {
+    fixProgram_ = program;
+    fixArguments_ = arguments;
+}
+
+void DesktopActions::setClipboardReader(ClipboardReader reader, std::chrono::milliseconds limit) {
+    clipboardReader_ = std::move(reader);
+    clipboardLimit_ = limit;
+}
+
+void DesktopActions::openWindow() {
+    openWindow_();
+}
+
+void DesktopActions::tell(const QString& message, bool isError) {
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    emit told(message, isError);
+}
+
+bool DesktopActions::autostartEnabled() const {
+    return desktop::autostartEnabled(processEnvironment);
+}
+
+bool DesktopActions::setAutostart(bool enabled) {
+    std::string error;
+    if (!setAutostartEnabled(processEnvironment, enabled, backgroundCommand(), error)) {
+        tell(QString::fromStdString(messageText(error)), true);
+        return false;
+    }
+    return true;
+}
+
+void DesktopActions::finishFixing() {
+    if (!fixing_) {
+        return;
+    }
+    // Destroying a running QProcess kills it (SIGKILL), which would leave
+    // the fixed text on the clipboard in place of the user's.
+    QProcess* running = fixing_.get();
+    running->terminate();
+    if (!running->waitForFinished(kFinishMilliseconds) && fixing_) {
+        say("the running fix did not end when asked to; it is stopped, and the clipboard may "
+            "hold its text");
+        fixing_->kill();
+        fixing_->waitForFinished(kFinishMilliseconds);
+    }
+    fixing_.reset();
+}
+
+void DesktopActions::quit() {
+    // A read that still runs has changed nothing yet: it is simply stopped.
+    clipboardRead_.reset();
+    finishFixing();
+    QCoreApplication::quit();
+}
+
+void DesktopActions::fixSelection() {
+    // A press while a fix runs, or the key's auto-repeat, starts no second one.
+    if (fixing_) {
+        return;
+    }
+    // The fix puts the clipboard back when it is done, and the clipboard
+    // action would write its text in between.
+    if (clipboardRead_) {
+        tell(qtMessageText("the clipboard is being fixed; the selection was left as it was, "
+                           "press the key again in a moment"),
+             true);
+        return;
+    }
+    // A process of its own, so that it can leave the clipboard served by a
+    // child of its own when no clipboard manager takes it.
+    fixing_ = std::make_unique<QProcess>();
+    fixing_->setProcessChannelMode(QProcess::MergedChannels);
+    connect(fixing_.get(), &QProcess::finished, this, [this](int status, QProcess::ExitStatus) {
+        const QString said = QString::fromLocal8Bit(fixing_->readAll()).trimmed();
+        if (!said.isEmpty()) {
+            tell(said, status != 0);
+        } else if (status == 0) {
+            // For the session's log only: a fix that went well needs no balloon.
+            say("the selection was fixed");
+        }
+        fixing_.release()->deleteLater();
+    });
+    connect(fixing_.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            tell(QString::fromStdString(messageText(fixing_->errorString().toStdString())), true);
+            fixing_.release()->deleteLater();
+        }
+    });
+    fixing_->start(fixProgram_, fixArguments_);
+}
+
+void DesktopActions::fixClipboard() {
+    // One read at a time: the item is off while one runs.
+    if (clipboardRead_) {
+        return;
+    }
+    // The fix has the clipboard in its care until it puts it back.
+    if (fixing_) {
+        tell(qtMessageText("the selection is being fixed; the clipboard was left as it was"), true);
+        return;
+    }
+    if (!clipboardReader_) {
+        QString text = QGuiApplication::clipboard()->text();
+        if (text.isEmpty()) {
+            tell(qtMessageText(kNoText), true);
+            return;
+        }
+        replaceClipboardText(std::move(text));
+        return;
+    }
+    clipboardRead_ = std::make_unique<ClipboardReadTask>(
+        clipboardReader_, clipboardLimit_,
+        [this](ClipboardRead read) { finishClipboardRead(std::move(read)); });
+    emit clipboardReadChanged(true);
+}
+
+void DesktopActions::finishClipboardRead(ClipboardRead read) {
+    // Its thread has ended; it is deleted once this call is over.
+    clipboardRead_.release()->deleteLater();
+    emit clipboardReadChanged(false);
+    const std::string leftAlone = "; the clipboard was left as it was";
+    using Outcome = ClipboardRead::Outcome;
+    switch (read.outcome) {
+    case Outcome::Text: {
+        // Kept byte for byte or not at all: a decoder that replaced broken
+        // bytes would put text back that the user never had.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        QString text = decoder.decode(QByteArrayView(read.utf8));
+        if (decoder.hasError()) {
+            tell(qtMessageText("the clipboard's text is not valid UTF-8" + leftAlone), true);
+            return;
+        }
+        replaceClipboardText(std::move(text));
+        return;
+    }
+    case Outcome::NoText:
+        tell(qtMessageText(kNoText), true);
+        return;
+    case Outcome::NoAnswer: {
+        const QString seconds =
+            QString::number(static_cast<double>(clipboardLimit_.count()) / 1000.0);
+        tell(qtMessageText("the program that owns the clipboard did not answer in " +
+                           seconds.toStdString() + " s" + leftAlone),
+             true);
+        return;
+    }
+    case Outcome::Replaced:
+        tell(qtMessageText("another program took the clipboard while it was read" + leftAlone),
+             true);
+        return;
+    case Outcome::NoDisplay:
+        tell(qtMessageText("the display could not be reached" + leftAlone), true);
+        return;
+    case Outcome::Cancelled:
+        return;
+    }
+}
+
+void DesktopActions::replaceClipboardText(QString text) {
+    convertUtf16(Direction::Full, std::span<char16_t>(reinterpret_cast<char16_t*>(text.data()),
+                                                      static_cast<std::size_t>(text.size())));
+    // Qt's own connection serves it from here on, as any copy of ours.
+    QGuiApplication::clipboard()->setText(text);
+}
+
+std::vector<std::string> DesktopActions::backgroundCommand() const {
+    std::vector<std::string> command = {QCoreApplication::applicationFilePath().toStdString(),
+                                        "--background"};
+    if (request_.hotkey != kDefaultHotkey) {
+        command.push_back("--hotkey");
+        command.push_back(request_.hotkey);
+    }
+    return command;
+}
+
+} // namespace sorviken::desktop

@@ -1,0 +1,53 @@
+#pragma once
+
+// What every window system's fix of the selection has in common: its
+// outcomes, the exit status each gives, and its time limits.
+
+#include <chrono>
+#include <string>
+
+namespace sorviken::desktop {
+
+enum class FixOutcome {
+    Replaced,        // the selection was replaced by its conversion
+    LeftOnClipboard, // a terminal: the conversion is on the clipboard
+    NothingSelected, // nothing changed
+    Failed,          // nothing changed; see message
+};
+
+struct FixResult {
+    FixOutcome outcome = FixOutcome::Failed;
+    std::string message; // what to tell the user, if anything
+};
+
+struct FixTimeouts {
+    // How long another fix on the display is waited for.
+    std::chrono::milliseconds otherFix{10000};
+    // How long keys still held from a shortcut are waited for.
+    std::chrono::milliseconds keysHeld{3000};
+    // How long the clipboard's owner may take for each of its formats.
+    std::chrono::milliseconds perTarget{3000};
+    // How long a program may take to answer the copy key; while it has not
+    // answered a ping sent after the key, it is busy, perhaps copying a
+    // large selection, and is waited for up to `copyWhileBusy`. After its
+    // answer, `copySettle` more for the copy itself.
+    std::chrono::milliseconds copy{1500};
+    std::chrono::milliseconds copyWhileBusy{20000};
+    std::chrono::milliseconds copySettle{500};
+    // How long a program may take to fetch the paste before the user is
+    // told, and how long it is served in all before the old clipboard goes
+    // back regardless.
+    std::chrono::milliseconds paste{3000};
+    std::chrono::milliseconds pasteGrace{30000};
+    // After the paste's fetch, how long no further request must come
+    // before the old clipboard goes back.
+    std::chrono::milliseconds quiet{150};
+};
+
+// 0 when the text was converted (in place, or onto a terminal's
+// clipboard), 1 otherwise.
+inline int exitStatusOf(FixOutcome outcome) {
+    return outcome == FixOutcome::Replaced || outcome == FixOutcome::LeftOnClipboard ? 0 : 1;
+}
+
+} // namespace sorviken::desktop

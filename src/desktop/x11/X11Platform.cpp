@@ -1,0 +1,25 @@
+#include "X11Platform.h"
+
+#include "ClipboardTextRead.h"
+#include "FixSelection.h"
+#include "GlobalHotkey.h"
+
+namespace sorviken::desktop::x11 {
+
+int X11Platform::fixSelection(Direction direction) {
+    return x11::fixSelection(direction);
+}
+
+std::unique_ptr<SessionHotkey> X11Platform::holdHotkey(const Hotkey& hotkey, std::string& error) {
+    auto held = std::make_unique<GlobalHotkey>();
+    if (!held->grab(hotkey, error)) {
+        return nullptr;
+    }
+    return held;
+}
+
+ClipboardReader X11Platform::clipboardReader() const {
+    return readClipboardText;
+}
+
+} // namespace sorviken::desktop::x11
