@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace sorviken::desktop::wayland {
 
@@ -19,6 +21,13 @@ namespace {
 
 // Evdev key codes are X key codes less 8.
 constexpr std::uint32_t kEvdevOffset = 8;
+// The keys of the US keymap that hold each modifier, by evdev code.
+constexpr std::pair<std::uint16_t, std::uint32_t> kModifierKeys[] = {
+    {kControlModifier, 29}, // KEY_LEFTCTRL
+    {kShiftModifier, 42},   // KEY_LEFTSHIFT
+    {kAltModifier, 56},     // KEY_LEFTALT
+    {kSuperModifier, 125},  // KEY_LEFTMETA
+};
 
 // The keymap text in a sealed memory file, as the compositor maps it;
 // -1 when it cannot be made.
@@ -124,12 +133,27 @@ bool VirtualKeyboard::sendChord(const Hotkey& chord) {
     if (!key) {
         return false;
     }
-    const std::uint32_t mask = modifierMask(chord.modifiers | (key->shifted ? kShiftModifier : 0));
-    zwp_virtual_keyboard_v1_modifiers(keyboard_, mask, 0, 0, 0);
+    const std::uint16_t modifiers = chord.modifiers | (key->shifted ? kShiftModifier : 0);
+    // As a hardware keyboard does: each modifier's key goes down, and the
+    // state that follows, then the key; some toolkits (Qt) go by the state,
+    // others by the modifier keys.
+    std::vector<std::uint32_t> held;
+    std::uint16_t state = 0;
+    for (const auto& [bit, code] : kModifierKeys) {
+        if ((modifiers & bit) != 0) {
+            zwp_virtual_keyboard_v1_key(keyboard_, nextTime(), code, WL_KEYBOARD_KEY_STATE_PRESSED);
+            state |= bit;
+            zwp_virtual_keyboard_v1_modifiers(keyboard_, modifierMask(state), 0, 0, 0);
+            held.push_back(code);
+        }
+    }
     zwp_virtual_keyboard_v1_key(keyboard_, nextTime(), key->evdevCode,
                                 WL_KEYBOARD_KEY_STATE_PRESSED);
     zwp_virtual_keyboard_v1_key(keyboard_, nextTime(), key->evdevCode,
                                 WL_KEYBOARD_KEY_STATE_RELEASED);
+    for (auto code = held.rbegin(); code != held.rend(); ++code) {
+        zwp_virtual_keyboard_v1_key(keyboard_, nextTime(), *code, WL_KEYBOARD_KEY_STATE_RELEASED);
+    }
     zwp_virtual_keyboard_v1_modifiers(keyboard_, 0, 0, 0, 0);
     return connection_.roundtrip();
 }

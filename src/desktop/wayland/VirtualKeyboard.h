@@ -2,10 +2,11 @@
 
 // Key chords sent to the focused program through a virtual keyboard of our
 // own, with a US keymap from xkbcommon, so that the keys of every chord are
-// found whatever layout the user types with. The chord's modifiers go out
-// as the keyboard's modifier state, then the key: the compositor hands the
-// focused program our keyboard's state with our key, so a modifier the
-// user still holds on their own keyboard does not join the chord.
+// found whatever layout the user types with. A chord goes out as from a
+// hardware keyboard: the modifier keys and state first, then the key. The
+// compositor hands the focused program our keyboard's state with our key,
+// so a modifier the user still holds on their own keyboard does not join
+// the chord.
 
 #include "Hotkey.h"
 #include "WaylandConnection.h"

@@ -27,17 +27,17 @@ esac
 command -v "${command[1]}" >/dev/null || fail "$editor is missing: run scripts/setup.sh"
 
 start_sway
+hold_keyboard "$keys_tool"
 start_program "$editor" "${command[@]}"
 editor_pid=$program_pid
 has_focus() { observed=$(focused_app_id_of "$editor_pid") || return 1; }
 wait_until "$editor to have the focus" has_focus
 log "$editor has the focus as $observed"
 
-# wtype types the text; its first key after another keyboard was used is
-# lost, so a Shift alone goes first. Its chords with Ctrl are as unreliable
-# (a GTK program copies nothing with them), so the chords go through a US
-# keyboard of the test's own, which sends the modifiers' state and then the
-# key, as a hardware keyboard does.
+# wtype types the text; its first key is lost, so a Shift alone goes first.
+# With Ctrl, a GTK program copies nothing, so the chords go through a US
+# keyboard of the test's own, which sends the modifier keys and state and
+# then the key, as a hardware keyboard does.
 type_text() { run_as_user wtype -M shift -m shift -- "$1"; }
 select_all() { run_as_user "$keys_tool" Ctrl+A; }
 document_is() {
@@ -91,8 +91,14 @@ put_clipboard() {
     esac
 }
 
-type_text 'ghbdtn vbh'
-wait_until "the typed text in $editor" document_is 'ghbdtn vbh'
+# A program may take keys only some time after it has the focus (Qt): what
+# it holds is typed over until it reads back right.
+typed() {
+    select_all
+    type_text "$1"
+    document_is "$1"
+}
+wait_until "the typed text in $editor" typed 'ghbdtn vbh'
 
 case $scenario in
 fix)

@@ -3,12 +3,19 @@
 // programs, while a virtual keyboard with a US keymap that sends the
 // modifiers' state and then the key does.
 //     wayland_send_keys Ctrl+A Ctrl+C ...
+// With --hold it sends nothing and keeps its keyboard until it is ended,
+// as the hardware keyboard of a real session: a headless compositor's seat
+// has no keyboard otherwise, and a program that sees the seat gain one
+// misses the keys sent before it has asked for it (Qt's do).
+//     wayland_send_keys --hold
 
 #include "Hotkey.h"
 #include "wayland/VirtualKeyboard.h"
 #include "wayland/WaylandConnection.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
     using namespace sorviken::desktop;
@@ -18,6 +25,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     wayland::VirtualKeyboard keyboard(connection);
+    if (argc == 2 && std::strcmp(argv[1], "--hold") == 0) {
+        connection.waitFor(wayland::Clock::now() + std::chrono::hours(24),
+                           [&] { return connection.broken(); });
+        return 0;
+    }
     for (int i = 1; i < argc; ++i) {
         const HotkeyParse chord = parseHotkey(argv[i]);
         if (!chord.hotkey) {

@@ -11,6 +11,7 @@ log() { printf '== %s: %s\n' "$test_name" "$*"; }
 
 fail() {
     printf 'FAIL %s: %s\n' "$test_name" "$*" >&2
+    tail -n 5 "$work"/*.log >&2 2>/dev/null || true
     if [ -n "$sway_pid" ] && [ -n "${artifacts:-}" ]; then
         run_as_user grim "$work/shots/failure.png" 2>/dev/null &&
             cp "$work/shots/failure.png" "$artifacts/$test_name-failure.png"
@@ -64,7 +65,7 @@ session_prefix() {
     prefix=("${as_user[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home"
         XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/home/.config"
         WAYLAND_DISPLAY="${session_display:-none}" SWAYSOCK="${sway_socket:-none}"
-        LANG=C.UTF-8 NO_AT_BRIDGE=1)
+        TMPDIR="$work/run" LANG=C.UTF-8 NO_AT_BRIDGE=1)
 }
 
 # run_as_user [NAME=VALUE...] COMMAND...: runs a command in the session.
@@ -119,6 +120,14 @@ start_sway() {
     done
     wait_until "sway to answer" run_as_user swaymsg -t get_version >/dev/null
     log "sway runs on $session_display"
+}
+
+# hold_keyboard KEYS_TOOL: gives the seat a keyboard for the whole session,
+# as a real one has; keyboards that come and go make programs miss keys.
+hold_keyboard() {
+    start_program keyboard "$1" --hold
+    has_keyboard() { run_as_user swaymsg -t get_inputs | grep -q '"type": "keyboard"'; }
+    wait_until "the seat to have a keyboard" has_keyboard
 }
 
 # start_program NAME COMMAND...: starts a program in the session; its pid
