@@ -1,17 +1,31 @@
 #include "ChunkConverter.h"
 
 #include "Windows1251Conversion.h"
+#include "Windows1251Text.h"
 
 namespace sorviken::cli {
 
-ChunkConverter::ChunkConverter(Direction direction, Encoding encoding, std::size_t maxChunkSize)
-    : direction_(direction), encoding_(encoding), utf8_(direction) {
-    if (encoding_ == Encoding::Utf8) {
+ChunkConverter::ChunkConverter(const FilterOptions& options, std::size_t maxChunkSize)
+    : direction_(options.direction), encoding_(options.encoding), utf8_(options.direction) {
+    if (options.automatic) {
+        automatic_.emplace();
+        // A chunk may complete a line held back before it; Cyrillic takes
+        // two bytes for one, so the strings grow to that once and stay.
+        const std::size_t most = detection::AutomaticStream::kLongestSegment + maxChunkSize;
+        automaticOutput_.reserve(2 * most);
+        if (encoding_ == Encoding::Windows1251) {
+            decoded_.reserve(3 * maxChunkSize);
+            judged_.reserve(2 * most);
+        }
+    } else if (encoding_ == Encoding::Utf8) {
         output_.resize(Utf8Converter::outputCapacity(maxChunkSize));
     }
 }
 
 std::string_view ChunkConverter::convert(std::span<char> chunk) {
+    if (automatic_) {
+        return convertAutomatically({chunk.data(), chunk.size()}, false);
+    }
     if (encoding_ == Encoding::Windows1251) {
         convertWindows1251(direction_, chunk);
         return {chunk.data(), chunk.size()};
@@ -21,11 +35,36 @@ std::string_view ChunkConverter::convert(std::span<char> chunk) {
 }
 
 std::string_view ChunkConverter::finish() {
+    if (automatic_) {
+        return convertAutomatically({}, true);
+    }
     if (encoding_ == Encoding::Windows1251) {
         return {};
     }
     const std::size_t written = utf8_.finish(output_.data());
     return {output_.data(), written};
+}
+
+std::string_view ChunkConverter::convertAutomatically(std::string_view chunk, bool last) {
+    automaticOutput_.clear();
+    if (encoding_ == Encoding::Utf8) {
+        automatic_->convert(chunk, automaticOutput_);
+        if (last) {
+            automatic_->finish(automaticOutput_);
+        }
+        return automaticOutput_;
+    }
+    // Windows-1251: each byte is one character, so a chunk is decoded
+    // whole, and the stream gives back whole characters.
+    decoded_.clear();
+    appendWindows1251AsUtf8(chunk, decoded_);
+    judged_.clear();
+    automatic_->convert(decoded_, judged_);
+    if (last) {
+        automatic_->finish(judged_);
+    }
+    appendUtf8AsWindows1251(judged_, automaticOutput_);
+    return automaticOutput_;
 }
 
 } // namespace sorviken::cli

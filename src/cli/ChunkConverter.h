@@ -1,13 +1,17 @@
 #pragma once
 
-// The conversion of one stream of input chunks, in either encoding.
+// The conversion of one stream of input chunks, in either encoding, in one
+// direction of the core or in the automatic one.
 
+#include "AutomaticStream.h"
 #include "CommandLine.h"
 #include "Direction.h"
 #include "Utf8Conversion.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,21 +20,33 @@ namespace sorviken::cli {
 class ChunkConverter {
 public:
     // Chunks are at most `maxChunkSize` bytes.
-    ChunkConverter(Direction direction, Encoding encoding, std::size_t maxChunkSize);
+    ChunkConverter(const FilterOptions& options, std::size_t maxChunkSize);
 
     // Converts a chunk and returns the converted bytes, valid until the next
-    // call. Windows-1251 is converted in place, byte for byte.
+    // call. Windows-1251 in one direction is converted in place, byte for
+    // byte. The automatic direction returns whole lines only (or pieces of
+    // a very long one) and holds back the rest.
     std::string_view convert(std::span<char> chunk);
 
-    // What is still held back at the end of the input (in UTF-8, the start
-    // of a sequence that was cut short), unchanged.
+    // What is still held back at the end of the input: in UTF-8 in one
+    // direction, the start of a sequence that was cut short, unchanged; in
+    // the automatic direction, the last line, converted.
     std::string_view finish();
 
 private:
+    std::string_view convertAutomatically(std::string_view chunk, bool last);
+
     Direction direction_;
     Encoding encoding_;
     Utf8Converter utf8_;
     std::vector<char> output_;
+
+    // The automatic direction's stream, and its text in UTF-8 for
+    // Windows-1251 input.
+    std::optional<detection::AutomaticStream> automatic_;
+    std::string automaticOutput_;
+    std::string decoded_;
+    std::string judged_;
 };
 
 } // namespace sorviken::cli

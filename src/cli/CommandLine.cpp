@@ -112,6 +112,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
         return refuse("no direction given: choose one of " + directionChoices("and"));
     }
     result.options.direction = *directions.chosen();
+    result.options.automatic = directions.automatic();
     for (int i = optind; i < argc; ++i) {
         result.options.files.emplace_back(arguments[i]);
     }
@@ -129,7 +130,10 @@ std::string helpText() {
     return synopsis() +
            R"(Convert text typed while the wrong keyboard layout was active, key by key,
 into what the same keys give on the other layout: ghbdtn becomes привет,
-руддщ becomes hello. Capitals stay capitals.
+руддщ becomes hello. Capitals stay capitals. With --auto, each word is
+judged in its line: one that looks typed on the wrong layout is converted
+the way it was mistyped, and the others, paths and options among them, are
+kept: "I said ghbdtn" becomes "I said привет".
 
 Reads each FILE in turn, or standard input when no FILE is given or FILE
 is -, and writes the converted text to standard output.

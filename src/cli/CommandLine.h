@@ -21,6 +21,9 @@ enum class Encoding {
 
 struct FilterOptions {
     Direction direction = Direction::None;
+    // --auto: each word converted the way it looks mistyped, or kept; the
+    // direction is then not used.
+    bool automatic = false;
     Encoding encoding = Encoding::Utf8;
     std::vector<std::string> files; // empty: standard input; "-" is standard input too
 };

@@ -19,7 +19,7 @@ namespace {
 class FilterRun {
 public:
     explicit FilterRun(const FilterOptions& options)
-        : converter_(options.direction, options.encoding, kChunkSize), input_(kChunkSize) {
+        : converter_(options, kChunkSize), input_(kChunkSize) {
         struct stat status {};
         outputIsFile_ = fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode);
         output_ = status;

@@ -22,19 +22,24 @@ struct DirectionOption {
     std::string_view name; // without the leading "--"
     Direction direction;
     std::string_view description; // one line of help
+    // Each word judged on its own and converted the way it looks mistyped
+    // (src/detection/). Its `direction` is what a fix of the selection
+    // converts by where no word looks mistyped.
+    bool automatic = false;
 };
 
-inline constexpr std::array<DirectionOption, 3> kDirectionOptions = {{
+inline constexpr std::array<DirectionOption, 4> kDirectionOptions = {{
     {"full", Direction::Full, "both at once: Latin becomes Cyrillic and the reverse"},
     {"eng-rus", Direction::EngRus, "typed on the English layout, meant for the Russian one"},
     {"rus-eng", Direction::RusEng, "typed on the Russian layout, meant for the English one"},
+    {"auto", Direction::Full, "each word converted where it looks mistyped, else kept", true},
 }};
 
 inline std::string directionOptionSpelling(const DirectionOption& option) {
     return "--" + std::string(option.name);
 }
 
-// "--full | --eng-rus | --rus-eng", for a synopsis.
+// "--full | --eng-rus | --rus-eng | --auto", for a synopsis.
 inline std::string directionSynopsis() {
     std::string synopsis;
     for (const DirectionOption& option : kDirectionOptions) {
@@ -43,7 +48,8 @@ inline std::string directionSynopsis() {
     return synopsis;
 }
 
-// "--full, --eng-rus or --rus-eng" (with conjunction "or"), for a sentence.
+// "--full, --eng-rus, --rus-eng or --auto" (with conjunction "or"), for a
+// sentence.
 inline std::string directionChoices(std::string_view conjunction) {
     std::string choices;
     for (std::size_t i = 0; i < kDirectionOptions.size(); ++i) {
@@ -79,7 +85,7 @@ public:
     // reason in error(), when it contradicts one given before.
     bool take(std::size_t row) {
         const DirectionOption& option = kDirectionOptions.at(row);
-        if (chosen_ && *chosen_ != option.direction) {
+        if (chosen_ && (*chosen_ != option.direction || automatic_ != option.automatic)) {
             error_ = "only one direction can be given, but got " + firstSpelling_ + " and " +
                      directionOptionSpelling(option);
             return false;
@@ -88,14 +94,18 @@ public:
             firstSpelling_ = directionOptionSpelling(option);
         }
         chosen_ = option.direction;
+        automatic_ = option.automatic;
         return true;
     }
 
     std::optional<Direction> chosen() const { return chosen_; }
+    // Whether the one chosen is the automatic direction.
+    bool automatic() const { return automatic_; }
     const std::string& error() const { return error_; }
 
 private:
     std::optional<Direction> chosen_;
+    bool automatic_ = false;
     std::string firstSpelling_;
     std::string error_;
 };

@@ -16,8 +16,8 @@ namespace {
 
 using ::testing::HasSubstr;
 
-const std::string kUsage =
-    "Usage: sorviken-convert (--full | --eng-rus | --rus-eng) [--encoding NAME] [FILE...]\n";
+const std::string kUsage = "Usage: sorviken-convert (--full | --eng-rus | --rus-eng | --auto) "
+                           "[--encoding NAME] [FILE...]\n";
 
 struct UsageCase {
     std::vector<std::string> arguments;
@@ -27,7 +27,8 @@ struct UsageCase {
 TEST(Errors, AWrongCommandLineIsRefusedWithTheUsageAndStatus2) {
     const UsageCase cases[] = {
         {{},
-         "sorviken-convert: no direction given: choose one of --full, --eng-rus and --rus-eng\n"},
+         "sorviken-convert: no direction given: choose one of --full, --eng-rus, --rus-eng and "
+         "--auto\n"},
         {{"--encoding", "utf-8"}, "no direction given"},
         {{"--eng-rus", "--rus-eng"},
          "sorviken-convert: only one direction can be given, but got --eng-rus and --rus-eng\n"},
