@@ -15,7 +15,8 @@ std::string convertAutomatically(std::string_view text) {
 }
 
 bool anyWordMistyped(std::string_view text) {
-    LineJudge judge;
+    // A selection's few lines meet few words again: not worth the memory.
+    LineJudge judge(LineJudge::Memory::ScoreEveryWord);
     bool any = false;
     forEachLine(text, [&](std::string_view line) {
         if (!any) {
@@ -30,7 +31,7 @@ std::optional<TrailingRun> findTrailingMistypedRun(std::string_view line) {
     // Only the last line counts: the caret's.
     const std::size_t lineStart = line.find_last_of('\n');
     const std::size_t skipped = lineStart == std::string_view::npos ? 0 : lineStart + 1;
-    LineJudge judge;
+    LineJudge judge(LineJudge::Memory::ScoreEveryWord);
     judge.judge(line.substr(skipped));
     const auto& words = judge.words();
     if (words.empty() || words.back().direction == Direction::None) {

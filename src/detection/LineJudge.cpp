@@ -1,5 +1,6 @@
 #include "LineJudge.h"
 
+#include "CharacterClasses.h"
 #include "KeyReadings.h"
 #include "LanguageModel.h"
 #include "Utf8.h"
@@ -33,45 +34,17 @@ constexpr int kImpossible = std::numeric_limits<int>::max() / 4;
 constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
-constexpr bool isSpace(char32_t c) {
-    return c == U' ' || (c >= U'\t' && c <= U'\r') || c == 0xA0 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-constexpr bool isDigit(char32_t c) {
-    return c >= U'0' && c <= U'9';
-}
-
-// Characters that join the parts of paths, addresses and identifiers.
-constexpr bool isTechnicalJoiner(char32_t c) {
-    switch (c) {
-    case U'/':
-    case U'\\':
-    case U'_':
-    case U'=':
-    case U'@':
-    case U'#':
-    case U'$':
-    case U'%':
-    case U'^':
-    case U'&':
-    case U'*':
-    case U'+':
-        return true;
-    default:
-        return false;
-    }
-}
-
-constexpr bool startsTechnically(char32_t c) {
-    return c == U'-' || c == U'/' || c == U'\\';
-}
-
 constexpr std::size_t languageIndex(Language language) {
     return language == Language::Russian ? 0 : 1;
 }
 
 } // namespace
+
+LineJudge::LineJudge(Memory memory) {
+    if (memory == Memory::RememberWords) {
+        remembered_.emplace();
+    }
+}
 
 void LineJudge::judge(std::string_view line) {
     line_ = line;
@@ -90,72 +63,75 @@ std::size_t LineJudge::byteOffset(std::size_t character) const {
 }
 
 void LineJudge::decode(std::string_view line) {
-    characters_.clear();
+    // Sized for the most characters first, so that filling it checks no
+    // capacity, then cut to the characters found.
+    characters_.resize(line.size());
+    Character* out = characters_.data();
     const auto* begin = reinterpret_cast<const std::uint8_t*>(line.data());
     const auto* end = begin + line.size();
     for (const auto* p = begin; p < end;) {
         const auto offset = static_cast<std::uint32_t>(p - begin);
         if (*p < 0x80) {
-            characters_.push_back({*p, offset, 1});
+            *out++ = {*p, offset, 1, kClassesBelowCyrillicEnd[*p]};
             ++p;
             continue;
         }
         const Utf8Sequence s = readUtf8Sequence(p, end);
         if (s.kind == Utf8Sequence::Kind::Character) {
-            characters_.push_back({s.codePoint, offset, static_cast<std::uint8_t>(s.length)});
+            *out++ = {s.codePoint, offset, static_cast<std::uint8_t>(s.length),
+                      classesOf(s.codePoint)};
             p += s.length;
         } else {
-            characters_.push_back({kNotUtf8, offset, 1});
+            *out++ = {kNotUtf8, offset, 1, 0};
             ++p;
         }
     }
+    characters_.resize(static_cast<std::size_t>(out - characters_.data()));
 }
 
 void LineJudge::cutChunks() {
     const std::size_t n = characters_.size();
     std::size_t i = 0;
     while (i < n) {
-        while (i < n && isSpace(characters_[i].code)) {
+        while (i < n && characters_[i].is(kSpace)) {
             ++i;
         }
+        // A technical chunk: letters and digits side by side (utf8, x86),
+        // an option or a path (--full, /etc, ~/), or a joiner between word
+        // characters (a/b, snake_case, user@host). One pass finds its end
+        // and all of these.
         const std::size_t begin = i;
-        while (i < n && !isSpace(characters_[i].code)) {
+        bool technical = false;
+        bool wordSeen = false;
+        bool joinerAfterWord = false;
+        // An option or a path typed on the Russian layout (--куаукутсу) is
+        // mistyped like any other word; one in Latin letters is kept.
+        bool latin = false;
+        std::uint8_t previous = 0;
+        while (i < n && !characters_[i].is(kSpace)) {
+            const std::uint8_t c = characters_[i].classes;
+            if (c & kDigit) {
+                technical = technical || (previous & kLetter) ||
+                            (i + 1 < n && characters_[i + 1].is(kLetter));
+            }
+            if (c & kWordCharacter) {
+                technical = technical || joinerAfterWord;
+                wordSeen = true;
+            }
+            joinerAfterWord = joinerAfterWord || ((c & kTechnicalJoiner) && wordSeen);
+            latin = latin || (c & kEnglishLetter);
+            previous = c;
             ++i;
         }
         if (begin == i) {
             continue;
         }
-        // A technical chunk: letters and digits side by side (utf8, x86),
-        // an option or a path (--full, /etc, ~/), or a joiner between word
-        // characters (a/b, snake_case, user@host).
         const char32_t second = i - begin >= 2 ? characters_[begin + 1].code : U' ';
-        bool technical = (startsTechnically(characters_[begin].code) &&
-                          (isWordCharacter(second) || startsTechnically(second))) ||
-                         (characters_[begin].code == U'~' && second == U'/');
-        bool wordSeen = false;
-        std::size_t lastWordCharacter = begin;
-        for (std::size_t k = begin; k < i; ++k) {
-            if (isWordCharacter(characters_[k].code)) {
-                lastWordCharacter = k;
-            }
-        }
-        for (std::size_t k = begin; k < i && !technical; ++k) {
-            const char32_t c = characters_[k].code;
-            if (isDigit(c) && ((k > begin && isLetter(characters_[k - 1].code)) ||
-                               (k + 1 < i && isLetter(characters_[k + 1].code)))) {
-                technical = true;
-            }
-            if (isTechnicalJoiner(c) && wordSeen && k < lastWordCharacter) {
-                technical = true;
-            }
-            wordSeen = wordSeen || isWordCharacter(c);
-        }
-        // An option or a path typed on the Russian layout (--куаукутсу) is
-        // mistyped like any other word; one in Latin letters is kept.
-        bool latin = false;
-        for (std::size_t k = begin; k < i && !latin; ++k) {
-            latin = isEnglishLetter(characters_[k].code);
-        }
+        const std::uint8_t secondClasses = i - begin >= 2 ? characters_[begin + 1].classes : kSpace;
+        technical = technical ||
+                    (characters_[begin].is(kStartsTechnically) &&
+                     (secondClasses & (kWordCharacter | kStartsTechnically))) ||
+                    (characters_[begin].code == U'~' && second == U'/');
         if (!technical || !latin) {
             findWords(begin, i);
         }
@@ -185,16 +161,16 @@ void LineJudge::findWords(std::size_t begin, std::size_t end) {
     };
     while (i < end) {
         const std::size_t from = i;
-        if (!isWordCharacter(characters_[i].code)) {
-            while (i < end && !isWordCharacter(characters_[i].code)) {
+        if (!characters_[i].is(kWordCharacter)) {
+            while (i < end && !characters_[i].is(kWordCharacter)) {
                 ++i;
             }
             addPunctuation(from, i);
             continue;
         }
         bool letter = false;
-        while (i < end && isWordCharacter(characters_[i].code)) {
-            letter = letter || isLetter(characters_[i].code);
+        while (i < end && characters_[i].is(kWordCharacter)) {
+            letter = letter || characters_[i].is(kLetter);
             ++i;
         }
         // Keys such as , . ; standing alone are punctuation, not a word.
@@ -208,6 +184,33 @@ void LineJudge::findWords(std::size_t begin, std::size_t end) {
 }
 
 void LineJudge::scoreWord(std::size_t index) {
+    if (!remembered_) {
+        scoreWordAnew(index);
+        return;
+    }
+    const JudgedWord& word = words_[index];
+    const std::size_t from = characters_[word.begin].offset;
+    const std::string_view bytes = line_.substr(from, characters_[word.end - 1].offset +
+                                                          characters_[word.end - 1].length - from);
+    if (const auto* known = remembered_->find(bytes)) {
+        for (const RememberedReading& r : *known) {
+            readings_.push_back(
+                {r.cost, r.direction, word.begin + r.convertFrom, word.begin + r.convertTo});
+        }
+        return;
+    }
+    scoreWordAnew(index);
+    std::array<RememberedReading, 2> readings{};
+    for (std::size_t language = 0; language < 2; ++language) {
+        const Reading& r = readings_[readings_.size() - 2 + language];
+        readings[language] = {r.cost, r.direction,
+                              static_cast<std::uint8_t>(r.convertFrom - word.begin),
+                              static_cast<std::uint8_t>(r.convertTo - word.begin)};
+    }
+    remembered_->remember(bytes, readings);
+}
+
+void LineJudge::scoreWordAnew(std::size_t index) {
     const JudgedWord& word = words_[index];
     const std::size_t size = word.end - word.begin;
     readings_.push_back({kImpossible, Direction::None, word.begin, word.begin});
@@ -216,11 +219,11 @@ void LineJudge::scoreWord(std::size_t index) {
 
     // Edges that are punctuation as typed, which a reading may keep.
     std::size_t lead = 0;
-    while (lead < size && !isLetter(characters_[word.begin + lead].code)) {
+    while (lead < size && !characters_[word.begin + lead].is(kLetter)) {
         ++lead;
     }
     std::size_t trail = 0;
-    while (trail < size && !isLetter(characters_[word.end - 1 - trail].code)) {
+    while (trail < size && !characters_[word.end - 1 - trail].is(kLetter)) {
         ++trail;
     }
 
@@ -372,14 +375,23 @@ void LineJudge::settlePunctuation() {
 }
 
 void LineJudge::writeConverted(std::string& out, std::size_t from) const {
-    for (std::size_t i = from; i < characters_.size(); ++i) {
-        const Character& c = characters_[i];
-        if (directions_[i] == Direction::None) {
-            out.append(line_.data() + c.offset, c.length);
-        } else {
-            char bytes[kMaxUtf8SequenceLength];
-            out.append(bytes, writeUtf8(convertCharacter(directions_[i], c.code), bytes));
+    const std::size_t n = characters_.size();
+    std::size_t i = from;
+    while (i < n) {
+        // A run kept as typed goes over as its bytes, all at once.
+        std::size_t end = i;
+        while (end < n && directions_[end] == Direction::None) {
+            ++end;
         }
+        if (end > i) {
+            out.append(line_.data() + characters_[i].offset,
+                       byteOffset(end) - characters_[i].offset);
+            i = end;
+            continue;
+        }
+        char bytes[kMaxUtf8SequenceLength];
+        out.append(bytes, writeUtf8(convertCharacter(directions_[i], characters_[i].code), bytes));
+        ++i;
     }
 }
 

@@ -14,9 +14,11 @@
 // their sentence. Punctuation follows the word it stands by.
 
 #include "Direction.h"
+#include "WordReadingCache.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,12 @@ struct JudgedWord {
 
 class LineJudge {
 public:
+    // A judge that remembers the readings of the words it has met judges
+    // exactly as one that scores every word anew, only faster; the plain
+    // one is the reference that the tests hold the other to.
+    enum class Memory { RememberWords, ScoreEveryWord };
+    explicit LineJudge(Memory memory = Memory::RememberWords);
+
     // Judges one line (a line break in it, if any, is white space). Bytes
     // that are not UTF-8 are kept and count as one character each.
     void judge(std::string_view line);
@@ -57,6 +65,8 @@ private:
         char32_t code;        // kNotUtf8 for a byte that is no character
         std::uint32_t offset; // in bytes from the start of the line
         std::uint8_t length;  // in bytes
+        std::uint8_t classes; // CharacterClasses.h
+        bool is(std::uint8_t wanted) const { return (classes & wanted) != 0; }
     };
 
     void decode(std::string_view line);
@@ -65,6 +75,7 @@ private:
     void chooseLanguages();
     void settlePunctuation();
     void scoreWord(std::size_t index);
+    void scoreWordAnew(std::size_t index);
 
     std::string_view line_;
     std::vector<Character> characters_;
@@ -81,6 +92,7 @@ private:
     std::vector<Reading> readings_; // two per word: Russian, English
     std::vector<std::uint8_t> cameFrom_;
     std::vector<char32_t> scratch_;
+    std::optional<WordReadingCache> remembered_;
 
     // Runs of punctuation: [begin, end), the word before and after it
     // (kNone if none), and whether it touches them.

@@ -1,0 +1,86 @@
+#pragma once
+
+// What the judgement asks of a character, answered once when the line is
+// decoded: a table for ASCII and the Cyrillic block, where every character
+// that matters stands, filled at compile time from the plain predicates.
+
+#include "KeyReadings.h"
+
+#include <array>
+#include <cstdint>
+
+namespace sorviken::detection {
+
+constexpr bool isSpace(char32_t c) {
+    return c == U' ' || (c >= U'\t' && c <= U'\r') || c == 0xA0 || (c >= 0x2000 && c <= 0x200A) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+constexpr bool isDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
+// Characters that join the parts of paths, addresses and identifiers.
+constexpr bool isTechnicalJoiner(char32_t c) {
+    switch (c) {
+    case U'/':
+    case U'\\':
+    case U'_':
+    case U'=':
+    case U'@':
+    case U'#':
+    case U'$':
+    case U'%':
+    case U'^':
+    case U'&':
+    case U'*':
+    case U'+':
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr bool startsTechnically(char32_t c) {
+    return c == U'-' || c == U'/' || c == U'\\';
+}
+
+// The classes of a character, as bits.
+inline constexpr std::uint8_t kSpace = 1 << 0;
+inline constexpr std::uint8_t kRussianLetter = 1 << 1;
+inline constexpr std::uint8_t kEnglishLetter = 1 << 2;
+inline constexpr std::uint8_t kWordCharacter = 1 << 3;
+inline constexpr std::uint8_t kDigit = 1 << 4;
+inline constexpr std::uint8_t kTechnicalJoiner = 1 << 5;
+inline constexpr std::uint8_t kStartsTechnically = 1 << 6;
+inline constexpr std::uint8_t kLetter = kRussianLetter | kEnglishLetter;
+
+constexpr std::uint8_t classesByPredicates(char32_t c) {
+    return static_cast<std::uint8_t>(
+        (isSpace(c) ? kSpace : 0) | (isRussianLetter(c) ? kRussianLetter : 0) |
+        (isEnglishLetter(c) ? kEnglishLetter : 0) | (isWordCharacter(c) ? kWordCharacter : 0) |
+        (isDigit(c) ? kDigit : 0) | (isTechnicalJoiner(c) ? kTechnicalJoiner : 0) |
+        (startsTechnically(c) ? kStartsTechnically : 0));
+}
+
+inline constexpr auto kClassesBelowCyrillicEnd = [] {
+    std::array<std::uint8_t, kCyrillicEnd> table{};
+    for (char32_t c = 0; c < kCyrillicEnd; ++c) {
+        table[c] = classesByPredicates(c);
+    }
+    return table;
+}();
+
+// Beyond the table only spaces count: no letter, word character, digit or
+// joiner stands there.
+constexpr std::uint8_t classesOf(char32_t c) {
+    if (c < kCyrillicEnd) {
+        return kClassesBelowCyrillicEnd[c];
+    }
+    return isSpace(c) ? kSpace : 0;
+}
+
+static_assert(classesOf(kNumeroSign) == classesByPredicates(kNumeroSign));
+static_assert(classesOf(0x3000) == classesByPredicates(0x3000));
+
+} // namespace sorviken::detection

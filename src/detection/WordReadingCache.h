@@ -1,0 +1,56 @@
+#pragma once
+
+// The readings of words judged lately, so that a word met again is not
+// scored again: real text repeats its words, and scoring a word's readings
+// costs most of the judgement. A word's readings depend on its characters
+// alone (LineJudge::scoreWord), so a reading remembered is the reading the
+// word would get anew. Fixed in size: one slot per hash, the newest word
+// taking it.
+
+#include "Direction.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace sorviken::detection {
+
+// A word's best reading in one language: its cost, its direction and the
+// characters it converts, counted from the word's first.
+struct RememberedReading {
+    int cost;
+    Direction direction;
+    std::uint8_t convertFrom;
+    std::uint8_t convertTo;
+};
+
+class WordReadingCache {
+public:
+    // Longer words are not remembered: they are rare, and cost little more
+    // to score than to compare.
+    static constexpr std::size_t kLongestWord = 46; // in bytes of UTF-8
+    static constexpr std::size_t kSlots = 32768;
+
+    WordReadingCache();
+
+    // The Russian and the English reading of the word of these bytes, or
+    // nullptr if it is not remembered.
+    const std::array<RememberedReading, 2>* find(std::string_view word) const;
+
+    void remember(std::string_view word, const std::array<RememberedReading, 2>& readings);
+
+private:
+    struct Slot {
+        std::uint8_t length = 0; // 0: empty
+        std::array<char, kLongestWord> bytes{};
+        std::array<RememberedReading, 2> readings{};
+    };
+
+    static std::size_t slotOf(std::string_view word);
+
+    std::unique_ptr<std::array<Slot, kSlots>> slots_;
+};
+
+} // namespace sorviken::detection
