@@ -1,12 +1,14 @@
 #include "DesktopActions.h"
 
 #include "Autostart.h"
+#include "DirectionOptions.h"
+#include "FixConversion.h"
 #include "Messages.h"
-#include "UnicodeConversion.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QProcessEnvironment>
 #include <QStringDecoder>
 
 #include <cstdio>
@@ -30,13 +32,28 @@ QString qtMessageText(std::string_view message) {
 // action: a program that answers at all does so at once.
 constexpr std::chrono::milliseconds kClipboardReadLimit = std::chrono::seconds(3);
 
+// How long the last fix is remembered, for a second press that undoes it.
+constexpr qint64 kRememberFixMilliseconds = 120'000;
+
+// --fix-selection with the direction the background program was given.
+QStringList fixSelectionArguments(const DesktopRequest& request) {
+    for (const DirectionOption& option : kDirectionOptions) {
+        if (option.automatic == request.automatic &&
+            (request.automatic || option.direction == request.direction)) {
+            return {QStringLiteral("--fix-selection"),
+                    QString::fromStdString(directionOptionSpelling(option))};
+        }
+    }
+    return {QStringLiteral("--fix-selection")};
+}
+
 } // namespace
 
 DesktopActions::DesktopActions(const DesktopRequest& request, ClipboardReader clipboardReader,
                                std::function<void()> openWindow, QObject* parent)
     : QObject(parent), request_(request), openWindow_(std::move(openWindow)),
       fixProgram_(QCoreApplication::applicationFilePath()),
-      fixArguments_({"--fix-selection", "--full"}), clipboardReader_(std::move(clipboardReader)),
+      fixArguments_(fixSelectionArguments(request)), clipboardReader_(std::move(clipboardReader)),
       clipboardLimit_(kClipboardReadLimit) {}
 
 DesktopActions::~DesktopActions() {
@@ -116,9 +133,27 @@ void DesktopActions::fixSelection() {
     // A process of its own, so that it can leave the clipboard served by a
     // child of its own when no clipboard manager takes it.
     fixing_ = std::make_unique<QProcess>();
-    fixing_->setProcessChannelMode(QProcess::MergedChannels);
+    // What it tells the user comes on standard error; what it fixed, to be
+    // remembered, on standard output.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromUtf8(kRememberedFixVariable), QStringLiteral("1"));
+    fixing_->setProcessEnvironment(environment);
+    connect(fixing_.get(), &QProcess::started, this, [this] {
+        if (lastFix_ && lastFixAt_.elapsed() < kRememberFixMilliseconds) {
+            const std::string record = encodeRememberedFix(*lastFix_);
+            fixing_->write(record.data(), static_cast<qint64>(record.size()));
+        }
+        fixing_->closeWriteChannel();
+    });
     connect(fixing_.get(), &QProcess::finished, this, [this](int status, QProcess::ExitStatus) {
-        const QString said = QString::fromLocal8Bit(fixing_->readAll()).trimmed();
+        const QByteArray done = fixing_->readAllStandardOutput();
+        if (auto fixed =
+                decodeRememberedFix(std::string_view(done.data(), std::size_t(done.size())));
+            status == 0 && fixed) {
+            lastFix_ = std::move(fixed);
+            lastFixAt_.start();
+        }
+        const QString said = QString::fromLocal8Bit(fixing_->readAllStandardError()).trimmed();
         if (!said.isEmpty()) {
             tell(said, status != 0);
         } else if (status == 0) {
@@ -204,10 +239,15 @@ void DesktopActions::finishClipboardRead(ClipboardRead read) {
 }
 
 void DesktopActions::replaceClipboardText(QString text) {
-    convertUtf16(Direction::Full, std::span<char16_t>(reinterpret_cast<char16_t*>(text.data()),
-                                                      static_cast<std::size_t>(text.size())));
+    const QByteArray utf8 = text.toUtf8();
+    const std::string replacement =
+        replacementOfSelection(FixRequest{request_.direction, request_.automatic, {}, false},
+                               std::string_view(utf8.data(), std::size_t(utf8.size())));
+    // Decoded as the text was: a byte-order mark at its start is a character
+    // of the text, which QString::fromUtf8 would drop.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     // Qt's own connection serves it from here on, as any copy of ours.
-    QGuiApplication::clipboard()->setText(text);
+    QGuiApplication::clipboard()->setText(decoder.decode(QByteArrayView(replacement)));
 }
 
 std::vector<std::string> DesktopActions::backgroundCommand() const {
@@ -216,6 +256,11 @@ std::vector<std::string> DesktopActions::backgroundCommand() const {
     if (request_.hotkey != kDefaultHotkey) {
         command.push_back("--hotkey");
         command.push_back(request_.hotkey);
+    }
+    // A direction given to the background program is kept for the next
+    // login too; the automatic one is the default.
+    if (!request_.automatic) {
+        command.push_back(fixSelectionArguments(request_).back().toStdString());
     }
     return command;
 }

@@ -10,7 +10,9 @@
 #include "ClipboardRead.h"
 #include "ClipboardReadTask.h"
 #include "DesktopCommandLine.h"
+#include "FixConversion.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace sorviken::desktop {
 
@@ -76,6 +79,10 @@ private:
     ClipboardReader clipboardReader_;
     std::chrono::milliseconds clipboardLimit_;
     std::unique_ptr<ClipboardReadTask> clipboardRead_;
+    // The last fix of the selection, for a moment: a second press over
+    // what it produced gives back what was there. In memory only.
+    std::optional<RememberedFix> lastFix_;
+    QElapsedTimer lastFixAt_;
 };
 
 } // namespace sorviken::desktop

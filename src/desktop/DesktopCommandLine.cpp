@@ -134,14 +134,14 @@ DesktopRequest decide(const Given& given, std::vector<std::string> toolkitArgume
                           "'");
         }
         request.action = DesktopRequest::Action::FixSelection;
-        request.direction = given.directions.chosen().value_or(Direction::Full);
+    } else {
+        request.action = DesktopRequest::Action::Background;
+    }
+    request.direction = given.directions.chosen().value_or(Direction::Full);
+    request.automatic = !given.directions.chosen() || given.directions.automatic();
+    if (request.action == DesktopRequest::Action::FixSelection) {
         return request;
     }
-    if (given.directions.chosen()) {
-        return refuse(
-            "the hotkey always converts both ways; a direction goes with --fix-selection");
-    }
-    request.action = DesktopRequest::Action::Background;
     if (given.hotkey) {
         if (given.hotkey->empty()) {
             return refuse("--hotkey needs a key, " + kHotkeyExample);

@@ -27,8 +27,11 @@ struct DesktopRequest {
         Refuse,       // a wrong command line; see error
     };
     Action action = Action::OpenWindow;
-    Direction direction = Direction::Full; // for FixSelection
-    std::string hotkey = kDefaultHotkey;   // for Background, in Qt's key-sequence form
+    // For FixSelection, and for what the hotkey and the tray of Background
+    // do: each word judged on its own unless a direction is given.
+    Direction direction = Direction::Full;
+    bool automatic = true;
+    std::string hotkey = kDefaultHotkey; // for Background, in Qt's key-sequence form
     // What is not ours, in the order given: Qt's options and their values.
     std::vector<std::string> toolkitArguments;
     std::string error;

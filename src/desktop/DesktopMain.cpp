@@ -1,12 +1,15 @@
 #include "DesktopMain.h"
 
+#include "FixConversion.h"
 #include "GraphicalSession.h"
 #include "Messages.h"
 #include "SessionPlatform.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace sorviken::desktop {
 
@@ -23,6 +26,28 @@ int show(const std::string& text) {
         return 1;
     }
     return 0;
+}
+
+// The background program that runs a fix hands it the last fix it
+// remembers on standard input, and takes this fix back on standard output.
+FixRequest fixRequestOf(const DesktopRequest& request) {
+    FixRequest fix{request.direction, request.automatic, std::nullopt, false};
+    const char* remembering = std::getenv(kRememberedFixVariable);
+    if (remembering == nullptr || std::string_view(remembering) != "1") {
+        return fix;
+    }
+    fix.reportDone = true;
+    std::string given;
+    char buffer[1 << 16];
+    std::size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, stdin)) > 0 &&
+           given.size() <= kLongestRememberedFix) {
+        given.append(buffer, read);
+    }
+    if (given.size() <= kLongestRememberedFix) {
+        fix.previous = decodeRememberedFix(given);
+    }
+    return fix;
 }
 
 } // namespace
@@ -45,7 +70,7 @@ int runWithoutWindow(const DesktopRequest& request) {
             say("fixing the selection needs a graphical session: " + noPlatform);
             return 1;
         }
-        return platform->fixSelection(request.direction);
+        return platform->fixSelection(fixRequestOf(request));
     }
     case DesktopRequest::Action::OpenWindow:
     case DesktopRequest::Action::Background:

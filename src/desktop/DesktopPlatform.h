@@ -7,7 +7,7 @@
 // the session at run time.
 
 #include "ClipboardRead.h"
-#include "Direction.h"
+#include "FixConversion.h"
 #include "Hotkey.h"
 
 #include <QObject>
@@ -35,11 +35,12 @@ public:
     // The window system, for messages: "X11", "Wayland".
     virtual std::string name() const = 0;
 
-    // Replaces the focused program's selection by its conversion, tells the
+    // Replaces the focused program's selection (or, with nothing selected,
+    // the mistyped words before its caret) by its conversion, tells the
     // user what came of it on standard error and returns the exit status
     // (SelectionFix.h). May end the process itself, with that status, when
     // a process of its own stays behind to serve the clipboard.
-    virtual int fixSelection(Direction direction) = 0;
+    virtual int fixSelection(const FixRequest& request) = 0;
 
     // Whether the window system lends a program a key of the whole session
     // at all (X11 does; Wayland compositors bind keys themselves).

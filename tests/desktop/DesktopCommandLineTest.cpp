@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <optional>
 
 namespace sorviken::desktop {
 namespace {
@@ -13,7 +14,8 @@ using Arguments = std::vector<std::string>;
 struct RequestCase {
     Arguments arguments;
     Action action;
-    Direction direction = Direction::Full;
+    // None: the automatic direction, each word judged.
+    std::optional<Direction> direction = std::nullopt;
     std::string hotkey = kDefaultHotkey;
     Arguments toolkitArguments = {};
 };
@@ -42,8 +44,9 @@ TEST_P(DesktopRequestTest, ReadsActionDirectionHotkeyAndWhatIsLeftForQt) {
     const DesktopRequest request = readDesktopRequest(expected.arguments);
     ASSERT_EQ(request.action, expected.action) << request.error;
     EXPECT_EQ(request.toolkitArguments, expected.toolkitArguments);
-    if (expected.action == Action::FixSelection) {
-        EXPECT_EQ(request.direction, expected.direction);
+    if (expected.action == Action::FixSelection || expected.action == Action::Background) {
+        EXPECT_EQ(request.automatic, !expected.direction.has_value());
+        EXPECT_EQ(request.direction, expected.direction.value_or(Direction::Full));
     }
     if (expected.action == Action::Background) {
         EXPECT_EQ(request.hotkey, expected.hotkey);
@@ -57,12 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{{}, Action::OpenWindow},
         RequestCase{{"-platform", "offscreen"},
                     Action::OpenWindow,
-                    Direction::Full,
+                    std::nullopt,
                     kDefaultHotkey,
                     {"-platform", "offscreen"}},
         RequestCase{{"-style", "fusion", "-reverse", "-name", "x"},
                     Action::OpenWindow,
-                    Direction::Full,
+                    std::nullopt,
                     kDefaultHotkey,
                     {"-style", "fusion", "-reverse", "-name", "x"}},
         RequestCase{{"--fix-selection"}, Action::FixSelection},
@@ -80,20 +83,23 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{{"--fix", "--r"}, Action::FixSelection, Direction::RusEng},
         RequestCase{
             {"--fix-selection", "--eng-rus", "--eng"}, Action::FixSelection, Direction::EngRus},
+        RequestCase{{"--fix-selection", "--auto"}, Action::FixSelection},
         RequestCase{{"--background"}, Action::Background},
+        // A direction given to the background program is the hotkey's.
+        RequestCase{{"--background", "--rus-eng"}, Action::Background, Direction::RusEng},
         RequestCase{{"--background", "--hotkey", "Ctrl+Shift+K"},
                     Action::Background,
-                    Direction::Full,
+                    std::nullopt,
                     "Ctrl+Shift+K"},
         RequestCase{
-            {"--hotkey=Meta+F12", "--background"}, Action::Background, Direction::Full, "Meta+F12"},
+            {"--hotkey=Meta+F12", "--background"}, Action::Background, std::nullopt, "Meta+F12"},
         RequestCase{
-            {"--back", "--hot", "F9", "--hotkey=F9"}, Action::Background, Direction::Full, "F9"},
+            {"--back", "--hot", "F9", "--hotkey=F9"}, Action::Background, std::nullopt, "F9"},
         // A hotkey's value is the hotkey's, even when it starts with a dash.
-        RequestCase{{"--background", "--hotkey", "-"}, Action::Background, Direction::Full, "-"},
+        RequestCase{{"--background", "--hotkey", "-"}, Action::Background, std::nullopt, "-"},
         RequestCase{{"-platform", "xcb", "--background", "-style", "fusion"},
                     Action::Background,
-                    Direction::Full,
+                    std::nullopt,
                     kDefaultHotkey,
                     {"-platform", "xcb", "-style", "fusion"}},
         // --help and --version win over everything after them.
@@ -119,8 +125,6 @@ TEST(DesktopRequestRefusalTest, RefusesAWrongCommandLineWithItsReason) {
         {{"--eng-rus"}, "the options need --fix-selection or --background"},
         {{"--hotkey", "Pause"}, "the options need --fix-selection or --background"},
         {{"--fix-selection", "--hotkey", "Pause"}, "--hotkey goes with --background"},
-        {{"--background", "--full"},
-         "the hotkey always converts both ways; a direction goes with --fix-selection"},
         {{"--background", "--hotkey"}, "option '--hotkey' requires an argument"},
         {{"--background", "--hot"}, "option '--hotkey' requires an argument"},
         {{"--background", "--hotkey="}, "--hotkey needs a key, e.g. --hotkey \"Ctrl+Shift+K\""},

@@ -13,6 +13,7 @@ start_editor_session
 log "starting xfsettingsd, the clipboard manager"
 start_daemon xfsettingsd xfsettingsd --disable-wm-check
 manager_running() { manager_window=$(selection_owner CLIPBOARD_MANAGER); [ "$manager_window" != 0x0 ]; }
+manager_owns_clipboard() { observed=$(selection_owner CLIPBOARD); [ "$observed" = "$manager_window" ]; }
 wait_until "xfsettingsd to hold CLIPBOARD_MANAGER" manager_running
 xdotool windowactivate "$window" 2>/dev/null || true
 wait_until "$editor's window to have the focus" window_is_active
@@ -73,7 +74,12 @@ expect_text "привет. Как дела" "$editor after fixing a sentence"
 log "nothing selected: the manager keeps the clipboard"
 press_keys ctrl+End
 set_clipboard "untouched"
-remember_clipboard
+clipboard_data_snapshot "$work/before"
 run_fix 1 --fix-selection
-expect_clipboard_unchanged "with nothing selected"
+# With the caret after words that look typed as meant, the line before it
+# was copied to look at them, and the clipboard of before put back and
+# handed to the manager.
+manager_owns_clipboard || fail "with nothing selected, the clipboard's owner is $observed, not the manager"
+clipboard_data_snapshot "$work/after"
+diff -u "$work/before" "$work/after" >&2 || fail "the clipboard changed with nothing selected"
 [ -z "$(programs_on_display)" ] || fail "with nothing selected, processes of ours stay behind"

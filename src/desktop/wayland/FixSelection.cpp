@@ -1,5 +1,7 @@
 #include "FixSelection.h"
 
+#include "FixConversion.h"
+
 #include "ClipboardGuard.h"
 #include "ClipboardKeeper.h"
 #include "ClipboardSource.h"
@@ -39,8 +41,9 @@ std::string programName(const FocusedToplevel& program) {
 
 class SelectionFixer {
 public:
-    SelectionFixer(WaylandConnection& connection, Direction direction, const FixTimeouts& timeouts)
-        : connection_(connection), direction_(direction), timeouts_(timeouts) {}
+    SelectionFixer(WaylandConnection& connection, const FixRequest& request,
+                   const FixTimeouts& timeouts)
+        : connection_(connection), request_(request), timeouts_(timeouts) {}
 
     FixResult run();
     std::vector<const ClipboardSource*> sourcesToKeep() const;
@@ -51,7 +54,7 @@ private:
     bool copySelection(VirtualKeyboard& keyboard, SelectionDevice& device, const Hotkey& chord);
 
     WaylandConnection& connection_;
-    Direction direction_;
+    const FixRequest& request_;
     FixTimeouts timeouts_;
     FixLock lock_;
     // A terminal's conversion, left on the clipboard and as the primary
@@ -101,7 +104,7 @@ FixResult SelectionFixer::fixInTerminal(SelectionDevice& device, const FocusedTo
     if (!text || text->empty()) {
         return {FixOutcome::NothingSelected, "nothing is selected in the terminal"};
     }
-    const ClipboardContents converted = textContents(convertUtf8(direction_, *text));
+    const ClipboardContents converted = textContents(replacementOfSelection(request_, *text));
     clipboard_ = std::make_unique<ClipboardSource>(connection_, converted);
     device.setClipboard(clipboard_->get());
     // Both, since terminals paste the primary selection with one key and
@@ -177,7 +180,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
     // primary selection holds the same.
     const bool selected =
         text && !text->empty() && (!keys.copiesLineWithoutSelection || text == selectedBefore);
-    if (!selected || !guard->serve(convertUtf8(direction_, *text))) {
+    if (!selected || !guard->serve(replacementOfSelection(request_, *text))) {
         if (keys.cuts) {
             // The copy key took the text out of the document; the program's
             // own paste puts it back, from the clipboard it still holds.
@@ -206,10 +209,6 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
     return {FixOutcome::Replaced, {}};
 }
 
-int statusOf(FixOutcome outcome) {
-    return outcome == FixOutcome::Replaced || outcome == FixOutcome::LeftOnClipboard ? 0 : 1;
-}
-
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
     for (const auto& name : names) {
@@ -220,7 +219,7 @@ std::string joined(const std::vector<std::string>& names) {
 
 } // namespace
 
-int fixSelection(Direction direction, const FixTimeouts& timeouts) {
+int fixSelection(const FixRequest& request, const FixTimeouts& timeouts) {
     // A client that stops reading a transfer must not end the fix.
     std::signal(SIGPIPE, SIG_IGN);
     WaylandConnection connection;
@@ -236,12 +235,12 @@ int fixSelection(Direction direction, const FixTimeouts& timeouts) {
             ", which fixing the selection needs; nothing was changed");
         return 1;
     }
-    SelectionFixer fixer(connection, direction, timeouts);
+    SelectionFixer fixer(connection, request, timeouts);
     const FixResult result = fixer.run();
     if (!result.message.empty()) {
         say(result.message);
     }
-    const int status = statusOf(result.outcome);
+    const int status = exitStatusOf(result.outcome);
     if (keepSourcesAlive(connection, fixer.sourcesToKeep()) == KeptBy::DetachedChild) {
         std::fflush(nullptr);
         _exit(status);

@@ -11,14 +11,14 @@
 // primary selection is converted and left on the clipboard and as the
 // primary selection.
 
-#include "Direction.h"
-#include "x11/FixSelection.h"
+#include "FixConversion.h"
+#include "SelectionFix.h"
 
 namespace sorviken::desktop::wayland {
 
-using x11::FixOutcome;
-using x11::FixResult;
-using x11::FixTimeouts;
+using desktop::FixOutcome;
+using desktop::FixResult;
+using desktop::FixTimeouts;
 
 // Runs the whole fix, tells the user what came of it on standard error and
 // returns the exit status: 0 when the text was converted, 1 otherwise,
@@ -26,6 +26,6 @@ using x11::FixTimeouts;
 // message). When a child process stays behind to serve a terminal's
 // conversion, it shares this process's connection: this process then ends
 // at once, with _exit, instead of returning.
-int fixSelection(Direction direction, const FixTimeouts& timeouts = {});
+int fixSelection(const FixRequest& request, const FixTimeouts& timeouts = {});
 
 } // namespace sorviken::desktop::wayland

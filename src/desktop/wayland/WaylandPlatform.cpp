@@ -4,8 +4,8 @@
 
 namespace sorviken::desktop::wayland {
 
-int WaylandPlatform::fixSelection(Direction direction) {
-    return wayland::fixSelection(direction);
+int WaylandPlatform::fixSelection(const FixRequest& request) {
+    return wayland::fixSelection(request);
 }
 
 std::unique_ptr<SessionHotkey> WaylandPlatform::holdHotkey(const Hotkey& hotkey,

@@ -12,7 +12,7 @@ namespace sorviken::desktop::wayland {
 class WaylandPlatform : public DesktopPlatform {
 public:
     std::string name() const override { return "Wayland"; }
-    int fixSelection(Direction direction) override;
+    int fixSelection(const FixRequest& request) override;
     bool holdsHotkeys() const override { return false; }
     std::unique_ptr<SessionHotkey> holdHotkey(const Hotkey& hotkey, std::string& error) override;
     ClipboardReader clipboardReader() const override { return {}; }

@@ -2,6 +2,7 @@
 
 #include "ClipboardGuard.h"
 #include "ClipboardKeeper.h"
+#include "FixConversion.h"
 #include "FixLock.h"
 #include "FocusedWindow.h"
 #include "Keyboard.h"
@@ -26,6 +27,9 @@ namespace sorviken::desktop::x11 {
 
 namespace {
 
+// The longest line before the caret whose words are selected key by key.
+constexpr std::size_t kLongestLineToStepOver = 2000;
+
 std::string seconds(std::chrono::milliseconds time) {
     const auto tenths = time.count() / 100;
     return std::to_string(tenths / 10) +
@@ -42,28 +46,35 @@ struct Copy {
 
 class SelectionFixer {
 public:
-    SelectionFixer(XConnection& x, Direction direction, const FixTimeouts& timeouts)
-        : x_(x), direction_(direction), timeouts_(timeouts), reader_(x),
+    SelectionFixer(XConnection& x, const FixRequest& request, const FixTimeouts& timeouts)
+        : x_(x), request_(request), timeouts_(timeouts), reader_(x),
           clipboard_(x.atom("CLIPBOARD")), clipboardOwner_(x, clipboard_),
           primaryOwner_(x, XCB_ATOM_PRIMARY) {}
 
     FixResult run();
     std::vector<SelectionOwner*> ownersToKeep() { return {&clipboardOwner_, &primaryOwner_}; }
+    // What the fix replaced, and with what, once it has.
+    const std::optional<RememberedFix>& done() const { return done_; }
 
 private:
     FixResult fixInTerminal(const FocusedWindow& terminal);
     FixResult fixByCopyAndPaste(const FocusedWindow& program);
     Copy copySelection(Keyboard& keyboard, const FocusedWindow& program, const Hotkey& chord);
-    bool sendWhenModifiersUp(Keyboard& keyboard, const Hotkey& chord);
+    FixResult fixBeforeCaret(Keyboard& keyboard, const FocusedWindow& program,
+                             const ProgramKeys& keys, ClipboardGuard& guard);
+    FixResult paste(Keyboard& keyboard, const FocusedWindow& program, const ProgramKeys& keys,
+                    ClipboardGuard& guard, RememberedFix fix);
+    bool sendWhenModifiersUp(Keyboard& keyboard, const Hotkey& chord, int times = 1);
     void waitUntilHandled(const FocusedWindow& program);
 
     XConnection& x_;
-    Direction direction_;
+    const FixRequest& request_;
     FixTimeouts timeouts_;
     SelectionReader reader_;
     xcb_atom_t clipboard_;
     SelectionOwner clipboardOwner_;
     SelectionOwner primaryOwner_;
+    std::optional<RememberedFix> done_;
 };
 
 std::string programName(const FocusedWindow& program) {
@@ -101,7 +112,8 @@ FixResult SelectionFixer::fixInTerminal(const FocusedWindow& terminal) {
     if (!text || text->empty()) {
         return {FixOutcome::NothingSelected, "nothing is selected in the terminal"};
     }
-    const SelectionContents converted = textContents(x_, convertUtf8(direction_, *text));
+    const std::string replacement = replacementOfSelection(request_, *text);
+    const SelectionContents converted = textContents(x_, replacement);
     const xcb_timestamp_t now = x_.serverTime();
     if (!clipboardOwner_.own(converted, now)) {
         return {FixOutcome::Failed, "the clipboard could not be taken"};
@@ -109,6 +121,7 @@ FixResult SelectionFixer::fixInTerminal(const FocusedWindow& terminal) {
     // Both, since terminals paste PRIMARY with one key and the clipboard
     // with another.
     primaryOwner_.own(converted, now);
+    done_ = RememberedFix{*text, replacement};
     return {FixOutcome::LeftOnClipboard,
             "the focused window is a terminal (" + terminal.className +
                 "), where Ctrl+C would interrupt the running program: its selection was "
@@ -116,10 +129,12 @@ FixResult SelectionFixer::fixInTerminal(const FocusedWindow& terminal) {
                 terminalPasteKey(terminal.instanceName, terminal.className)};
 }
 
-bool SelectionFixer::sendWhenModifiersUp(Keyboard& keyboard, const Hotkey& chord) {
+bool SelectionFixer::sendWhenModifiersUp(Keyboard& keyboard, const Hotkey& chord, int times) {
     const auto deadline = Clock::now() + timeouts_.keysHeld;
-    while (!keyboard.sendChord(chord)) {
-        if (!keyboard.waitUntilModifiersReleased(deadline)) {
+    for (int sent = 0; sent < times;) {
+        if (keyboard.sendChord(chord)) {
+            ++sent;
+        } else if (!keyboard.waitUntilModifiersReleased(deadline)) {
             return false;
         }
     }
@@ -218,6 +233,12 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
                     programName(program) + " copied nothing within " + seconds(copy.waited) +
                         ": nothing was changed, and a late copy will not replace the clipboard"};
         }
+        // Nothing selected: the words just before the caret, where the
+        // program selects with the keys of every text field (a program
+        // whose copy key cuts is left alone).
+        if (!keys.cuts && (request_.automatic || request_.previous)) {
+            return fixBeforeCaret(keyboard, program, keys, *guard);
+        }
         guard->leave();
         return {FixOutcome::NothingSelected, programName(program) +
                                                  " copied nothing: nothing is selected there, or " +
@@ -230,7 +251,8 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
     // PRIMARY holds the same.
     const bool selected =
         text && !text->empty() && (!keys.copiesLineWithoutSelection || text == selectedBefore);
-    if (!selected || !guard->serve(convertUtf8(direction_, *text))) {
+    const std::string replacement = selected ? replacementOfSelection(request_, *text) : "";
+    if (!selected || !guard->serve(replacement)) {
         if (keys.cuts) {
             // The copy key took the text out of the document; the program's
             // own paste puts it back, from the clipboard it still owns.
@@ -246,12 +268,19 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
         }
         return {FixOutcome::Failed, "the clipboard could not be taken; nothing was changed"};
     }
+    return paste(keyboard, program, keys, *guard, RememberedFix{*text, replacement});
+}
+
+// Sends the paste key for the replacement the guard serves, and waits until
+// the program has fetched it.
+FixResult SelectionFixer::paste(Keyboard& keyboard, const FocusedWindow& program,
+                                const ProgramKeys& keys, ClipboardGuard& guard, RememberedFix fix) {
     if (!sendWhenModifiersUp(keyboard, keys.paste)) {
-        guard->restore();
+        guard.restore();
         return {FixOutcome::Failed, Keyboard::modifierNames(keyboard.heldModifiers()) +
                                         " is held down, so the conversion was not pasted"};
     }
-    const PasteFetch fetch = guard->waitForPaste([&] {
+    const PasteFetch fetch = guard.waitForPaste([&] {
         say(programName(program) + " has not taken the paste after " + seconds(timeouts_.paste) +
             "; the conversion stays on the clipboard for it up to " +
             seconds(timeouts_.pasteGrace) + " more, then the clipboard is put back");
@@ -260,12 +289,80 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
         return {FixOutcome::Failed,
                 programName(program) + " took no paste; the clipboard is as it was before"};
     }
+    done_ = std::move(fix);
     return {FixOutcome::Replaced, {}};
+}
+
+// With nothing selected: selects the line up to the caret (Shift+Home) and
+// copies it, finds the words at its end that look mistyped, and selects
+// exactly those, by moving the selection's far end back towards the caret
+// (Shift+Right over the rest), so that the paste leaves the caret where it
+// was.
+FixResult SelectionFixer::fixBeforeCaret(Keyboard& keyboard, const FocusedWindow& program,
+                                         const ProgramKeys& keys, ClipboardGuard& guard) {
+    static const Hotkey toLineStart = *parseHotkey("Shift+Home").hotkey;
+    static const Hotkey extendRight = *parseHotkey("Shift+Right").hotkey;
+    static const Hotkey right = *parseHotkey("Right").hotkey;
+    const auto nothingChanged = [&](const std::string& why) {
+        guard.restore();
+        return FixResult{FixOutcome::NothingSelected, "nothing is selected, and " + why};
+    };
+    // The caret back where it was, at the selection's end: key by key over
+    // the line where that is exact, else by the arrow that lands at a
+    // selection's end in most toolkits.
+    const auto putCaretBack = [&](const std::string& line) {
+        const std::size_t length = characterCount(line);
+        if (countsOneKeyPerCharacter(line) && length <= kLongestLineToStepOver) {
+            sendWhenModifiersUp(keyboard, extendRight, static_cast<int>(length));
+        } else {
+            sendWhenModifiersUp(keyboard, right);
+        }
+    };
+    if (!sendWhenModifiersUp(keyboard, toLineStart)) {
+        guard.leave();
+        return {FixOutcome::Failed, Keyboard::modifierNames(keyboard.heldModifiers()) +
+                                        " is held down; nothing was changed"};
+    }
+    const Copy copy = copySelection(keyboard, program, keys.copy);
+    const auto line = copy.takenAt
+                          ? reader_.readText(clipboard_, *copy.takenAt, timeouts_.perTarget)
+                          : std::nullopt;
+    if (!line || line->empty()) {
+        if (copy.takenAt) {
+            sendWhenModifiersUp(keyboard, right);
+        }
+        return nothingChanged("the caret has no words before it on its line");
+    }
+    if (characterCount(*line) > kLongestLineToStepOver) {
+        putCaretBack(*line);
+        return nothingChanged("the line before the caret is too long to select word by word");
+    }
+    const std::size_t lineLength = characterCount(*line);
+    const auto found = replacementBeforeCaret(request_, *line);
+    // The selection's far end is moved key by key, one per character the
+    // program counts; a character that it counts with its neighbour (a
+    // combining mark) would move it too far.
+    if (!found || found->characterCount > lineLength ||
+        !countsOneKeyPerCharacter(line->substr(0, line->size() - found->original.size()))) {
+        putCaretBack(*line);
+        return nothingChanged(found ? "the words before the caret cannot be selected one key a "
+                                      "character"
+                                    : "the words before the caret look typed as meant");
+    }
+    const int rest = static_cast<int>(lineLength - found->characterCount);
+    if (!sendWhenModifiersUp(keyboard, extendRight, rest) || !guard.serve(found->replacement)) {
+        putCaretBack(found->original);
+        guard.restore();
+        return {FixOutcome::Failed, "the words before the caret could not be selected; nothing "
+                                    "was changed"};
+    }
+    return paste(keyboard, program, keys, guard,
+                 RememberedFix{found->original, found->replacement});
 }
 
 } // namespace
 
-int fixSelection(Direction direction, const FixTimeouts& timeouts) {
+int fixSelection(const FixRequest& request, const FixTimeouts& timeouts) {
     XConnection x;
     if (!x.connected()) {
         const char* display = std::getenv("DISPLAY");
@@ -275,10 +372,13 @@ int fixSelection(Direction direction, const FixTimeouts& timeouts) {
                 : "fixing the selection needs an X11 session, and DISPLAY is not set");
         return 1;
     }
-    SelectionFixer fixer(x, direction, timeouts);
+    SelectionFixer fixer(x, request, timeouts);
     const FixResult result = fixer.run();
     if (!result.message.empty()) {
         say(result.message);
+    }
+    if (request.reportDone && fixer.done()) {
+        reportDoneFix(*fixer.done());
     }
     const int status = exitStatusOf(result.outcome);
     if (keepSelectionsAlive(x, fixer.ownersToKeep()) == KeptBy::DetachedChild) {

@@ -7,7 +7,7 @@
 // terminal gets no Ctrl+C: its PRIMARY selection is converted and the
 // result left on the clipboard and in PRIMARY.
 
-#include "Direction.h"
+#include "FixConversion.h"
 #include "SelectionFix.h"
 
 namespace sorviken::desktop::x11 {
@@ -21,6 +21,6 @@ using desktop::FixTimeouts;
 // a child process stays behind to serve a terminal's conversion, it shares
 // this process's X connection, which closing would cut: this process then
 // ends at once, with _exit, instead of returning.
-int fixSelection(Direction direction, const FixTimeouts& timeouts = {});
+int fixSelection(const FixRequest& request, const FixTimeouts& timeouts = {});
 
 } // namespace sorviken::desktop::x11

@@ -6,8 +6,8 @@
 
 namespace sorviken::desktop::x11 {
 
-int X11Platform::fixSelection(Direction direction) {
-    return x11::fixSelection(direction);
+int X11Platform::fixSelection(const FixRequest& request) {
+    return x11::fixSelection(request);
 }
 
 std::unique_ptr<SessionHotkey> X11Platform::holdHotkey(const Hotkey& hotkey, std::string& error) {

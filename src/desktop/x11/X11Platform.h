@@ -11,7 +11,7 @@ namespace sorviken::desktop::x11 {
 class X11Platform : public DesktopPlatform {
 public:
     std::string name() const override { return "X11"; }
-    int fixSelection(Direction direction) override;
+    int fixSelection(const FixRequest& request) override;
     bool holdsHotkeys() const override { return true; }
     std::unique_ptr<SessionHotkey> holdHotkey(const Hotkey& hotkey, std::string& error) override;
     ClipboardReader clipboardReader() const override;

@@ -23,5 +23,5 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    return sorviken::desktop::wayland::fixSelection(direction);
+    return sorviken::desktop::wayland::fixSelection({direction, false, {}});
 }

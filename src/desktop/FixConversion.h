@@ -1,0 +1,72 @@
+#pragma once
+
+// What a fix of the selection puts in place of the text it found, whatever
+// the window system: the conversion in the direction asked for or, in the
+// automatic direction, each word the way it looks mistyped (and the whole
+// text both ways where no word does, so that the key always does
+// something visible); and, where the text is exactly what the last fix
+// produced, what was there before that fix.
+
+#include "Direction.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sorviken::desktop {
+
+// The last fix, as the background program remembers it for a moment.
+struct RememberedFix {
+    std::string original;  // the text the fix found
+    std::string converted; // what it put there
+};
+
+// The environment variable by which the background program asks a fix it
+// runs to take the remembered fix on standard input and report its own.
+inline constexpr char kRememberedFixVariable[] = "SORVIKEN_REMEMBERED_FIX";
+// The longest fix that is remembered, in bytes of both texts.
+inline constexpr std::size_t kLongestRememberedFix = std::size_t{64} << 20;
+
+struct FixRequest {
+    Direction direction = Direction::Full;
+    bool automatic = true; // each word judged; `direction` is then unused
+    std::optional<RememberedFix> previous;
+    // Whether to write what the fix did to standard output, for the
+    // background program to remember (encodeRememberedFix).
+    bool reportDone = false;
+};
+
+// The selected text's replacement.
+std::string replacementOfSelection(const FixRequest& request, std::string_view selected);
+
+// With nothing selected: the end of the line before the caret that the fix
+// replaces, and what with; none where that end looks typed as meant. Only
+// the automatic direction (or the last fix's own text) finds such words.
+struct ReplacementBeforeCaret {
+    std::size_t characterCount = 0; // characters before the caret to replace
+    std::string original;           // those characters
+    std::string replacement;
+};
+std::optional<ReplacementBeforeCaret> replacementBeforeCaret(const FixRequest& request,
+                                                             std::string_view lineBeforeCaret);
+
+// The number of characters (code points) of UTF-8 text, as editors count
+// them when the caret moves over Latin and Cyrillic text.
+std::size_t characterCount(std::string_view utf8);
+
+// Whether an editor moves its caret over every character of the text with
+// one key press: false where a character joins the one before it (a
+// combining mark, a joiner, a variation selector, an emoji's skin tone).
+bool countsOneKeyPerCharacter(std::string_view utf8);
+
+// Writes the fix to standard output, for the background program that ran
+// it (FixRequest::reportDone).
+void reportDoneFix(const RememberedFix& fix);
+
+// The remembered fix between the background program and a fix it runs: a
+// header line with the two lengths, then the two texts.
+std::string encodeRememberedFix(const RememberedFix& fix);
+std::optional<RememberedFix> decodeRememberedFix(std::string_view encoded);
+
+} // namespace sorviken::desktop

@@ -1,0 +1,107 @@
+#include "FixConversion.h"
+
+#include <gtest/gtest.h>
+
+namespace sorviken::desktop {
+namespace {
+
+FixRequest automatic() {
+    return FixRequest{};
+}
+
+FixRequest inDirection(Direction direction) {
+    return FixRequest{direction, false, std::nullopt, false};
+}
+
+struct SelectionCase {
+    const char* name;
+    FixRequest request;
+    const char* selected;
+    const char* expected;
+};
+
+void PrintTo(const SelectionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReplacementOfSelectionTest : public ::testing::TestWithParam<SelectionCase> {};
+
+TEST_P(ReplacementOfSelectionTest, GivesWhatTheSelectionBecomes) {
+    EXPECT_EQ(replacementOfSelection(GetParam().request, GetParam().selected), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, ReplacementOfSelectionTest,
+    ::testing::Values(
+        // The automatic direction leaves the words typed as meant alone.
+        SelectionCase{"MixedWords", automatic(), "I said ghbdtn", "I said привет"},
+        // Where no word looks mistyped, the key still does something: both ways.
+        SelectionCase{"NothingMistyped", automatic(), "привет мир", "ghbdtn vbh"},
+        SelectionCase{"GivenDirection", inDirection(Direction::EngRus), "I said ghbdtn",
+                      "Ш ыфшв привет"},
+        SelectionCase{"Full", inDirection(Direction::Full), "ghbdtn, руддщ", "приветб hello"},
+        // The text the last fix produced gives back what was there.
+        SelectionCase{"LastFixUndone",
+                      FixRequest{Direction::Full, true, RememberedFix{"ghbdtn", "привет"}, false},
+                      "привет", "ghbdtn"},
+        SelectionCase{"OtherTextThanTheLastFix",
+                      FixRequest{Direction::Full, true, RememberedFix{"ghbdtn", "привет"}, false},
+                      "vbh", "мир"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplacementBeforeCaretTest, TakesTheMistypedWordsAtTheEndOfTheLine) {
+    const auto found = replacementBeforeCaret(automatic(), "I said ghbdtn vbh");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->original, "ghbdtn vbh");
+    EXPECT_EQ(found->replacement, "привет мир");
+    EXPECT_EQ(found->characterCount, 10u);
+}
+
+TEST(ReplacementBeforeCaretTest, NothingWhereTheLineEndsInAWordTypedAsMeant) {
+    EXPECT_FALSE(replacementBeforeCaret(automatic(), "ghbdtn said I"));
+    EXPECT_FALSE(replacementBeforeCaret(automatic(), ""));
+    // A given direction judges no words: only the last fix is undone.
+    EXPECT_FALSE(replacementBeforeCaret(inDirection(Direction::EngRus), "I said ghbdtn"));
+}
+
+TEST(ReplacementBeforeCaretTest, UndoesTheLastFixJustBeforeTheCaret) {
+    const FixRequest again{Direction::Full, true, RememberedFix{"ghbdtn vbh", "привет мир"}, false};
+    const auto found = replacementBeforeCaret(again, "Он сказал привет мир");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->original, "привет мир");
+    EXPECT_EQ(found->replacement, "ghbdtn vbh");
+    EXPECT_EQ(found->characterCount, 10u);
+}
+
+TEST(CharacterCountTest, CountsCodePoints) {
+    EXPECT_EQ(characterCount(""), 0u);
+    EXPECT_EQ(characterCount("abc"), 3u);
+    EXPECT_EQ(characterCount("привет"), 6u);
+    EXPECT_EQ(characterCount("a\u20ACb\U0001F600"), 4u);
+}
+
+TEST(CountsOneKeyPerCharacterTest, RefusesCharactersThatJoinTheOneBefore) {
+    EXPECT_TRUE(countsOneKeyPerCharacter("ghbdtn, привет! \U0001F600"));
+    EXPECT_FALSE(countsOneKeyPerCharacter("e\u0301"));              // a combining accent
+    EXPECT_FALSE(countsOneKeyPerCharacter("\U0001F44D\U0001F3FD")); // a skin tone
+    EXPECT_FALSE(countsOneKeyPerCharacter("a\u200Db"));             // a joiner
+}
+
+TEST(RememberedFixTest, SurvivesTheWayThereAndBackWhateverItHolds) {
+    for (const RememberedFix& fix : {RememberedFix{"ghbdtn", "привет"}, RememberedFix{"", ""},
+                                     RememberedFix{"two\nlines 1 2\n", "\n"}}) {
+        const auto decoded = decodeRememberedFix(encodeRememberedFix(fix));
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->original, fix.original);
+        EXPECT_EQ(decoded->converted, fix.converted);
+    }
+}
+
+TEST(RememberedFixTest, RefusesWhatIsNoRecord) {
+    for (const char* given : {"", "3 3\nab", "x y\nabcdef", "3\nabc", "2 2\nabcdefg", "-1 3\nab"}) {
+        EXPECT_FALSE(decodeRememberedFix(given)) << given;
+    }
+}
+
+} // namespace
+} // namespace sorviken::desktop
