@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The automatic direction in a real editor: a selection that mixes a word
+# typed as meant with a mistyped one gets only the mistyped one fixed, by
+# the hotkey; a second press gives back exactly what was there; and with
+# nothing selected, the mistyped words just before the caret are fixed and
+# the caret stays where it was. The clipboard is the same before and after
+# every fix.
+source "$(dirname "$0")/editor_harness.sh" "$@"
+start_editor_session
+
+"$program" --background >"$work/background.log" 2>&1 &
+daemon_pids+=($!)
+echo "sorviken --background" >"$work/pid-$!"
+background_ready() { grep -q "running in the background" "$work/background.log"; }
+wait_until "the background program to grab its hotkey" background_ready
+fixes_logged() {
+    observed=$(grep -c "the selection was fixed" "$work/background.log" || true)
+    [ "$observed" -ge "$1" ]
+}
+
+log "a word typed as meant and a mistyped one: only the mistyped one is fixed"
+type_fresh_text "I said ghbdtn"
+press_keys ctrl+a
+set_clipboard "clipboard before the hotkey"
+remember_clipboard
+press_keys Pause
+wait_until "the hotkey's fix" fixes_logged 1
+expect_clipboard_unchanged "after the hotkey"
+expect_text "I said привет" "$editor after the hotkey"
+
+log "a second press gives back what was there"
+# The caret right after the fixed text, nothing selected, as after a paste.
+press_keys ctrl+End
+set_clipboard "clipboard before the second press"
+remember_clipboard
+press_keys Pause
+wait_until "the second press's fix" fixes_logged 2
+expect_clipboard_unchanged "after the second press"
+expect_text "I said ghbdtn" "$editor after the second press"
+
+log "nothing selected: the mistyped words before the caret, and the caret stays"
+type_fresh_text "ghbdtn vbh"
+set_clipboard "clipboard before the fix at the caret"
+remember_clipboard
+run_fix 0 --fix-selection
+expect_clipboard_unchanged "after the fix at the caret"
+# What is typed now lands where the caret was left.
+type_text "!"
+expect_text "привет мир!" "$editor after the fix at the caret"
+
+log "nothing selected, and the words before the caret typed as meant: nothing changes"
+press_keys ctrl+End
+set_clipboard "untouched"
+remember_clipboard
+run_fix 1 --fix-selection
+[[ $fix_said == *"nothing is selected"* ]] || fail "with nothing to fix, sorviken said: $fix_said"
+expect_clipboard_unchanged "with nothing to fix"
+type_text "?"
+expect_text "привет мир!?" "$editor after a fix with nothing to fix"
