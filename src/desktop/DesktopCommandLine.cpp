@@ -244,7 +244,8 @@ namespace {
 std::string synopsis() {
     const std::string name = kProgramName;
     return "Usage: " + name + " [QT-OPTION...]\n" + "       " + name + " --fix-selection [" +
-           directionSynopsis() + "]\n" + "       " + name + " --background [--hotkey KEYS]\n";
+           directionSynopsis() + "]\n" + "       " + name + " --background [" +
+           directionSynopsis() + "] [--hotkey KEYS]\n";
 }
 
 } // namespace
@@ -262,11 +263,14 @@ into what the same keys give on the other layout: ghbdtn becomes привет,
 Without options, opens the window: paste the text, choose a direction and
 click "Транслировать".
 
-      --fix-selection  replace the selection in the focused program by its
-                       conversion (X11); both ways unless a direction is
-                       given:
+      --fix-selection  replace the selection in the focused program, or with
+                       nothing selected the mistyped words before its caret,
+                       by its conversion (X11, and Wayland compositors with
+                       data control); each word judged (--auto) unless a
+                       direction is given:
 )" + directionHelp(8, 25) +
-           R"(      --background     no window: a tray icon, and KEYS fix the selection
+           R"(      --background     no window: a tray icon, and KEYS fix the selection;
+                       a second press gives back what the last fix replaced
       --hotkey KEYS    the key for --background, as Qt writes key sequences
                        (default )" +
            kDefaultHotkey + R"(), )" + kHotkeyExample + R"(
