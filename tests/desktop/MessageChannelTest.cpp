@@ -1,4 +1,4 @@
-#include "x11/MessageChannel.h"
+#include "MessageChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include <thread>
 
-namespace sorviken::desktop::x11 {
+namespace sorviken::desktop {
 namespace {
 
 using std::chrono::steady_clock;
@@ -78,4 +78,4 @@ TEST(MessageChannelTest, AHeaderClaimingAnEnormousBodyEndsTheChannel) {
 }
 
 } // namespace
-} // namespace sorviken::desktop::x11
+} // namespace sorviken::desktop

@@ -1,9 +1,9 @@
 #include "ClipboardGuard.h"
+#include "DetachedProcess.h"
 
 #include "ClipboardKeeper.h"
 #include "ClipboardSource.h"
 #include "SelectionDevice.h"
-#include "x11/ClipboardKeeper.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -40,7 +40,7 @@ constexpr auto kSettleLimit = std::chrono::seconds(1);
 
 class Guard {
 public:
-    Guard(WaylandConnection& connection, x11::MessageChannel& channel, const SavedSelection& saved,
+    Guard(WaylandConnection& connection, MessageChannel& channel, const SavedSelection& saved,
           FixLock& lock, const GuardTimes& times)
         : connection_(connection), channel_(channel), saved_(saved), lock_(lock), times_(times),
           device_(connection) {}
@@ -48,7 +48,7 @@ public:
     [[noreturn]] void run();
 
 private:
-    std::optional<x11::Message> nextMessage();
+    std::optional<Message> nextMessage();
     bool serve(const std::string& text);
     void settle();
     PasteFetch waitForFetch();
@@ -57,7 +57,7 @@ private:
     [[noreturn]] void finish();
 
     WaylandConnection& connection_;
-    x11::MessageChannel& channel_;
+    MessageChannel& channel_;
     const SavedSelection& saved_;
     FixLock& lock_;
     GuardTimes times_;
@@ -70,11 +70,11 @@ private:
 
 // The next message from the fix, serving the clipboard meanwhile; none
 // once the fix has gone.
-std::optional<x11::Message> Guard::nextMessage() {
+std::optional<Message> Guard::nextMessage() {
     bool readable = false;
     const int id =
         connection_.watch({channel_.descriptor(), POLLIN, [&](short) { readable = true; }});
-    std::optional<x11::Message> message;
+    std::optional<Message> message;
     while (channel_.open() && !connection_.broken() && !message) {
         readable = false;
         connection_.waitFor(Clock::now() + std::chrono::hours(1), [&] { return readable; });
@@ -240,10 +240,10 @@ std::optional<ClipboardGuard> ClipboardGuard::start(WaylandConnection& connectio
         // The fix's connection is the fix's alone: the guard speaks on its
         // own, and must not keep the fix's open after the fix has gone.
         close(connection.descriptor());
-        x11::detachFromCaller();
+        detachFromCaller();
         // A reader that goes before the end of a transfer must not kill us.
         std::signal(SIGPIPE, SIG_IGN);
-        x11::MessageChannel channel(ends[1]);
+        MessageChannel channel(ends[1]);
         WaylandConnection own;
         if (!own.connected() || !own.missingProtocols().empty()) {
             _exit(1);
@@ -251,7 +251,7 @@ std::optional<ClipboardGuard> ClipboardGuard::start(WaylandConnection& connectio
         Guard(own, channel, saved, lock, times).run();
     }
     close(ends[1]);
-    ClipboardGuard guard{x11::MessageChannel(ends[0])};
+    ClipboardGuard guard{MessageChannel(ends[0])};
     const auto ready = guard.channel_.receive(Clock::now() + kStartTime);
     if (!ready || ready->type != kReady) {
         error = "the process that holds the clipboard did not start";

@@ -11,9 +11,9 @@
 // afterwards (ClipboardKeeper).
 
 #include "FixLock.h"
+#include "MessageChannel.h"
 #include "OfferReader.h"
 #include "WaylandConnection.h"
-#include "x11/MessageChannel.h"
 
 #include <chrono>
 #include <functional>
@@ -65,10 +65,10 @@ public:
     void undoLateCopy();
 
 private:
-    explicit ClipboardGuard(x11::MessageChannel channel) : channel_(std::move(channel)) {}
+    explicit ClipboardGuard(MessageChannel channel) : channel_(std::move(channel)) {}
     void awaitEnd();
 
-    x11::MessageChannel channel_;
+    MessageChannel channel_;
 };
 
 } // namespace sorviken::desktop::wayland

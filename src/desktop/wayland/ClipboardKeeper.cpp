@@ -1,6 +1,5 @@
 #include "ClipboardKeeper.h"
-
-#include "x11/ClipboardKeeper.h"
+#include "DetachedProcess.h"
 
 #include <unistd.h>
 
@@ -39,7 +38,7 @@ KeptBy keepSourcesAlive(WaylandConnection& connection,
         // On failure to fork the contents die with us: nothing better is left.
         return child > 0 ? KeptBy::DetachedChild : KeptBy::Nobody;
     }
-    x11::detachFromCaller();
+    detachFromCaller();
     serveUntilReplaced(connection, sources);
 }
 

@@ -1,4 +1,5 @@
 #include "ClipboardGuard.h"
+#include "DetachedProcess.h"
 
 #include "ClipboardKeeper.h"
 #include "FixLock.h"

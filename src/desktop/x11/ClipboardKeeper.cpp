@@ -1,6 +1,7 @@
 #include "ClipboardKeeper.h"
 
-#include <fcntl.h>
+#include "DetachedProcess.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,21 +60,6 @@ void serveUntilReplaced(XConnection& connection, const std::vector<SelectionOwne
     }
     std::fflush(nullptr);
     _exit(0);
-}
-
-void detachFromCaller() {
-    setsid();
-    if (const int null = open("/dev/null", O_RDWR); null >= 0) {
-        dup2(null, STDIN_FILENO);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        if (null > STDERR_FILENO) {
-            close(null);
-        }
-    }
-    if (chdir("/") != 0) {
-        // The directory matters only for unmounting; go on.
-    }
 }
 
 KeptBy keepSelectionsAlive(XConnection& connection, const std::vector<SelectionOwner*>& owners) {

@@ -21,10 +21,6 @@ bool handToClipboardManager(XConnection& connection, SelectionOwner& owner);
 [[noreturn]] void serveUntilReplaced(XConnection& connection,
                                      const std::vector<SelectionOwner*>& owners);
 
-// Leaves this process's session and pipes, so that whoever ran the command,
-// a shell or a test reading its output, does not wait for what goes on.
-void detachFromCaller();
-
 enum class KeptBy {
     Nobody,        // there was nothing to keep
     Handed,        // a clipboard manager has all there was to keep

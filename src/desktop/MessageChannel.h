@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace sorviken::desktop::x11 {
+namespace sorviken::desktop {
 
 struct Message {
     std::uint8_t type = 0;
@@ -44,4 +44,4 @@ private:
     bool ended_ = false;
 };
 
-} // namespace sorviken::desktop::x11
+} // namespace sorviken::desktop

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <utility>
 
-namespace sorviken::desktop::x11 {
+namespace sorviken::desktop {
 
 namespace {
 
@@ -122,4 +122,4 @@ std::optional<Message> MessageChannel::receive(std::chrono::steady_clock::time_p
     return message;
 }
 
-} // namespace sorviken::desktop::x11
+} // namespace sorviken::desktop
