@@ -111,4 +111,8 @@ start_display() {
     log "starting openbox on $DISPLAY"
     start_daemon openbox openbox --sm-disable --config-file "$work/openbox-rc.xml"
     wait_until "openbox to manage the screen" window_manager_ready
+    # openbox announces itself a moment before it handles map requests; a
+    # window mapped in that moment would never be shown.
+    python3 "$(dirname "${BASH_SOURCE[0]}")/window_manager_manages.py" "$timeout_seconds" ||
+        fail "openbox did not take a window mapped after it started"
 }

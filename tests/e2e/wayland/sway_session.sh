@@ -100,7 +100,9 @@ find_sockets() {
 }
 
 start_sway() {
-    printf 'output HEADLESS-1 resolution 1024x768\n' >"$work/sway.conf"
+    # No XWayland: the tests need none, and its display would be taken from
+    # the X servers that other tests start side by side.
+    printf 'output HEADLESS-1 resolution 1024x768\nxwayland disable\n' >"$work/sway.conf"
     chmod 644 "$work/sway.conf"
     # sway takes the first free wayland-N of its private runtime folder.
     session_prefix
