@@ -45,6 +45,12 @@ constexpr bool startsTechnically(char32_t c) {
     return c == U'-' || c == U'/' || c == U'\\';
 }
 
+// Marks that open a quotation or a bracket before a word or an option.
+constexpr bool isOpeningMark(char32_t c) {
+    return c == U'«' || c == U'"' || c == U'\'' || c == U'(' || c == U'[' || c == U'{' ||
+           c == U'<' || c == 0x201C || c == 0x201E;
+}
+
 // The classes of a character, as bits.
 inline constexpr std::uint8_t kSpace = 1 << 0;
 inline constexpr std::uint8_t kRussianLetter = 1 << 1;

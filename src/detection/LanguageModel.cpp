@@ -36,6 +36,8 @@ int trailingCost(char32_t c) {
     case U'"':
     case U')':
         return bits(3);
+    case U']':
+        return bits(4);
     case U'\'':
         return bits(8); // more often э typed on the wrong layout
     default:
@@ -48,6 +50,8 @@ int leadingCost(char32_t c) {
     case U'"':
     case U'(':
         return bits(3);
+    case U'[':
+        return bits(4); // a usage's optional argument: [ФАЙЛ]
     case U'\'':
         return bits(8);
     default:
@@ -78,6 +82,20 @@ std::optional<int> lexiconTier(Language language, const int* symbols, std::size_
         return std::nullopt;
     }
     return found->tier;
+}
+
+bool isFrequentWord(Language language, const char32_t* text, std::size_t size) {
+    if (size == 0 || size > static_cast<std::size_t>(kMaxPackedLength)) {
+        return false;
+    }
+    std::array<int, kMaxPackedLength> symbols{};
+    for (std::size_t i = 0; i < size; ++i) {
+        symbols[i] = symbolOf(language, text[i]);
+        if (symbols[i] == kNoSymbol) {
+            return false;
+        }
+    }
+    return lexiconTier(language, symbols.data(), size) == 0;
 }
 
 int spellingCost(Language language, const int* symbols, std::size_t size) {

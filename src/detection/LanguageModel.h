@@ -31,6 +31,10 @@ std::optional<int> punctuationCost(const char32_t* text, std::size_t size);
 // the lexicon's adjustment; exposed for the model's own tests.
 int spellingCost(Language language, const int* symbols, std::size_t size);
 
+// Whether `text`, letters of `language` only, is one of the lexicon's
+// frequent words.
+bool isFrequentWord(Language language, const char32_t* text, std::size_t size);
+
 // Whether a word of symbols is in the lexicon: 0 a frequent word, 1 a
 // short word of the dictionary, nullopt neither.
 std::optional<int> lexiconTier(Language language, const int* symbols, std::size_t size);

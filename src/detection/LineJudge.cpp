@@ -29,6 +29,9 @@ constexpr int kMistakeChangeCost = bits(5);
 // Punctuation kept as typed at the edge of a converted word: the layout
 // changed inside the word, which is rare.
 constexpr int kLayoutChangeInWordCost = bits(6);
+// A short word in Latin capitals read as a mistyped Russian word.
+constexpr int kAbbreviationConvertedCost = bits(20);
+constexpr std::size_t kLongestAbbreviation = 4;
 constexpr int kImpossible = std::numeric_limits<int>::max() / 4;
 
 constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
@@ -53,6 +56,7 @@ void LineJudge::judge(std::string_view line) {
     words_.clear();
     punctuation_.clear();
     readings_.clear();
+    findLastClosingBracket();
     cutChunks();
     chooseLanguages();
     settlePunctuation();
@@ -126,14 +130,21 @@ void LineJudge::cutChunks() {
         if (begin == i) {
             continue;
         }
-        const char32_t second = i - begin >= 2 ? characters_[begin + 1].code : U' ';
-        const std::uint8_t secondClasses = i - begin >= 2 ? characters_[begin + 1].classes : kSpace;
+        // An option or a path may stand in quotes or brackets: «-f», [-e], (-C).
+        std::size_t start = begin;
+        while (start + 1 < i && isOpeningMark(characters_[start].code)) {
+            ++start;
+        }
+        const char32_t second = i - start >= 2 ? characters_[start + 1].code : U' ';
+        const std::uint8_t secondClasses = i - start >= 2 ? characters_[start + 1].classes : kSpace;
         technical = technical ||
-                    (characters_[begin].is(kStartsTechnically) &&
+                    (characters_[start].is(kStartsTechnically) &&
                      (secondClasses & (kWordCharacter | kStartsTechnically))) ||
-                    (characters_[begin].code == U'~' && second == U'/');
+                    (characters_[start].code == U'~' && second == U'/');
         if (!technical || !latin) {
             findWords(begin, i);
+        } else {
+            keepTechnicalChunk(begin, i);
         }
     }
 
@@ -150,15 +161,40 @@ void LineJudge::cutChunks() {
     }
 }
 
+void LineJudge::addPunctuation(std::size_t from, std::size_t to) {
+    if (!punctuation_.empty() && punctuation_.back().end == from) {
+        punctuation_.back().end = to;
+    } else {
+        punctuation_.push_back({from, to, kNone, kNone, false, false});
+    }
+}
+
+void LineJudge::keepTechnicalChunk(std::size_t begin, std::size_t end) {
+    // The sentence's punctuation after an option or a name was typed with
+    // the sentence (--length/ for --length. in mistyped Russian), so it is
+    // settled with the words around it; the chunk itself stays.
+    std::size_t tail = end;
+    bool slashInside = false;
+    while (tail > begin && !characters_[tail - 1].is(kLetter | kDigit | kWordCharacter)) {
+        --tail;
+    }
+    for (std::size_t k = begin; k < tail; ++k) {
+        slashInside = slashInside || characters_[k].code == U'/';
+    }
+    if (tail == begin || tail == end) {
+        return;
+    }
+    for (std::size_t k = tail; k < end; ++k) {
+        // A slash ends a path as often as a sentence.
+        if (slashInside && characters_[k].code == U'/') {
+            return;
+        }
+    }
+    addPunctuation(tail, end);
+}
+
 void LineJudge::findWords(std::size_t begin, std::size_t end) {
     std::size_t i = begin;
-    auto addPunctuation = [&](std::size_t from, std::size_t to) {
-        if (!punctuation_.empty() && punctuation_.back().end == from) {
-            punctuation_.back().end = to;
-        } else {
-            punctuation_.push_back({from, to, kNone, kNone, false, false});
-        }
-    };
     while (i < end) {
         const std::size_t from = i;
         if (!characters_[i].is(kWordCharacter)) {
@@ -183,8 +219,27 @@ void LineJudge::findWords(std::size_t begin, std::size_t end) {
     }
 }
 
+bool LineJudge::opensBracket(std::size_t character) const {
+    return characters_[character].code == U'[' && lastClosingBracket_ != kNone &&
+           lastClosingBracket_ > character;
+}
+
+void LineJudge::findLastClosingBracket() {
+    // A ] that ends a chunk or stands before punctuation: a bracket, not ъ.
+    lastClosingBracket_ = kNone;
+    for (std::size_t k = characters_.size(); k-- > 0;) {
+        if (characters_[k].code == U']' &&
+            (k + 1 == characters_.size() || !characters_[k + 1].is(kWordCharacter))) {
+            lastClosingBracket_ = k;
+            return;
+        }
+    }
+}
+
 void LineJudge::scoreWord(std::size_t index) {
-    if (!remembered_) {
+    // A word that opens with [ is read with its line (opensBracket), so
+    // what it reads as is not the word's alone to remember.
+    if (!remembered_ || characters_[words_[index].begin].code == U'[') {
         scoreWordAnew(index);
         return;
     }
@@ -227,13 +282,29 @@ void LineJudge::scoreWordAnew(std::size_t index) {
         ++trail;
     }
 
+    // A short word in Latin capitals is a name or an abbreviation (CD,
+    // HTTP) far more often than a Russian word typed with Shift held; only
+    // the commonest Russian words (ФАЙЛ, ИМЯ) are typed so.
+    const bool latinAbbreviation = looksLikeLatinAbbreviation(word.begin, word.end);
+
     // Keeps the reading if it is the cheapest so far in its language.
     auto record = [&](Direction direction, std::size_t keepLead, std::size_t keepTrail,
                       ReadingCost reading) {
         const bool none = direction == Direction::None;
-        const bool edgesKept = !none && keepLead + keepTrail > 0;
-        const int cost =
+        // Brackets are typed on the English layout whatever the language:
+        // the Russian one has none, so keeping them changes no layout. A
+        // word hardly ends in ъ, so ] there is a bracket; [ is one where a
+        // bracket closes later in the line, and х otherwise.
+        const bool edgesKept = !none && keepLead + keepTrail > 0 &&
+                               !(keepLead > 0 && opensBracket(word.begin)) &&
+                               !(keepTrail > 0 && characters_[word.end - 1].code == U']');
+        int cost =
             reading.cost - (none ? kAsTypedBonus : 0) + (edgesKept ? kLayoutChangeInWordCost : 0);
+        if (latinAbbreviation && direction == Direction::EngRus &&
+            !isFrequentWord(Language::Russian, scratch_.data() + keepLead,
+                            size - keepLead - keepTrail)) {
+            cost += kAbbreviationConvertedCost;
+        }
         Reading& slot = best[languageIndex(reading.language)];
         if (cost < slot.cost) {
             slot = {cost, direction, none ? word.begin : word.begin + keepLead,
@@ -275,6 +346,19 @@ void LineJudge::scoreWordAnew(std::size_t index) {
             }
         }
     }
+}
+
+bool LineJudge::looksLikeLatinAbbreviation(std::size_t begin, std::size_t end) const {
+    std::size_t capitals = 0;
+    for (std::size_t k = begin; k < end; ++k) {
+        const char32_t c = characters_[k].code;
+        if (c >= U'A' && c <= U'Z') {
+            ++capitals;
+        } else if (characters_[k].is(kLetter) || capitals > 0) {
+            return false; // a small letter, or a key of a letter after the capitals
+        }
+    }
+    return capitals >= 2 && capitals <= kLongestAbbreviation;
 }
 
 void LineJudge::chooseLanguages() {

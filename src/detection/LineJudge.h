@@ -72,10 +72,15 @@ private:
     void decode(std::string_view line);
     void cutChunks();
     void findWords(std::size_t begin, std::size_t end);
+    void keepTechnicalChunk(std::size_t begin, std::size_t end);
+    void addPunctuation(std::size_t from, std::size_t to);
     void chooseLanguages();
     void settlePunctuation();
     void scoreWord(std::size_t index);
     void scoreWordAnew(std::size_t index);
+    bool looksLikeLatinAbbreviation(std::size_t begin, std::size_t end) const;
+    void findLastClosingBracket();
+    bool opensBracket(std::size_t character) const;
 
     std::string_view line_;
     std::vector<Character> characters_;
@@ -93,6 +98,7 @@ private:
     std::vector<std::uint8_t> cameFrom_;
     std::vector<char32_t> scratch_;
     std::optional<WordReadingCache> remembered_;
+    std::size_t lastClosingBracket_ = 0; // a character, or none (the largest size_t)
 
     // Runs of punctuation: [begin, end), the word before and after it
     // (kNone if none), and whether it touches them.

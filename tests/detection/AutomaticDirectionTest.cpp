@@ -49,6 +49,21 @@ INSTANTIATE_TEST_SUITE_P(
         // An English term typed as meant inside a mistyped Russian sentence:
         // the sentence's punctuation was mistyped with it.
         Golden{"Yf;vbnt Enter? xnj,s ghjljk;bnm/", "Нажмите Enter, чтобы продолжить."},
+        // Latin abbreviations stay; a frequent Russian word in capitals is
+        // still converted.
+        Golden{"Dcnfdmnt CD d ghbdjl", "Вставьте CD в привод"},
+        Golden{"Afqk AFQK yt yfqlty", "Файл ФАЙЛ не найден"},
+        // An option in quotes is kept; the sentence's punctuation after an
+        // option is converted with the sentence, a path's slash is not.
+        Golden{"yt erfpsdfqnt «-f» pltcm", "не указывайте «-f» здесь"},
+        Golden{"Bcgjkmpeqnt --all? xnj,s elfkbnm dct", "Используйте --all, чтобы удалить все"},
+        Golden{"Ljgecnbvst fhuevtyns lkz --quoting-style^",
+               "Допустимые аргументы для --quoting-style:"},
+        Golden{"Cvjnhbnt /etc/passwd/", "Смотрите /etc/passwd/"},
+        // Brackets around a usage's argument stay brackets; [ with no
+        // bracket closing after it is х.
+        Golden{"echo [fhuevtyn ///]", "echo [аргумент ...]"},
+        Golden{"ds [jnbnt ghjljk;bnm&", "вы хотите продолжить?"},
         // Quotes and a dash.
         Golden{"@ghbdtn@ - crfpfk jy/", "\"привет\" - сказал он."},
         // A comma typed as meant after a mistyped word stays a comma.
