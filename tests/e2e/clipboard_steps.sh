@@ -7,7 +7,9 @@
 run_fix() {
     local expected=$1 status=0
     shift
-    fix_said=$("$program" "$@" 2>&1) || status=$?
+    # Bounded, so that a fix that hangs fails the test with what it said
+    # rather than running into the test's own time limit.
+    fix_said=$(timeout 90 "$program" "$@" 2>&1) || status=$?
     [ "$status" -eq "$expected" ] ||
         fail "sorviken $* ended with status $status, expected $expected; it said: $fix_said"
 }
@@ -16,7 +18,9 @@ run_fix() {
 # base64), as its owner serves them, for comparing before and after.
 clipboard_snapshot() {
     local file=$1 targets target data
-    if ! targets=$(xclip -o -selection clipboard -t TARGETS 2>/dev/null); then
+    # xclip waits as long as the owner does: bounded, an owner that never
+    # answers shows as a target that was refused.
+    if ! targets=$(timeout 20 xclip -o -selection clipboard -t TARGETS 2>/dev/null); then
         echo "(no owner, or no TARGETS)" >"$file"
         return
     fi
@@ -25,7 +29,8 @@ clipboard_snapshot() {
         case "$target" in
         TARGETS | TIMESTAMP | MULTIPLE | SAVE_TARGETS) echo "$target" >>"$file" ;;
         *)
-            data=$(xclip -o -selection clipboard -t "$target" 2>/dev/null | base64 -w0) || data="(refused)"
+            data=$(timeout 20 xclip -o -selection clipboard -t "$target" 2>/dev/null | base64 -w0) ||
+                data="(refused)"
             echo "$target: $data" >>"$file"
             ;;
         esac
