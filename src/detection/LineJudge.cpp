@@ -32,6 +32,8 @@ constexpr int kLayoutChangeInWordCost = bits(6);
 // A short word in Latin capitals read as a mistyped Russian word.
 constexpr int kAbbreviationConvertedCost = bits(20);
 constexpr std::size_t kLongestAbbreviation = 4;
+// Either reading of a word in Cyrillic capitals that is no frequent word.
+constexpr int kAbbreviationCost = bits(12);
 constexpr int kImpossible = std::numeric_limits<int>::max() / 4;
 
 constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
@@ -130,6 +132,10 @@ void LineJudge::cutChunks() {
         if (begin == i) {
             continue;
         }
+        // A name that ends in + or # (C++, GTK+, C#).
+        const char32_t last = characters_[i - 1].code;
+        technical = technical || (joinerAfterWord && (last == U'+' || last == U'#') &&
+                                  characters_[begin].is(kEnglishLetter));
         // An option or a path may stand in quotes or brackets: «-f», [-e], (-C).
         std::size_t start = begin;
         while (start + 1 < i && isOpeningMark(characters_[start].code)) {
@@ -284,8 +290,14 @@ void LineJudge::scoreWordAnew(std::size_t index) {
 
     // A short word in Latin capitals is a name or an abbreviation (CD,
     // HTTP) far more often than a Russian word typed with Shift held; only
-    // the commonest Russian words (ФАЙЛ, ИМЯ) are typed so.
-    const bool latinAbbreviation = looksLikeLatinAbbreviation(word.begin, word.end);
+    // the commonest Russian words (ФАЙЛ, ИМЯ) are typed so. So is a word
+    // with a capital inside (OpenPGP).
+    const bool latinAbbreviation = looksLikeAbbreviation(word.begin, word.end, U'A', U'Z') ||
+                                   looksLikeLatinCamelCase(word.begin, word.end);
+    // One in Cyrillic capitals may be either (ОС, or TLS typed as ЕДЫ):
+    // its letters say little, so each reading costs the same and its
+    // sentence decides.
+    const bool cyrillicAbbreviation = looksLikeAbbreviation(word.begin, word.end, U'А', U'Я');
 
     // Keeps the reading if it is the cheapest so far in its language.
     auto record = [&](Direction direction, std::size_t keepLead, std::size_t keepTrail,
@@ -298,11 +310,16 @@ void LineJudge::scoreWordAnew(std::size_t index) {
         const bool edgesKept = !none && keepLead + keepTrail > 0 &&
                                !(keepLead > 0 && opensBracket(word.begin)) &&
                                !(keepTrail > 0 && characters_[word.end - 1].code == U']');
+        const char32_t* letters = scratch_.data() + keepLead;
+        const std::size_t letterCount = size - keepLead - keepTrail;
+        const int spelling =
+            cyrillicAbbreviation && !isFrequentWord(reading.language, letters, letterCount)
+                ? kAbbreviationCost
+                : reading.cost;
         int cost =
-            reading.cost - (none ? kAsTypedBonus : 0) + (edgesKept ? kLayoutChangeInWordCost : 0);
+            spelling - (none ? kAsTypedBonus : 0) + (edgesKept ? kLayoutChangeInWordCost : 0);
         if (latinAbbreviation && direction == Direction::EngRus &&
-            !isFrequentWord(Language::Russian, scratch_.data() + keepLead,
-                            size - keepLead - keepTrail)) {
+            !isFrequentWord(Language::Russian, letters, letterCount)) {
             cost += kAbbreviationConvertedCost;
         }
         Reading& slot = best[languageIndex(reading.language)];
@@ -348,17 +365,32 @@ void LineJudge::scoreWordAnew(std::size_t index) {
     }
 }
 
-bool LineJudge::looksLikeLatinAbbreviation(std::size_t begin, std::size_t end) const {
+bool LineJudge::looksLikeAbbreviation(std::size_t begin, std::size_t end, char32_t first,
+                                      char32_t last) const {
     std::size_t capitals = 0;
     for (std::size_t k = begin; k < end; ++k) {
         const char32_t c = characters_[k].code;
-        if (c >= U'A' && c <= U'Z') {
+        if (c >= first && c <= last) {
             ++capitals;
         } else if (characters_[k].is(kLetter) || capitals > 0) {
             return false; // a small letter, or a key of a letter after the capitals
         }
     }
     return capitals >= 2 && capitals <= kLongestAbbreviation;
+}
+
+bool LineJudge::looksLikeLatinCamelCase(std::size_t begin, std::size_t end) const {
+    // A capital after a small letter (OpenPGP, GdkRGBA): a name of a
+    // program's world, where Russian words typed with Shift held too long
+    // have their capitals first.
+    for (std::size_t k = begin + 1; k < end; ++k) {
+        const char32_t c = characters_[k].code;
+        const char32_t before = characters_[k - 1].code;
+        if (c >= U'A' && c <= U'Z' && before >= U'a' && before <= U'z') {
+            return true;
+        }
+    }
+    return false;
 }
 
 void LineJudge::chooseLanguages() {

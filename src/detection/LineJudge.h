@@ -78,7 +78,11 @@ private:
     void settlePunctuation();
     void scoreWord(std::size_t index);
     void scoreWordAnew(std::size_t index);
-    bool looksLikeLatinAbbreviation(std::size_t begin, std::size_t end) const;
+    // Whether the word is 2 to 4 capitals from `first` to `last`, after
+    // punctuation if any.
+    bool looksLikeAbbreviation(std::size_t begin, std::size_t end, char32_t first,
+                               char32_t last) const;
+    bool looksLikeLatinCamelCase(std::size_t begin, std::size_t end) const;
     void findLastClosingBracket();
     bool opensBracket(std::size_t character) const;
 

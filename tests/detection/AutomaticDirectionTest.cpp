@@ -53,6 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
         // still converted.
         Golden{"Dcnfdmnt CD d ghbdjl", "Вставьте CD в привод"},
         Golden{"Afqk AFQK yt yfqlty", "Файл ФАЙЛ не найден"},
+        // Names that end in + or # and names with a capital inside stay.
+        Golden{"Ecnfyjdbnt C++ b GTK+", "Установите C++ и GTK+"},
+        Golden{"Rk.x OpenPGP yt yfqlty", "Ключ OpenPGP не найден"},
+        // Cyrillic capitals follow their sentence: an abbreviation typed on
+        // the Russian layout is converted, a Russian one kept.
+        Golden{"Ыщьу ЕДЫ луны фку ищкл", "Some TLS keys are bork"},
+        Golden{"Файл ОС не найден", "Файл ОС не найден"},
         // An option in quotes is kept; the sentence's punctuation after an
         // option is converted with the sentence, a path's slash is not.
         Golden{"yt erfpsdfqnt «-f» pltcm", "не указывайте «-f» здесь"},
