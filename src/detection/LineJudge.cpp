@@ -58,8 +58,14 @@ void LineJudge::judge(std::string_view line) {
     words_.clear();
     punctuation_.clear();
     readings_.clear();
+    wordSlots_.clear();
     findLastClosingBracket();
     cutChunks();
+    // Scored once all the words are found, so that the slots of the words
+    // remembered, asked for as each word was found, have come in meanwhile.
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+        scoreWord(w);
+    }
     chooseLanguages();
     settlePunctuation();
 }
@@ -221,7 +227,11 @@ void LineJudge::findWords(std::size_t begin, std::size_t end) {
             continue;
         }
         words_.push_back({from, i, from, from, Direction::None});
-        scoreWord(words_.size() - 1);
+        if (remembered_) {
+            const std::size_t slot = WordReadingCache::slotOf(bytesOf(words_.back()));
+            remembered_->prefetch(slot);
+            wordSlots_.push_back(slot);
+        }
     }
 }
 
@@ -250,10 +260,9 @@ void LineJudge::scoreWord(std::size_t index) {
         return;
     }
     const JudgedWord& word = words_[index];
-    const std::size_t from = characters_[word.begin].offset;
-    const std::string_view bytes = line_.substr(from, characters_[word.end - 1].offset +
-                                                          characters_[word.end - 1].length - from);
-    if (const auto* known = remembered_->find(bytes)) {
+    const std::string_view bytes = bytesOf(word);
+    const std::size_t slot = wordSlots_[index];
+    if (const auto* known = remembered_->find(bytes, slot)) {
         for (const RememberedReading& r : *known) {
             readings_.push_back(
                 {r.cost, r.direction, word.begin + r.convertFrom, word.begin + r.convertTo});
@@ -268,7 +277,13 @@ void LineJudge::scoreWord(std::size_t index) {
                               static_cast<std::uint8_t>(r.convertFrom - word.begin),
                               static_cast<std::uint8_t>(r.convertTo - word.begin)};
     }
-    remembered_->remember(bytes, readings);
+    remembered_->remember(bytes, slot, readings);
+}
+
+std::string_view LineJudge::bytesOf(const JudgedWord& word) const {
+    const std::size_t from = characters_[word.begin].offset;
+    return line_.substr(from,
+                        characters_[word.end - 1].offset + characters_[word.end - 1].length - from);
 }
 
 void LineJudge::scoreWordAnew(std::size_t index) {

@@ -78,6 +78,7 @@ private:
     void settlePunctuation();
     void scoreWord(std::size_t index);
     void scoreWordAnew(std::size_t index);
+    std::string_view bytesOf(const JudgedWord& word) const;
     // Whether the word is 2 to 4 capitals from `first` to `last`, after
     // punctuation if any.
     bool looksLikeAbbreviation(std::size_t begin, std::size_t end, char32_t first,
@@ -102,6 +103,7 @@ private:
     std::vector<std::uint8_t> cameFrom_;
     std::vector<char32_t> scratch_;
     std::optional<WordReadingCache> remembered_;
+    std::vector<std::size_t> wordSlots_; // each word's slot in remembered_
     std::size_t lastClosingBracket_ = 0; // a character, or none (the largest size_t)
 
     // Runs of punctuation: [begin, end), the word before and after it

@@ -7,31 +7,42 @@ namespace sorviken::detection {
 WordReadingCache::WordReadingCache() : slots_(std::make_unique<std::array<Slot, kSlots>>()) {}
 
 std::size_t WordReadingCache::slotOf(std::string_view word) {
-    // FNV-1a over the bytes.
-    std::uint32_t hash = 2166136261u;
-    for (const char c : word) {
-        hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    // Eight bytes at a time, mixed by multiplication: most words are one
+    // to three such pieces.
+    const char* p = word.data();
+    std::size_t left = word.size();
+    std::uint64_t hash = word.size() * 0x9E3779B97F4A7C15ull;
+    for (; left >= 8; left -= 8, p += 8) {
+        std::uint64_t piece;
+        std::memcpy(&piece, p, 8);
+        hash = (hash ^ piece) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 32;
     }
-    return (hash ^ (hash >> 15)) % kSlots;
+    std::uint64_t piece = 0;
+    std::memcpy(&piece, p, left);
+    hash = (hash ^ piece) * 0xC4CEB9FE1A85EC53ull;
+    hash ^= hash >> 29;
+    return static_cast<std::size_t>(hash % kSlots);
 }
 
-const std::array<RememberedReading, 2>* WordReadingCache::find(std::string_view word) const {
+const std::array<RememberedReading, 2>* WordReadingCache::find(std::string_view word,
+                                                               std::size_t slotIndex) const {
     if (word.empty() || word.size() > kLongestWord) {
         return nullptr;
     }
-    const Slot& slot = (*slots_)[slotOf(word)];
+    const Slot& slot = (*slots_)[slotIndex];
     if (slot.length != word.size() || std::memcmp(slot.bytes.data(), word.data(), word.size())) {
         return nullptr;
     }
     return &slot.readings;
 }
 
-void WordReadingCache::remember(std::string_view word,
+void WordReadingCache::remember(std::string_view word, std::size_t slotIndex,
                                 const std::array<RememberedReading, 2>& readings) {
     if (word.empty() || word.size() > kLongestWord) {
         return;
     }
-    Slot& slot = (*slots_)[slotOf(word)];
+    Slot& slot = (*slots_)[slotIndex];
     slot.length = static_cast<std::uint8_t>(word.size());
     std::memcpy(slot.bytes.data(), word.data(), word.size());
     slot.readings = readings;

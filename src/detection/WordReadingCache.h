@@ -35,11 +35,20 @@ public:
 
     WordReadingCache();
 
-    // The Russian and the English reading of the word of these bytes, or
-    // nullptr if it is not remembered.
-    const std::array<RememberedReading, 2>* find(std::string_view word) const;
+    // Where the word of these bytes is remembered, if at all.
+    static std::size_t slotOf(std::string_view word);
 
-    void remember(std::string_view word, const std::array<RememberedReading, 2>& readings);
+    // Asks the processor for a slot ahead of its use: the judge asks for
+    // the slots of a line's words at once, and the table is larger than
+    // the processor's caches.
+    void prefetch(std::size_t slot) const { __builtin_prefetch(&(*slots_)[slot]); }
+
+    // The Russian and the English reading of the word of these bytes, or
+    // nullptr if it is not remembered; `slot` is slotOf(word).
+    const std::array<RememberedReading, 2>* find(std::string_view word, std::size_t slot) const;
+
+    void remember(std::string_view word, std::size_t slot,
+                  const std::array<RememberedReading, 2>& readings);
 
 private:
     struct Slot {
@@ -47,8 +56,6 @@ private:
         std::array<char, kLongestWord> bytes{};
         std::array<RememberedReading, 2> readings{};
     };
-
-    static std::size_t slotOf(std::string_view word);
 
     std::unique_ptr<std::array<Slot, kSlots>> slots_;
 };
