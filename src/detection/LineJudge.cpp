@@ -34,6 +34,8 @@ constexpr int kAbbreviationConvertedCost = bits(20);
 constexpr std::size_t kLongestAbbreviation = 4;
 // Either reading of a word in Cyrillic capitals that is no frequent word.
 constexpr int kAbbreviationCost = bits(12);
+// The fewest letters of a word that digits after it only number.
+constexpr std::size_t kShortestNumberedWord = 4;
 constexpr int kImpossible = std::numeric_limits<int>::max() / 4;
 
 constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
@@ -119,13 +121,26 @@ void LineJudge::cutChunks() {
         // An option or a path typed on the Russian layout (--куаукутсу) is
         // mistyped like any other word; one in Latin letters is kept.
         bool latin = false;
+        // Digits after a word of some length only number it (строке2,
+        // python3); after a few letters or before letters they make a name
+        // (utf8, x86, 3d).
+        bool numbered = false;
+        std::size_t letterRun = 0;
         std::uint8_t previous = 0;
         while (i < n && !characters_[i].is(kSpace)) {
             const std::uint8_t c = characters_[i].classes;
             if (c & kDigit) {
-                technical = technical || (previous & kLetter) ||
-                            (i + 1 < n && characters_[i + 1].is(kLetter));
+                if (previous & kWordCharacter) {
+                    numbered = true;
+                    technical = technical || letterRun < kShortestNumberedWord;
+                }
+                technical = technical || (i + 1 < n && characters_[i + 1].is(kLetter));
             }
+            if (c & kLetter) {
+                technical = technical || numbered; // xfce4-find
+            }
+            // A word's run counts the keys of letters too: yf,jhf1 is набора1.
+            letterRun = (c & kWordCharacter) ? letterRun + 1 : 0;
             if (c & kWordCharacter) {
                 technical = technical || joinerAfterWord;
                 wordSeen = true;

@@ -71,6 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         // bracket closing after it is х.
         Golden{"echo [fhuevtyn ///]", "echo [аргумент ...]"},
         Golden{"ds [jnbnt ghjljk;bnm&", "вы хотите продолжить?"},
+        // Digits after a word only number it; after a short name, or with
+        // letters after them, they make the chunk a name, which stays.
+        Golden{"yf,jhf1 b cnhjrt2", "набора1 и строке2"},
+        Golden{"install python3 and utf8", "install python3 and utf8"},
+        Golden{"регистр(r1) xfce4-find", "регистр(r1) xfce4-find"},
         // Quotes and a dash.
         Golden{"@ghbdtn@ - crfpfk jy/", "\"привет\" - сказал он."},
         // A comma typed as meant after a mistyped word stays a comma.
