@@ -67,7 +67,7 @@ log "a clipboard of 3 MB, in increments to the manager"
 type_fresh_text "ghbdtn/ Rfr ltkf"
 press_keys ctrl+a
 large_clipboard=$(yes "ещё буфер, строка за строкой" | head -c 3000000 || true)
-set_clipboard "$large_clipboard"
+set_large_clipboard "$large_clipboard"
 fix_and_expect_manager "with a clipboard of 3 MB"
 expect_text "привет. Как дела" "$editor after fixing a sentence"
 

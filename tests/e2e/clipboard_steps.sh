@@ -54,6 +54,21 @@ set_clipboard_as() {
     clipboard_pids+=($!)
     wait_until "xclip to own the clipboard with $1" clipboard_serves "$1" "$2"
 }
+# set_large_clipboard TEXT: a clipboard too large for one property, which
+# goes back and forth in increments. Held by our own clipboard owner
+# (E2E_FAKES_DIR), since xclip serves one transfer in increments at a time,
+# and the editors ask for every new clipboard's formats while the test
+# reads it.
+set_large_clipboard() {
+    local fakes=${E2E_FAKES_DIR:?the folder of the built fakes, set by CTest}
+    printf '%s' "$1" >"$work/large-clipboard"
+    : >"$work/large-owner.log"
+    "$fakes/fake_clipboard_owner" --target-file "UTF8_STRING=$work/large-clipboard" \
+        >>"$work/large-owner.log" 2>&1 &
+    clipboard_pids+=($!)
+    large_owner_owns() { grep -q "^owning" "$work/large-owner.log"; }
+    wait_until "our clipboard owner to own the clipboard" large_owner_owns
+}
 clipboard_serves() { [ "$(xclip -o -selection clipboard -t "$1" 2>/dev/null; echo .)" = "$2." ]; }
 
 # clipboard_data_snapshot FILE: the clipboard's data targets and their data,

@@ -58,7 +58,7 @@ type_fresh_text "ghbdtn/ Rfr ltkf"
 press_keys ctrl+a
 # A clipboard too large for one property goes back and forth in increments.
 large_clipboard=$(yes "ещё буфер, строка за строкой" | head -c 3000000 || true)
-set_clipboard "$large_clipboard"
+set_large_clipboard "$large_clipboard"
 remember_clipboard
 run_fix 0 --fix-selection
 expect_clipboard_unchanged "after fixing a sentence, with a clipboard of 3 MB"

@@ -149,14 +149,36 @@ type_text() {
 }
 press_keys() { xdotool key --delay 30 "$@"; }
 
-clipboard_text() { xclip -o -selection clipboard 2>/dev/null; }
+# xclip waits as long as the clipboard's owner does; a read that gets no
+# answer in 10 s is taken as none, and the caller's wait tries again.
+clipboard_text() { timeout 10 xclip -o -selection clipboard 2>/dev/null; }
 clipboard_is() { [ "$(clipboard_text; echo .)" = "$1." ]; }
 
-# Makes xclip the clipboard's owner, holding TEXT, and waits until it serves it.
+# poll_for SECONDS COMMAND...: true as soon as COMMAND succeeds, false when
+# it has not within SECONDS.
+poll_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# Makes xclip the clipboard's owner, holding TEXT, and waits until it serves
+# it. Now and then one xclip does not answer another while a program asks
+# for the new clipboard's formats at the same moment: such a holder is
+# replaced by a new one.
 set_clipboard() {
-    printf '%s' "$1" | xclip -quiet -i -selection clipboard >>"$work/xclip.log" 2>&1 &
-    clipboard_pids+=($!)
-    wait_until "xclip to own the clipboard" clipboard_is "$1"
+    local attempt holder
+    for attempt in 1 2 3; do
+        printf '%s' "$1" | xclip -quiet -i -selection clipboard >>"$work/xclip.log" 2>&1 &
+        holder=$!
+        clipboard_pids+=("$holder")
+        poll_for 12 clipboard_is "$1" && return
+        kill "$holder" 2>/dev/null || true
+    done
+    fail "xclip did not serve the clipboard it was given, three times over"
 }
 
 paste_text() {
