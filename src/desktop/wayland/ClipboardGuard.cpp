@@ -1,5 +1,4 @@
 #include "ClipboardGuard.h"
-#include "DetachedProcess.h"
 
 #include "ClipboardKeeper.h"
 #include "ClipboardSource.h"
@@ -17,22 +16,6 @@ namespace sorviken::desktop::wayland {
 
 namespace {
 
-// What the fix tells the guard, and what the guard answers.
-enum : std::uint8_t {
-    kServe = 1,    // the body is the text to offer
-    kPasteSent,    // the paste key went out
-    kRestore,      // put the old clipboard back now
-    kUndoLateCopy, // nothing was copied: undo a copy that comes late
-    kReady = 10,   // the guard holds the lock and the saved clipboard
-    kOwned,        // the guard offers the text as the clipboard
-    kNotOwned,     // the compositor did not take the offer
-    kPasteLate,    // the paste time is over, and nobody has fetched it
-    kPasted,       // the paste was fetched
-    kNotPasted,    // it was not, within the grace time
-    kRestored,     // the old clipboard is back, or was never changed
-};
-
-constexpr auto kStartTime = std::chrono::seconds(5);
 constexpr auto kAnswerTime = std::chrono::seconds(5);
 // The longest the guard waits for the clients that fetch every new
 // clipboard at once before it lets the paste key go out regardless.
@@ -219,97 +202,20 @@ void Guard::finish() {
 
 } // namespace
 
-std::optional<ClipboardGuard> ClipboardGuard::start(WaylandConnection& connection,
-                                                    const SavedSelection& saved, FixLock& lock,
-                                                    const GuardTimes& times, std::string& error) {
-    int ends[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-        error = "cannot start the process that holds the clipboard";
-        return std::nullopt;
-    }
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0) {
-        close(ends[0]);
-        close(ends[1]);
-        error = "cannot start the process that holds the clipboard";
-        return std::nullopt;
-    }
-    if (child == 0) {
-        close(ends[0]);
-        // The fix's connection is the fix's alone: the guard speaks on its
-        // own, and must not keep the fix's open after the fix has gone.
-        close(connection.descriptor());
-        detachFromCaller();
-        // A reader that goes before the end of a transfer must not kill us.
-        std::signal(SIGPIPE, SIG_IGN);
-        MessageChannel channel(ends[1]);
-        WaylandConnection own;
-        if (!own.connected() || !own.missingProtocols().empty()) {
-            _exit(1);
-        }
-        Guard(own, channel, saved, lock, times).run();
-    }
-    close(ends[1]);
-    ClipboardGuard guard{MessageChannel(ends[0])};
-    const auto ready = guard.channel_.receive(Clock::now() + kStartTime);
-    if (!ready || ready->type != kReady) {
-        error = "the process that holds the clipboard did not start";
-        return std::nullopt;
-    }
-    return guard;
-}
-
-bool ClipboardGuard::serve(const std::string& text) {
-    if (!channel_.send(kServe, text)) {
-        return false;
-    }
-    const auto answer = channel_.receive(Clock::now() + kAnswerTime);
-    return answer && answer->type == kOwned;
-}
-
-PasteFetch ClipboardGuard::waitForPaste(const std::function<void()>& late) {
-    channel_.send(kPasteSent);
-    for (;;) {
-        // The guard answers within its grace time, and ends the channel if
-        // it goes.
-        const auto answer = channel_.receive(Clock::now() + std::chrono::minutes(10));
-        if (!answer) {
-            return PasteFetch::NotFetched;
-        }
-        if (answer->type == kPasteLate) {
-            late();
-            continue;
-        }
-        const PasteFetch fetch =
-            answer->type == kPasted ? PasteFetch::Fetched : PasteFetch::NotFetched;
-        awaitEnd();
-        return fetch;
-    }
-}
-
-void ClipboardGuard::awaitEnd() {
-    // The clipboard is back before the guard reports; it ends the channel
-    // once it has nothing left to do but serve the clipboard.
-    const auto deadline = Clock::now() + kAnswerTime;
-    while (channel_.open() && Clock::now() < deadline) {
-        channel_.receive(deadline);
-    }
-    channel_.close();
-}
-
-void ClipboardGuard::restore() {
-    if (channel_.send(kRestore)) {
-        awaitEnd();
-    }
-}
-
-void ClipboardGuard::undoLateCopy() {
-    if (channel_.send(kUndoLateCopy)) {
-        // The guard watches for the late copy on its own; the fix need not
-        // wait for it.
-        channel_.close();
-    }
+std::optional<ClipboardGuard> startClipboardGuard(WaylandConnection& connection,
+                                                  const SavedSelection& saved, FixLock& lock,
+                                                  const GuardTimes& times, std::string& error) {
+    return GuardClient::start(
+        connection.descriptor(),
+        [&](MessageChannel& channel) {
+            // A reader that goes before the end of a transfer must not kill us.
+            std::signal(SIGPIPE, SIG_IGN);
+            WaylandConnection own;
+            if (own.connected() && own.missingProtocols().empty()) {
+                Guard(own, channel, saved, lock, times).run();
+            }
+        },
+        error);
 }
 
 } // namespace sorviken::desktop::wayland

@@ -11,7 +11,7 @@
 // afterwards (ClipboardKeeper).
 
 #include "FixLock.h"
-#include "MessageChannel.h"
+#include "GuardClient.h"
 #include "OfferReader.h"
 #include "WaylandConnection.h"
 
@@ -38,37 +38,15 @@ struct GuardTimes {
     std::chrono::milliseconds lateCopy{1500};
 };
 
-enum class PasteFetch { Fetched, NotFetched };
+using ClipboardGuard = GuardClient;
 
-class ClipboardGuard {
-public:
-    // Starts the guard, holding `saved` and sharing `lock`. None, with
-    // `error` set, when it cannot start: nothing is touched then.
-    static std::optional<ClipboardGuard> start(WaylandConnection& connection,
-                                               const SavedSelection& saved, FixLock& lock,
-                                               const GuardTimes& times, std::string& error);
-
-    // The guard offers `text` as the clipboard, and answers once the
-    // clients that fetch every new clipboard at once have done so; false
-    // when it could not take the clipboard.
-    bool serve(const std::string& text);
-    // Tells the guard that the paste key went out, and waits until a
-    // client has fetched the paste whole, or the grace time is over.
-    // `late` is called once the paste time has passed without a fetch.
-    PasteFetch waitForPaste(const std::function<void()>& late);
-    // Puts the old clipboard back, every MIME type of it, and waits until
-    // it is back.
-    void restore();
-    // The copy key copied nothing in time: the guard ends without touching
-    // the clipboard, unless it changes within the late-copy time, when the
-    // old one is put back.
-    void undoLateCopy();
-
-private:
-    explicit ClipboardGuard(MessageChannel channel) : channel_(std::move(channel)) {}
-    void awaitEnd();
-
-    MessageChannel channel_;
-};
+// Starts the guard, holding `saved` and sharing `lock`. None, with `error`
+// set, when it cannot start: nothing is touched then. Its answer to serve()
+// comes once the clients that fetch every new clipboard at once have done
+// so; undoLateCopy() puts the old clipboard back if it changes within the
+// late-copy time.
+std::optional<ClipboardGuard> startClipboardGuard(WaylandConnection& connection,
+                                                  const SavedSelection& saved, FixLock& lock,
+                                                  const GuardTimes& times, std::string& error);
 
 } // namespace sorviken::desktop::wayland

@@ -157,7 +157,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
         selectedBefore = readText(connection_, device.primary(), timeouts_.perTarget);
     }
     std::string error;
-    auto guard = ClipboardGuard::start(
+    auto guard = startClipboardGuard(
         connection_, saved, lock_,
         GuardTimes{timeouts_.paste, timeouts_.pasteGrace, timeouts_.quiet, timeouts_.copy}, error);
     if (!guard) {

@@ -1,12 +1,10 @@
 #include "ClipboardGuard.h"
-#include "DetachedProcess.h"
 
 #include "ClipboardKeeper.h"
 #include "FixLock.h"
 #include "SelectionOwner.h"
 #include "TextContents.h"
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,22 +14,6 @@ namespace sorviken::desktop::x11 {
 
 namespace {
 
-// What the fix tells the guard, and what the guard answers.
-enum : std::uint8_t {
-    kServe = 1,  // the body is the text to serve
-    kPasteSent,  // the paste key went out
-    kRestore,    // put the old clipboard back now
-    kLeave,      // the clipboard was never changed: end
-    kReady = 10, // the guard holds the lock and the saved clipboard
-    kOwned,      // the guard serves the text on the clipboard
-    kNotOwned,   // the server did not give it the clipboard
-    kPasteLate,  // the paste time is over, and the program has not fetched it
-    kPasted,     // the focused program fetched the paste
-    kNotPasted,  // it did not, within the grace time
-    kRestored,   // the old clipboard is back
-};
-
-constexpr auto kStartTime = std::chrono::seconds(5);
 constexpr auto kAnswerTime = std::chrono::seconds(5);
 
 class Guard {
@@ -176,98 +158,18 @@ void Guard::finish() {
 
 } // namespace
 
-std::optional<ClipboardGuard> ClipboardGuard::start(XConnection& x, const SavedSelection& saved,
-                                                    std::uint32_t focusedClient,
-                                                    const GuardTimes& times, std::string& error) {
-    int ends[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-        error = "cannot start the process that holds the clipboard";
-        return std::nullopt;
-    }
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0) {
-        close(ends[0]);
-        close(ends[1]);
-        error = "cannot start the process that holds the clipboard";
-        return std::nullopt;
-    }
-    if (child == 0) {
-        close(ends[0]);
-        // The fix's connection is the fix's alone: the guard must not keep
-        // it open, or the server would not see the fix end.
-        close(xcb_get_file_descriptor(x.get()));
-        detachFromCaller();
-        MessageChannel channel(ends[1]);
-        XConnection own;
-        if (!own.connected()) {
-            _exit(1);
-        }
-        Guard(own, channel, saved, focusedClient, times).run();
-    }
-    close(ends[1]);
-    ClipboardGuard guard{MessageChannel(ends[0])};
-    const auto ready = guard.channel_.receive(Clock::now() + kStartTime);
-    if (!ready || ready->type != kReady) {
-        error = "the process that holds the clipboard did not start";
-        return std::nullopt;
-    }
-    return guard;
-}
-
-std::optional<Message> ClipboardGuard::await(std::chrono::steady_clock::time_point deadline) {
-    return channel_.receive(deadline);
-}
-
-bool ClipboardGuard::serve(const std::string& text) {
-    if (!channel_.send(kServe, text)) {
-        return false;
-    }
-    const auto answer = await(Clock::now() + kAnswerTime);
-    return answer && answer->type == kOwned;
-}
-
-PasteFetch ClipboardGuard::waitForPaste(const std::function<void()>& late) {
-    channel_.send(kPasteSent);
-    for (;;) {
-        // The guard answers within its grace time, and ends the channel if
-        // it goes.
-        const auto answer = await(Clock::now() + std::chrono::minutes(10));
-        if (!answer) {
-            return PasteFetch::NotFetched;
-        }
-        if (answer->type == kPasteLate) {
-            late();
-            continue;
-        }
-        const PasteFetch fetch =
-            answer->type == kPasted ? PasteFetch::Fetched : PasteFetch::NotFetched;
-        awaitEnd();
-        return fetch;
-    }
-}
-
-void ClipboardGuard::awaitEnd() {
-    // The clipboard is back, or handed to a manager, before the fix
-    // reports; the guard ends the channel once it has nothing left to do
-    // but serve the clipboard.
-    const auto deadline = Clock::now() + kAnswerTime;
-    while (channel_.open() && Clock::now() < deadline) {
-        await(deadline);
-    }
-    channel_.close();
-}
-
-void ClipboardGuard::restore() {
-    if (channel_.send(kRestore)) {
-        awaitEnd();
-    }
-}
-
-void ClipboardGuard::leave() {
-    if (channel_.send(kLeave)) {
-        awaitEnd();
-    }
+std::optional<ClipboardGuard> startClipboardGuard(XConnection& x, const SavedSelection& saved,
+                                                  std::uint32_t focusedClient,
+                                                  const GuardTimes& times, std::string& error) {
+    return GuardClient::start(
+        xcb_get_file_descriptor(x.get()),
+        [&](MessageChannel& channel) {
+            XConnection own;
+            if (own.connected()) {
+                Guard(own, channel, saved, focusedClient, times).run();
+            }
+        },
+        error);
 }
 
 } // namespace sorviken::desktop::x11

@@ -10,7 +10,7 @@
 // fix lock until the clipboard is back, and keeps the clipboard alive
 // afterwards (ClipboardKeeper).
 
-#include "MessageChannel.h"
+#include "GuardClient.h"
 #include "SelectionReader.h"
 #include "XConnection.h"
 
@@ -33,36 +33,13 @@ struct GuardTimes {
     std::chrono::milliseconds quiet{150};
 };
 
-enum class PasteFetch { Fetched, NotFetched };
+using ClipboardGuard = GuardClient;
 
-class ClipboardGuard {
-public:
-    // Starts the guard, holding `saved`, for the program `focusedClient`
-    // (XConnection::clientOf); it takes the fix lock over from `x`'s window.
-    // None, with `error` set, when it cannot start: nothing is touched then.
-    static std::optional<ClipboardGuard> start(XConnection& x, const SavedSelection& saved,
-                                               std::uint32_t focusedClient, const GuardTimes& times,
-                                               std::string& error);
-
-    // The guard takes the clipboard to serve `text`; false when it could not.
-    bool serve(const std::string& text);
-    // Tells the guard that the paste key went out, and waits until the
-    // focused program has fetched the paste, or the grace time is over.
-    // `late` is called once the paste time has passed without a fetch.
-    PasteFetch waitForPaste(const std::function<void()>& late);
-    // Puts the old clipboard back (by taking it with its old contents,
-    // which also refuses a late copy by the program that was asked to copy)
-    // and waits until it is back.
-    void restore();
-    // Ends the guard without touching the clipboard: it was never changed.
-    void leave();
-
-private:
-    explicit ClipboardGuard(MessageChannel channel) : channel_(std::move(channel)) {}
-    std::optional<Message> await(std::chrono::steady_clock::time_point deadline);
-    void awaitEnd();
-
-    MessageChannel channel_;
-};
+// Starts the guard, holding `saved`, for the program `focusedClient`
+// (XConnection::clientOf); it takes the fix lock over from `x`'s window.
+// None, with `error` set, when it cannot start: nothing is touched then.
+std::optional<ClipboardGuard> startClipboardGuard(XConnection& x, const SavedSelection& saved,
+                                                  std::uint32_t focusedClient,
+                                                  const GuardTimes& times, std::string& error);
 
 } // namespace sorviken::desktop::x11

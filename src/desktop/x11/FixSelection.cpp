@@ -211,7 +211,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
         selectedBefore = reader_.readText(XCB_ATOM_PRIMARY, x_.serverTime(), timeouts_.perTarget);
     }
     std::string error;
-    auto guard = ClipboardGuard::start(
+    auto guard = startClipboardGuard(
         x_, saved, x_.clientOf(program.window),
         GuardTimes{timeouts_.paste, timeouts_.pasteGrace, timeouts_.quiet}, error);
     if (!guard) {
