@@ -423,6 +423,18 @@ bool LineJudge::looksLikeLatinCamelCase(std::size_t begin, std::size_t end) cons
     return false;
 }
 
+bool LineJudge::looksLikeOption(const JudgedWord& word) const {
+    // One or two hyphens that start the chunk, then a few letters.
+    std::size_t k = word.begin;
+    std::size_t hyphens = 0;
+    while (k > 0 && characters_[k - 1].code == U'-' && hyphens < 3) {
+        --k;
+        ++hyphens;
+    }
+    return hyphens >= 1 && hyphens <= 2 && (k == 0 || characters_[k - 1].is(kSpace)) &&
+           word.end - word.begin <= kLongestAbbreviation;
+}
+
 void LineJudge::chooseLanguages() {
     const std::size_t n = words_.size();
     if (n == 0) {
@@ -435,6 +447,16 @@ void LineJudge::chooseLanguages() {
         if (reading[0].cost >= kImpossible && reading[1].cost >= kImpossible) {
             // No reading at all: kept, and no hint for its neighbours.
             reading[0].cost = reading[1].cost = 0;
+        }
+        if (looksLikeOption(words_[w])) {
+            // An option's letters say nothing of a language (-К for -R):
+            // each reading costs the same, and the sentence decides.
+            for (std::size_t s = 0; s < 2; ++s) {
+                if (reading[s].cost < kImpossible) {
+                    reading[s].cost = kAbbreviationCost -
+                                      (reading[s].direction == Direction::None ? kAsTypedBonus : 0);
+                }
+            }
         }
         // Whether word v's reading in state s converts it (a mistake).
         const auto converts = [&](std::size_t v, std::size_t s) {

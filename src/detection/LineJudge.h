@@ -84,6 +84,7 @@ private:
     bool looksLikeAbbreviation(std::size_t begin, std::size_t end, char32_t first,
                                char32_t last) const;
     bool looksLikeLatinCamelCase(std::size_t begin, std::size_t end) const;
+    bool looksLikeOption(const JudgedWord& word) const;
     void findLastClosingBracket();
     bool opensBracket(std::size_t character) const;
 

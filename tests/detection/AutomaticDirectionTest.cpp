@@ -71,6 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
         // bracket closing after it is х.
         Golden{"echo [fhuevtyn ///]", "echo [аргумент ...]"},
         Golden{"ds [jnbnt ghjljk;bnm&", "вы хотите продолжить?"},
+        // An option's letters follow their sentence, whichever it is.
+        Golden{"Гыу -К ещ куьщму вшкусещкшуы", "Use -R to remove directories"},
+        Golden{"Используйте -к для ключа", "Используйте -к для ключа"},
         // Digits after a word only number it; after a short name, or with
         // letters after them, they make the chunk a name, which stays.
         Golden{"yf,jhf1 b cnhjrt2", "набора1 и строке2"},
