@@ -36,6 +36,9 @@ constexpr std::size_t kLongestAbbreviation = 4;
 constexpr int kAbbreviationCost = bits(12);
 // The fewest letters of a word that digits after it only number.
 constexpr std::size_t kShortestNumberedWord = 4;
+// How many terms kept as typed a sentence's punctuation looks past for a
+// word that tells how the sentence was typed.
+constexpr std::size_t kTermsPassedOver = 4;
 constexpr int kImpossible = std::numeric_limits<int>::max() / 4;
 
 constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
@@ -510,18 +513,34 @@ void LineJudge::settlePunctuation() {
             // A word kept as typed inside a sentence typed on the wrong
             // layout (an English term among mistyped Russian words): the
             // punctuation is the sentence's, typed the same wrong way. The
-            // nearest word after it tells, or the nearest before it.
-            const std::size_t after = owner + 1 < words_.size() ? owner + 1 : kNone;
-            const std::size_t before = owner > 0 ? owner - 1 : kNone;
-            const std::size_t witness = after != kNone ? after : before;
-            if (witness != kNone) {
-                const JudgedWord& own = words_[owner];
-                const bool typedLatin = isEnglishLetter(characters_[own.begin].code) ||
-                                        !isRussianLetter(characters_[own.begin].code);
-                const Direction mistyped = typedLatin ? Direction::EngRus : Direction::RusEng;
-                if (words_[witness].direction == mistyped) {
-                    direction = mistyped;
+            // nearest word after it tells, or the nearest before it; other
+            // terms kept beside it (ELF ELFCLASS32) tell nothing, and are
+            // passed over, a few at most.
+            const auto typedLatin = [&](std::size_t w) {
+                const char32_t first = characters_[words_[w].begin].code;
+                return isEnglishLetter(first) || !isRussianLetter(first);
+            };
+            const bool ownLatin = typedLatin(owner);
+            const auto tells = [&](std::size_t w) {
+                return words_[w].direction != Direction::None || typedLatin(w) != ownLatin;
+            };
+            std::size_t witness = kNone;
+            for (std::size_t w = owner + 1; w < words_.size() && w <= owner + kTermsPassedOver;
+                 ++w) {
+                if (tells(w)) {
+                    witness = w;
+                    break;
                 }
+            }
+            for (std::size_t w = owner;
+                 witness == kNone && w-- > 0 && owner - w <= kTermsPassedOver;) {
+                if (tells(w)) {
+                    witness = w;
+                }
+            }
+            const Direction mistyped = ownLatin ? Direction::EngRus : Direction::RusEng;
+            if (witness != kNone && words_[witness].direction == mistyped) {
+                direction = mistyped;
             }
         }
         if (direction == Direction::None) {

@@ -79,6 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"yf,jhf1 b cnhjrt2", "набора1 и строке2"},
         Golden{"install python3 and utf8", "install python3 and utf8"},
         Golden{"регистр(r1) xfce4-find", "регистр(r1) xfce4-find"},
+        // Several terms in a row: the sentence's punctuation after them is
+        // still the sentence's.
+        Golden{"Ecnfyjdbnt pfdbcbvjcnb Python Qt? gjnjv ghjljk;fqnt",
+               "Установите зависимости Python Qt, потом продолжайте"},
+        Golden{"Install Python Qt, then go on", "Install Python Qt, then go on"},
         // Quotes and a dash.
         Golden{"@ghbdtn@ - crfpfk jy/", "\"привет\" - сказал он."},
         // A comma typed as meant after a mistyped word stays a comma.
