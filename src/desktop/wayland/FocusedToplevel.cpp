@@ -1,5 +1,6 @@
 #include "FocusedToplevel.h"
 
+#include "FocusedPlasmaWindow.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client.h"
 
 #include <wayland-client.h>
@@ -67,7 +68,7 @@ const zwlr_foreign_toplevel_manager_v1_listener kManagerListener = {
 std::optional<FocusedToplevel> findFocusedToplevel(WaylandConnection& connection) {
     zwlr_foreign_toplevel_manager_v1* manager = connection.bindToplevels();
     if (manager == nullptr) {
-        return std::nullopt;
+        return findFocusedPlasmaWindow(connection);
     }
     ToplevelList list;
     zwlr_foreign_toplevel_manager_v1_add_listener(manager, &kManagerListener, &list);

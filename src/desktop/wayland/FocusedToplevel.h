@@ -1,8 +1,9 @@
 #pragma once
 
 // The toplevel window that has the keyboard focus, as the compositor's
-// foreign toplevel list shows it: the one in the "activated" state. Its
-// app id names the program, as WM_CLASS does on X11.
+// foreign toplevel list shows it: the one in the "activated" state, or,
+// under KWin, which has no such list, as its window list shows it. Its app
+// id names the program, as WM_CLASS does on X11.
 
 #include "WaylandConnection.h"
 

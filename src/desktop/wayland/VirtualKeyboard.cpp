@@ -1,5 +1,6 @@
 #include "VirtualKeyboard.h"
 
+#include "fake-input-client.h"
 #include "virtual-keyboard-unstable-v1-client.h"
 
 #include <wayland-client.h>
@@ -60,23 +61,41 @@ VirtualKeyboard::VirtualKeyboard(WaylandConnection& connection) : connection_(co
         error_ = "the US keyboard map cannot be compiled (is xkb-data installed?)";
         return;
     }
+    if (connection.virtualKeyboards() != nullptr) {
+        if (!createVirtualKeyboard()) {
+            return;
+        }
+    } else if (connection.fakeInput() != nullptr) {
+        fakeInput_ = connection.fakeInput();
+        // KWin shows the name and the reason where it asks the user.
+        org_kde_kwin_fake_input_authenticate(
+            fakeInput_, "Sorviken",
+            "presses the copy and paste keys to fix the selected text's keyboard layout");
+    } else {
+        error_ = "the compositor offers no way to send keys";
+        return;
+    }
+    // A compositor that refuses us the keys says so with a protocol error.
+    if (!connection.roundtrip()) {
+        error_ = "the compositor refused us the keys to send";
+    }
+}
+
+bool VirtualKeyboard::createVirtualKeyboard() {
     char* text = xkb_keymap_get_as_string(keymap_, XKB_KEYMAP_FORMAT_TEXT_V1);
     const std::size_t size = text ? std::strlen(text) + 1 : 0;
     const int file = text ? keymapFile(text, size) : -1;
     std::free(text);
     if (file < 0) {
         error_ = "the keyboard map cannot be handed to the compositor";
-        return;
+        return false;
     }
     keyboard_ = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(
-        connection.virtualKeyboards(), connection.seat());
+        connection_.virtualKeyboards(), connection_.seat());
     zwp_virtual_keyboard_v1_keymap(keyboard_, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, file,
                                    static_cast<std::uint32_t>(size));
     close(file);
-    // A compositor that refuses us a keyboard says so with a protocol error.
-    if (!connection.roundtrip()) {
-        error_ = "the compositor refused a virtual keyboard";
-    }
+    return true;
 }
 
 VirtualKeyboard::~VirtualKeyboard() {
@@ -128,6 +147,22 @@ std::uint32_t VirtualKeyboard::nextTime() {
     return time_;
 }
 
+void VirtualKeyboard::sendKey(std::uint32_t evdevCode, std::uint32_t state) {
+    if (keyboard_ != nullptr) {
+        zwp_virtual_keyboard_v1_key(keyboard_, nextTime(), evdevCode, state);
+    } else {
+        org_kde_kwin_fake_input_keyboard_key(fakeInput_, evdevCode, state);
+    }
+}
+
+void VirtualKeyboard::sendModifiers(std::uint16_t modifiers) {
+    // Fake input presses the session's own keys, whose modifier state the
+    // compositor keeps itself.
+    if (keyboard_ != nullptr) {
+        zwp_virtual_keyboard_v1_modifiers(keyboard_, modifierMask(modifiers), 0, 0, 0);
+    }
+}
+
 bool VirtualKeyboard::sendChord(const Hotkey& chord) {
     const auto key = error_.empty() ? keyOf(chord.keysym) : std::nullopt;
     if (!key) {
@@ -141,20 +176,18 @@ bool VirtualKeyboard::sendChord(const Hotkey& chord) {
     std::uint16_t state = 0;
     for (const auto& [bit, code] : kModifierKeys) {
         if ((modifiers & bit) != 0) {
-            zwp_virtual_keyboard_v1_key(keyboard_, nextTime(), code, WL_KEYBOARD_KEY_STATE_PRESSED);
+            sendKey(code, WL_KEYBOARD_KEY_STATE_PRESSED);
             state |= bit;
-            zwp_virtual_keyboard_v1_modifiers(keyboard_, modifierMask(state), 0, 0, 0);
+            sendModifiers(state);
             held.push_back(code);
         }
     }
-    zwp_virtual_keyboard_v1_key(keyboard_, nextTime(), key->evdevCode,
-                                WL_KEYBOARD_KEY_STATE_PRESSED);
-    zwp_virtual_keyboard_v1_key(keyboard_, nextTime(), key->evdevCode,
-                                WL_KEYBOARD_KEY_STATE_RELEASED);
+    sendKey(key->evdevCode, WL_KEYBOARD_KEY_STATE_PRESSED);
+    sendKey(key->evdevCode, WL_KEYBOARD_KEY_STATE_RELEASED);
     for (auto code = held.rbegin(); code != held.rend(); ++code) {
-        zwp_virtual_keyboard_v1_key(keyboard_, nextTime(), *code, WL_KEYBOARD_KEY_STATE_RELEASED);
+        sendKey(*code, WL_KEYBOARD_KEY_STATE_RELEASED);
     }
-    zwp_virtual_keyboard_v1_modifiers(keyboard_, 0, 0, 0, 0);
+    sendModifiers(0);
     return connection_.roundtrip();
 }
 

@@ -7,6 +7,13 @@
 // compositor hands the focused program our keyboard's state with our key,
 // so a modifier the user still holds on their own keyboard does not join
 // the chord.
+//
+// KWin offers no virtual keyboard; there the keys go out through its fake
+// input, which presses keys of the session's own keyboard. The keys are
+// looked up in the US keymap all the same: the copy and paste keys (C, V,
+// Insert, Delete) sit on the same key codes in the layouts of the
+// languages the fix converts, and KWin and the toolkits take a chord's
+// letter from the Latin layout when the active one has none.
 
 #include "Hotkey.h"
 #include "WaylandConnection.h"
@@ -18,6 +25,7 @@
 struct xkb_context;
 struct xkb_keymap;
 struct zwp_virtual_keyboard_v1;
+struct org_kde_kwin_fake_input;
 
 namespace sorviken::desktop::wayland {
 
@@ -46,11 +54,15 @@ private:
     std::optional<Key> keyOf(std::uint32_t keysym) const;
     std::uint32_t modifierMask(std::uint16_t modifiers) const;
     std::uint32_t nextTime();
+    bool createVirtualKeyboard();
+    void sendKey(std::uint32_t evdevCode, std::uint32_t state);
+    void sendModifiers(std::uint16_t modifiers);
 
     WaylandConnection& connection_;
     xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
     zwp_virtual_keyboard_v1* keyboard_ = nullptr;
+    org_kde_kwin_fake_input* fakeInput_ = nullptr; // not ours: the connection's
     std::uint32_t time_ = 0;
     std::string error_;
 };

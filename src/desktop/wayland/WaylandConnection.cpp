@@ -1,5 +1,7 @@
 #include "WaylandConnection.h"
 
+#include "fake-input-client.h"
+#include "plasma-window-management-client.h"
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wlr-data-control-unstable-v1-client.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client.h"
@@ -19,6 +21,11 @@ namespace {
 // Primary selection through data control came with version 2.
 constexpr std::uint32_t kDataControlVersion = 2;
 constexpr std::uint32_t kToplevelVersion = 3;
+// Keys came to fake input with version 4.
+constexpr std::uint32_t kFakeInputVersion = 4;
+// Version 4 says when a window's first state is complete (initial_state);
+// what later versions add, the fix does not need.
+constexpr std::uint32_t kPlasmaWindowsVersion = 4;
 
 } // namespace
 
@@ -40,6 +47,9 @@ WaylandConnection::~WaylandConnection() {
     }
     if (virtualKeyboards_ != nullptr) {
         zwp_virtual_keyboard_manager_v1_destroy(virtualKeyboards_);
+    }
+    if (fakeInput_ != nullptr) {
+        org_kde_kwin_fake_input_destroy(fakeInput_);
     }
     if (dataControl_ != nullptr) {
         zwlr_data_control_manager_v1_destroy(dataControl_);
@@ -73,6 +83,13 @@ void WaylandConnection::onGlobal(void* data, wl_registry* registry, std::uint32_
     } else if (is(zwlr_foreign_toplevel_manager_v1_interface) && self->toplevelsName_ == 0) {
         self->toplevelsName_ = name;
         self->toplevelsVersion_ = std::min(version, kToplevelVersion);
+    } else if (is(org_kde_kwin_fake_input_interface) && version >= kFakeInputVersion &&
+               self->fakeInput_ == nullptr) {
+        self->fakeInput_ = static_cast<org_kde_kwin_fake_input*>(wl_registry_bind(
+            registry, name, &org_kde_kwin_fake_input_interface, kFakeInputVersion));
+    } else if (is(org_kde_plasma_window_management_interface) && version >= kPlasmaWindowsVersion &&
+               self->plasmaWindowsName_ == 0) {
+        self->plasmaWindowsName_ = name;
     }
 }
 
@@ -89,11 +106,14 @@ std::vector<std::string> WaylandConnection::missingProtocols() const {
     if (dataControl_ == nullptr) {
         missing.emplace_back(zwlr_data_control_manager_v1_interface.name);
     }
-    if (virtualKeyboards_ == nullptr) {
-        missing.emplace_back(zwp_virtual_keyboard_manager_v1_interface.name);
+    // Either way of sending keys will do, and either list of windows.
+    if (virtualKeyboards_ == nullptr && fakeInput_ == nullptr) {
+        missing.push_back(std::string(zwp_virtual_keyboard_manager_v1_interface.name) + " (or " +
+                          org_kde_kwin_fake_input_interface.name + ")");
     }
-    if (toplevelsName_ == 0) {
-        missing.emplace_back(zwlr_foreign_toplevel_manager_v1_interface.name);
+    if (toplevelsName_ == 0 && plasmaWindowsName_ == 0) {
+        missing.push_back(std::string(zwlr_foreign_toplevel_manager_v1_interface.name) + " (or " +
+                          org_kde_plasma_window_management_interface.name + ")");
     }
     return missing;
 }
@@ -122,6 +142,15 @@ zwlr_foreign_toplevel_manager_v1* WaylandConnection::bindToplevels() {
     }
     return static_cast<zwlr_foreign_toplevel_manager_v1*>(wl_registry_bind(
         registry_, toplevelsName_, &zwlr_foreign_toplevel_manager_v1_interface, toplevelsVersion_));
+}
+
+org_kde_plasma_window_management* WaylandConnection::bindPlasmaWindows() {
+    if (plasmaWindowsName_ == 0) {
+        return nullptr;
+    }
+    return static_cast<org_kde_plasma_window_management*>(
+        wl_registry_bind(registry_, plasmaWindowsName_, &org_kde_plasma_window_management_interface,
+                         kPlasmaWindowsVersion));
 }
 
 int WaylandConnection::watch(DescriptorWatch watch) {

@@ -18,6 +18,8 @@ struct wl_seat;
 struct zwlr_data_control_manager_v1;
 struct zwp_virtual_keyboard_manager_v1;
 struct zwlr_foreign_toplevel_manager_v1;
+struct org_kde_kwin_fake_input;
+struct org_kde_plasma_window_management;
 
 namespace sorviken::desktop::wayland {
 
@@ -49,10 +51,16 @@ public:
     zwlr_data_control_manager_v1* dataControl() const { return dataControl_; }
     std::uint32_t dataControlVersion() const { return dataControlVersion_; }
     zwp_virtual_keyboard_manager_v1* virtualKeyboards() const { return virtualKeyboards_; }
+    // KWin's way to send keys, where it offers no virtual keyboard; only
+    // from the version that has keys, and none unless KWin lends it to us.
+    org_kde_kwin_fake_input* fakeInput() const { return fakeInput_; }
     // Binds the foreign toplevel list, whose manager describes every
     // toplevel right after the bind: the caller adds its listener before
     // events are handled again. None when the compositor has no such list.
     zwlr_foreign_toplevel_manager_v1* bindToplevels();
+    // Binds KWin's window list the same way, where the compositor has no
+    // foreign toplevel list.
+    org_kde_plasma_window_management* bindPlasmaWindows();
 
     // The protocols the fix needs that the compositor does not offer, by
     // their interface names; empty when it offers them all.
@@ -88,6 +96,8 @@ private:
     zwp_virtual_keyboard_manager_v1* virtualKeyboards_ = nullptr;
     std::uint32_t toplevelsName_ = 0; // the global's name; 0 when not offered
     std::uint32_t toplevelsVersion_ = 0;
+    org_kde_kwin_fake_input* fakeInput_ = nullptr;
+    std::uint32_t plasmaWindowsName_ = 0; // the global's name; 0 when not offered
     struct Watched {
         int id;
         DescriptorWatch watch;
