@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Fixing the selection in a native Wayland editor under sway:
-#     fix_selection.sh EDITOR SCENARIO FIX_TOOL KEYS_TOOL ARTIFACTS
+# Fixing the selection in a native Wayland editor under sway or KWin:
+#     fix_selection.sh COMPOSITOR EDITOR SCENARIO FIX_TOOL KEYS_TOOL ARTIFACTS [ENTRY]
+# COMPOSITOR: sway, or kwin, which also takes the package's desktop entry
+# for the fix (ENTRY), installed for our tools so that KWin lends them keys.
 # EDITOR: mousepad (GTK 3), gnome-text-editor (GTK 4), focuswriter (Qt 6).
 # SCENARIO fix: "ghbdtn vbh" typed and selected becomes "привет мир" with a
 # text on the clipboard, and back again with --rus-eng with an image there;
@@ -9,14 +11,26 @@
 # the text nor the clipboard, and says so.
 set -euo pipefail
 
-editor=$1
-scenario=$2
-artifacts=$5
-test_name="wayland.$editor.$scenario"
-source "$(dirname "$0")/sway_session.sh"
+compositor=$1
+editor=$2
+scenario=$3
+artifacts=$6
+case $compositor in
+sway) test_name="wayland.$editor.$scenario" ;;
+kwin) test_name="kwin.$editor.$scenario" ;;
+*)
+    echo "no such compositor: $compositor" >&2
+    exit 1
+    ;;
+esac
+source "$(dirname "$0")/${compositor}_session.sh"
 mkdir -p "$artifacts"
-fix_tool=$(copy_binary "$3")
-keys_tool=$(copy_binary "$4")
+fix_tool=$(copy_binary "$4")
+keys_tool=$(copy_binary "$5")
+if [ "$compositor" = kwin ]; then
+    lend_fake_input "$7" "$fix_tool"
+    lend_fake_input "$7" "$keys_tool"
+fi
 
 case $editor in
 mousepad) command=(GDK_BACKEND=wayland mousepad) ;;
@@ -26,19 +40,14 @@ focuswriter) command=(QT_QPA_PLATFORM=wayland focuswriter) ;;
 esac
 command -v "${command[1]}" >/dev/null || fail "$editor is missing: run scripts/setup.sh"
 
-start_sway
+start_session
 hold_keyboard "$keys_tool"
 start_program "$editor" "${command[@]}"
-editor_pid=$program_pid
-has_focus() { observed=$(focused_app_id_of "$editor_pid") || return 1; }
-wait_until "$editor to have the focus" has_focus
-log "$editor has the focus as $observed"
+wait_for_focus "$editor" "$program_pid"
 
-# wtype types the text; its first key is lost, so a Shift alone goes first.
-# With Ctrl, a GTK program copies nothing, so the chords go through a US
-# keyboard of the test's own, which sends the modifier keys and state and
-# then the key, as a hardware keyboard does.
-type_text() { run_as_user wtype -M shift -m shift -- "$1"; }
+# With Ctrl, a GTK program copies nothing from wtype, so the chords go
+# through a US keyboard of the test's own, which sends the modifier keys
+# and state and then the key, as a hardware keyboard does.
 select_all() { run_as_user "$keys_tool" Ctrl+A; }
 document_is() {
     run_as_user "$keys_tool" Ctrl+A Ctrl+C
@@ -80,8 +89,11 @@ put_clipboard() {
     case $1 in
     text) printf 'до исправления — before the fix\n' | run_as_user wl-copy ;;
     image)
+        # A picture of the session where one can be taken, else one of ours.
+        local image=$work/shots/$test_name-clipboard-image.png
         screenshot "$test_name-clipboard-image"
-        run_as_user wl-copy --type image/png <"$work/shots/$test_name-clipboard-image.png"
+        [ -s "$image" ] || cp "$(dirname "$0")/../../../packaging/screenshots/main-window.png" "$image"
+        run_as_user wl-copy --type image/png <"$image"
         ;;
     esac
     has_type() { observed=$(run_as_user wl-paste -l 2>/dev/null) && grep -qx "$1" <<<"$observed"; }
