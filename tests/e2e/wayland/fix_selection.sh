@@ -137,6 +137,8 @@ nothing_selected)
     snapshot text-before
     run_fix 1
     grep -q "copied nothing" "$work/fix.err" || fail "the fix did not say that nothing was copied"
+    grep -qF "focused program ($focused_app_id)" "$work/fix.err" ||
+        fail "the fix did not name the focused program as $focused_app_id"
     same_clipboard text-before text-after || fail "the clipboard changed: $observed"
     wait_until "the text left alone in $editor" document_is 'ghbdtn vbh'
     screenshot "$test_name"

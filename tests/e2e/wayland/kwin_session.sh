@@ -75,8 +75,12 @@ hold_keyboard() {
 
 # wait_for_focus NAME PID: KWin activates a new window, and no list of
 # windows is lent to the shell; the typing that follows is read back until
-# it arrives, which shows that the program has the focus.
-wait_for_focus() { log "$1 (process $2) started"; }
+# it arrives, which shows that the program has the focus. The editors run
+# here give themselves their own name as app id (focused_app_id).
+wait_for_focus() {
+    focused_app_id=$1
+    log "$1 (process $2) started"
+}
 
 # type_text TEXT: letters and spaces, key by key, through the keys tool.
 type_text() {

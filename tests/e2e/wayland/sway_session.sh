@@ -70,11 +70,13 @@ def walk(node):
 sys.exit(0 if walk(json.load(sys.stdin)) else 1)' "$1"
 }
 
-# wait_for_focus NAME PID: waits until the program's window has the focus.
+# wait_for_focus NAME PID: waits until the program's window has the focus,
+# and keeps its app id in focused_app_id.
 wait_for_focus() {
     has_focus() { observed=$(focused_app_id_of "$1") || return 1; }
     wait_until "$1 to have the focus" has_focus "$2"
-    log "$1 has the focus as $observed"
+    focused_app_id=$observed
+    log "$1 has the focus as $focused_app_id"
 }
 
 # wtype types the text; its first key is lost, so a Shift alone goes first.
