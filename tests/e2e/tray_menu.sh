@@ -20,62 +20,8 @@ background_ready() { grep -q "running in the background" "$work/sorviken.log"; }
 wait_until "the background program to start" background_ready
 start_tray
 
-wait_until "the icon to dock in the tray" icon_docked
-read -r icon_x icon_y icon_width icon_height < <(xwininfo -id "$icon" | awk '
-    /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-    /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
-log "icon $icon: ${icon_width}x${icon_height} at $icon_x,$icon_y"
-
-# The menu: the program's visible window beside the icon, which the window
-# manager leaves alone, as every pop-up.
-menu_shown() {
-    menu=""
-    local candidate
-    for candidate in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
-        [ "$candidate" = "$icon" ] || menu=$candidate
-    done
-    [ -n "$menu" ] && [[ $(xwininfo -id "$menu" 2>/dev/null) == *"Override Redirect State: yes"* ]]
-}
-menu_gone() { ! menu_shown; }
-
-# The rows of the menu's picture that hold text, right of the check box
-# column: one band of rows for each item, none for the separators, which
-# are drawn light.
-find_item_rows() {
-    local geometry
-    geometry=$(xwininfo -id "$menu")
-    menu_x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$geometry")
-    menu_y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$geometry")
-    menu_width=$(sed -n 's/^ *Width: *//p' <<<"$geometry")
-    menu_height=$(sed -n 's/^ *Height: *//p' <<<"$geometry")
-    import -window root -crop "${menu_width}x${menu_height}+${menu_x}+${menu_y}" +repage "$work/menu.png"
-    mapfile -t item_rows < <(convert "$work/menu.png" -crop "$((menu_width - 30))x${menu_height}+26+0" +repage \
-        -colorspace Gray -threshold 50% -negate -scale "1x${menu_height}!" -depth 8 txt:- |
-        awk -F'[,:() ]+' 'NR > 1 {
-                dark = ($4 > 0)
-                if (dark && !inside) { top = $2; inside = 1 }
-                if (!dark && inside) { print int((top + $2 - 1) / 2); inside = 0 }
-            }')
-    observed="${#item_rows[@]} rows of text in a menu of ${menu_width}x${menu_height}"
-    [ "${#item_rows[@]}" -eq 5 ]
-}
-
-# open_menu: a right click on the icon, as a person opens a tray menu.
-open_menu() {
-    wait_until "the menu to close" menu_gone
-    xdotool mousemove $((icon_x + icon_width / 2)) $((icon_y + icon_height / 2)) click 3
-    wait_until "the tray menu to open" menu_shown
-    # Off the menu, so that no item is drawn hovered.
-    park_pointer
-    wait_until "the menu to show five items" find_item_rows
-}
-
-# choose ITEM: opens the menu and clicks its ITEM-th item (from 1).
-choose() {
-    open_menu
-    xdotool mousemove $((menu_x + menu_width / 2)) $((menu_y + item_rows[$1 - 1])) click 1
-}
-readonly fix_selection_item=1 fix_clipboard_item=2 open_window_item=3 autostart_item=4 quit_item=5
+source "$(dirname "$0")/tray_menu_steps.sh"
+wait_for_icon
 
 log "the menu and its items"
 open_menu
