@@ -37,12 +37,12 @@ std::string variable(Environment environment, const char* name) {
 
 // What Qt is asked to try, in order: "wayland;xcb" lists two, and each
 // name may carry the platform's options after a colon ("xcb:…").
-std::vector<std::string> platformsAskedFor(const std::string& spec) {
+std::vector<std::string> platformsAskedFor(const std::string& asked) {
     std::vector<std::string> platforms;
     std::size_t start = 0;
-    while (start <= spec.size()) {
-        const std::size_t end = std::min(spec.find(';', start), spec.size());
-        const std::string entry = spec.substr(start, end - start);
+    while (start <= asked.size()) {
+        const std::size_t end = std::min(asked.find(';', start), asked.size());
+        const std::string entry = asked.substr(start, end - start);
         const std::string platform = entry.substr(0, entry.find(':'));
         if (!platform.empty()) {
             platforms.push_back(platform);
@@ -101,11 +101,11 @@ DisplayProbe realDisplayProbe(Environment environment) {
 
 std::string missingGraphicalSession(const std::vector<std::string>& toolkitArguments,
                                     Environment environment, const DisplayProbe& probe) {
-    std::string spec = toolkitOption(toolkitArguments, "platform");
-    if (spec.empty()) {
-        spec = variable(environment, "QT_QPA_PLATFORM");
+    std::string askedPlatforms = toolkitOption(toolkitArguments, "platform");
+    if (askedPlatforms.empty()) {
+        askedPlatforms = variable(environment, "QT_QPA_PLATFORM");
     }
-    const std::vector<std::string> platforms = platformsAskedFor(spec);
+    const std::vector<std::string> platforms = platformsAskedFor(askedPlatforms);
     bool wantsX = platforms.empty(); // Qt's choice: X11, or Wayland in a Wayland session
     bool wantsWayland = platforms.empty();
     for (const std::string& platform : platforms) {
@@ -150,7 +150,7 @@ std::string missingGraphicalSession(const std::vector<std::string>& toolkitArgum
         return "no graphical session (" + unsetVariable(environment, "DISPLAY") + " and " +
                unsetVariable(environment, "WAYLAND_DISPLAY") + ")";
     }
-    return "no graphical session for the platform " + spec + " (" +
+    return "no graphical session for the platform " + askedPlatforms + " (" +
            unsetVariable(environment, wantsX ? "DISPLAY" : "WAYLAND_DISPLAY") + ")";
 }
 
