@@ -2,6 +2,7 @@
 
 #include "ClipboardKeeper.h"
 #include "ClipboardSource.h"
+#include "GuardLoop.h"
 #include "SelectionDevice.h"
 
 #include <poll.h>
@@ -21,23 +22,24 @@ constexpr auto kAnswerTime = std::chrono::seconds(5);
 // clipboard at once before it lets the paste key go out regardless.
 constexpr auto kSettleLimit = std::chrono::seconds(1);
 
-class Guard {
+class Guard : public GuardSide {
 public:
     Guard(WaylandConnection& connection, MessageChannel& channel, const SavedSelection& saved,
           FixLock& lock, const GuardTimes& times)
         : connection_(connection), channel_(channel), saved_(saved), lock_(lock), times_(times),
           device_(connection) {}
 
-    [[noreturn]] void run();
+    std::optional<Message> nextMessage() override;
+    bool serve(const std::string& text) override;
+    bool serving() const override { return conversion_ && !conversion_->cancelled(); }
+    PasteFetch waitForFetch() override;
+    void restore() override;
+    void undoLateCopy() override;
+    [[noreturn]] void finish() override;
+    [[noreturn]] void leave() override;
 
 private:
-    std::optional<Message> nextMessage();
-    bool serve(const std::string& text);
     void settle();
-    PasteFetch waitForFetch();
-    void undoLateCopy();
-    void restore();
-    [[noreturn]] void finish();
 
     WaylandConnection& connection_;
     MessageChannel& channel_;
@@ -48,7 +50,6 @@ private:
     std::unique_ptr<ClipboardSource> conversion_;
     std::unique_ptr<ClipboardSource> restored_;
     int deliveredBeforePaste_ = 0;
-    bool pasteSent_ = false;
 };
 
 // The next message from the fix, serving the clipboard meanwhile; none
@@ -67,44 +68,6 @@ std::optional<Message> Guard::nextMessage() {
     }
     connection_.unwatch(id);
     return message;
-}
-
-void Guard::run() {
-    if (!channel_.send(kReady)) {
-        finish();
-    }
-    for (;;) {
-        const auto message = nextMessage();
-        if (!message) {
-            // The fix has gone halfway: a paste that was asked for is still
-            // served, then the clipboard goes back.
-            if (pasteSent_ && conversion_ && !conversion_->cancelled()) {
-                waitForFetch();
-            }
-            restore();
-            finish();
-        }
-        switch (message->type) {
-        case kServe:
-            channel_.send(serve(message->body) ? kOwned : kNotOwned);
-            break;
-        case kPasteSent: {
-            pasteSent_ = true;
-            const PasteFetch fetch = waitForFetch();
-            restore();
-            channel_.send(fetch == PasteFetch::Fetched ? kPasted : kNotPasted);
-            finish();
-        }
-        case kRestore:
-            restore();
-            finish();
-        case kUndoLateCopy:
-            undoLateCopy();
-            finish();
-        default:
-            break;
-        }
-    }
 }
 
 bool Guard::serve(const std::string& text) {
@@ -200,6 +163,11 @@ void Guard::finish() {
     _exit(0);
 }
 
+void Guard::leave() {
+    lock_.release();
+    _exit(0);
+}
+
 } // namespace
 
 std::optional<ClipboardGuard> startClipboardGuard(WaylandConnection& connection,
@@ -212,7 +180,8 @@ std::optional<ClipboardGuard> startClipboardGuard(WaylandConnection& connection,
             std::signal(SIGPIPE, SIG_IGN);
             WaylandConnection own;
             if (own.connected() && own.missingProtocols().empty()) {
-                Guard(own, channel, saved, lock, times).run();
+                Guard guard(own, channel, saved, lock, times);
+                runGuard(guard, channel);
             }
         },
         error);

@@ -2,6 +2,7 @@
 
 #include "ClipboardKeeper.h"
 #include "FixLock.h"
+#include "GuardLoop.h"
 #include "SelectionOwner.h"
 #include "TextContents.h"
 
@@ -16,22 +17,30 @@ namespace {
 
 constexpr auto kAnswerTime = std::chrono::seconds(5);
 
-class Guard {
+class Guard : public GuardSide {
 public:
+    // Takes the fix lock over from the fix's window and wakes for the fix's
+    // messages.
     Guard(XConnection& x, MessageChannel& channel, const SavedSelection& saved,
           std::uint32_t focusedClient, const GuardTimes& times)
         : x_(x), channel_(channel), saved_(saved), focusedClient_(focusedClient), times_(times),
-          lock_(x), clipboard_(x, x.atom("CLIPBOARD")) {}
+          lock_(x), clipboard_(x, x.atom("CLIPBOARD")) {
+        lock_.takeOver();
+        x_.setWakeDescriptor(channel_.descriptor());
+    }
 
-    [[noreturn]] void run();
+    std::optional<Message> nextMessage() override;
+    bool serve(const std::string& text) override;
+    bool serving() const override { return clipboard_.owning(); }
+    PasteFetch waitForFetch() override;
+    void restore() override;
+    // Taking the clipboard back is enough: the server refuses a late copy,
+    // which comes with the older time of the key.
+    void undoLateCopy() override { restore(); }
+    [[noreturn]] void finish() override;
+    [[noreturn]] void leave() override;
 
 private:
-    std::optional<Message> nextMessage();
-    void fixEnded();
-    PasteFetch waitForFetch();
-    void restore();
-    [[noreturn]] void finish();
-
     XConnection& x_;
     MessageChannel& channel_;
     const SavedSelection& saved_;
@@ -39,12 +48,9 @@ private:
     GuardTimes times_;
     FixLock lock_;
     SelectionOwner clipboard_;
-    bool pasteSent_ = false;
     bool handed_ = false;
 };
 
-// The next message from the fix, serving the clipboard meanwhile; none
-// once the fix has gone.
 std::optional<Message> Guard::nextMessage() {
     while (channel_.open()) {
         x_.waitFor(Clock::now() + std::chrono::hours(1),
@@ -58,50 +64,13 @@ std::optional<Message> Guard::nextMessage() {
             }
         }
     }
+    // The channel's end would wake every wait from here on.
+    x_.setWakeDescriptor(-1);
     return std::nullopt;
 }
 
-void Guard::run() {
-    lock_.takeOver();
-    if (!channel_.send(kReady)) {
-        finish();
-    }
-    x_.setWakeDescriptor(channel_.descriptor());
-    for (;;) {
-        const auto message = nextMessage();
-        if (!message) {
-            // The fix has gone halfway: a paste that was asked for is still
-            // served to the program, then the clipboard goes back.
-            x_.setWakeDescriptor(-1);
-            if (pasteSent_ && clipboard_.owning()) {
-                waitForFetch();
-            }
-            restore();
-            finish();
-        }
-        switch (message->type) {
-        case kServe:
-            channel_.send(clipboard_.own(textContents(x_, message->body), x_.serverTime())
-                              ? kOwned
-                              : kNotOwned);
-            break;
-        case kPasteSent: {
-            pasteSent_ = true;
-            const PasteFetch fetch = waitForFetch();
-            restore();
-            channel_.send(fetch == PasteFetch::Fetched ? kPasted : kNotPasted);
-            finish();
-        }
-        case kRestore:
-            restore();
-            finish();
-        case kLeave:
-            lock_.release();
-            _exit(0);
-        default:
-            break;
-        }
-    }
+bool Guard::serve(const std::string& text) {
+    return clipboard_.own(textContents(x_, text), x_.serverTime());
 }
 
 PasteFetch Guard::waitForFetch() {
@@ -156,6 +125,11 @@ void Guard::finish() {
     _exit(0);
 }
 
+void Guard::leave() {
+    lock_.release();
+    _exit(0);
+}
+
 } // namespace
 
 std::optional<ClipboardGuard> startClipboardGuard(XConnection& x, const SavedSelection& saved,
@@ -166,7 +140,8 @@ std::optional<ClipboardGuard> startClipboardGuard(XConnection& x, const SavedSel
         [&](MessageChannel& channel) {
             XConnection own;
             if (own.connected()) {
-                Guard(own, channel, saved, focusedClient, times).run();
+                Guard guard(own, channel, saved, focusedClient, times);
+                runGuard(guard, channel);
             }
         },
         error);
