@@ -54,13 +54,8 @@ inline std::string directionChoices(std::string_view conjunction) {
     std::string choices;
     for (std::size_t i = 0; i < kDirectionOptions.size(); ++i) {
         if (i > 0) {
-            // Appended piece by piece: GCC 12 takes `" " + std::string(...)`
-            // for an overlapping copy (-Wrestrict) when it inlines it here.
-            if (i + 1 == kDirectionOptions.size()) {
-                choices.append(" ").append(conjunction).append(" ");
-            } else {
-                choices.append(", ");
-            }
+            choices += i + 1 == kDirectionOptions.size() ? " " + std::string(conjunction) + " "
+                                                         : std::string(", ");
         }
         choices += directionOptionSpelling(kDirectionOptions[i]);
     }

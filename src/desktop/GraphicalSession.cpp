@@ -15,10 +15,7 @@ namespace {
 // The value of Qt's option `-name VALUE` (or `-name=VALUE`), the last one
 // given; empty when it is not given.
 std::string toolkitOption(const std::vector<std::string>& arguments, std::string_view name) {
-    // Built piece by piece: GCC 12 takes `"-" + std::string(name)` for an
-    // overlapping copy (-Wrestrict) when it inlines it here.
-    std::string dashed = "-";
-    dashed.append(name);
+    const std::string dashed = "-" + std::string(name);
     std::string value;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == dashed && i + 1 < arguments.size()) {
