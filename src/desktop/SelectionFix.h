@@ -44,6 +44,27 @@ struct FixTimeouts {
     std::chrono::milliseconds quiet{150};
 };
 
+// A time as the fix's messages give it: "3 s", "1.5 s".
+inline std::string secondsText(std::chrono::milliseconds time) {
+    const auto tenths = time.count() / 100;
+    return std::to_string(tenths / 10) +
+           (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "") + " s";
+}
+
+// The focused program as the fix's messages name it, by the name the window
+// system knows it by (its class, its app id), where it has one.
+inline std::string focusedProgramName(const std::string& name) {
+    return name.empty() ? std::string("the focused program") : "the focused program (" + name + ")";
+}
+
+// What the user is told while the program `name` has not fetched the paste
+// after the paste time, and is served it for the grace time still.
+inline std::string pasteLateMessage(const std::string& name, const FixTimeouts& timeouts) {
+    return focusedProgramName(name) + " has not taken the paste after " +
+           secondsText(timeouts.paste) + "; the conversion stays on the clipboard for it up to " +
+           secondsText(timeouts.pasteGrace) + " more, then the clipboard is put back";
+}
+
 // 0 when the text was converted (in place, or onto a terminal's
 // clipboard), 1 otherwise.
 inline int exitStatusOf(FixOutcome outcome) {

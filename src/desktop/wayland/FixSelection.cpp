@@ -28,15 +28,8 @@ namespace sorviken::desktop::wayland {
 
 namespace {
 
-std::string seconds(std::chrono::milliseconds time) {
-    const auto tenths = time.count() / 100;
-    return std::to_string(tenths / 10) +
-           (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "") + " s";
-}
-
 std::string programName(const FocusedToplevel& program) {
-    return program.appId.empty() ? std::string("the focused program")
-                                 : "the focused program (" + program.appId + ")";
+    return focusedProgramName(program.appId);
 }
 
 class SelectionFixer {
@@ -169,7 +162,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
         // guard undoes a copy that comes late.
         guard->undoLateCopy();
         return {FixOutcome::NothingSelected,
-                programName(program) + " copied nothing within " + seconds(timeouts_.copy) +
+                programName(program) + " copied nothing within " + secondsText(timeouts_.copy) +
                     ": nothing is selected there, or " + keys.copy.text +
                     " does not copy in it; nothing was changed"};
     }
@@ -197,11 +190,8 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
         return {FixOutcome::Failed, "the clipboard could not be taken; nothing was changed"};
     }
     keyboard.sendChord(keys.paste);
-    const PasteFetch fetch = guard->waitForPaste([&] {
-        say(programName(program) + " has not taken the paste after " + seconds(timeouts_.paste) +
-            "; the conversion stays on the clipboard for it up to " +
-            seconds(timeouts_.pasteGrace) + " more, then the clipboard is put back");
-    });
+    const PasteFetch fetch =
+        guard->waitForPaste([&] { say(pasteLateMessage(program.appId, timeouts_)); });
     if (fetch == PasteFetch::NotFetched) {
         return {FixOutcome::Failed,
                 programName(program) + " took no paste; the clipboard is as it was before"};

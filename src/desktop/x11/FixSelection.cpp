@@ -30,12 +30,6 @@ namespace {
 // The longest line before the caret whose words are selected key by key.
 constexpr std::size_t kLongestLineToStepOver = 2000;
 
-std::string seconds(std::chrono::milliseconds time) {
-    const auto tenths = time.count() / 100;
-    return std::to_string(tenths / 10) +
-           (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "") + " s";
-}
-
 // What came of the copy key.
 struct Copy {
     bool sent = false;                      // false: a modifier was held
@@ -78,8 +72,7 @@ private:
 };
 
 std::string programName(const FocusedWindow& program) {
-    return program.className.empty() ? std::string("the focused program")
-                                     : "the focused program (" + program.className + ")";
+    return focusedProgramName(program.className);
 }
 
 FixResult SelectionFixer::run() {
@@ -230,7 +223,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
             // which comes with the older time of the key.
             guard->restore();
             return {FixOutcome::NothingSelected,
-                    programName(program) + " copied nothing within " + seconds(copy.waited) +
+                    programName(program) + " copied nothing within " + secondsText(copy.waited) +
                         ": nothing was changed, and a late copy will not replace the clipboard"};
         }
         // Nothing selected: the words just before the caret, where the
@@ -280,11 +273,8 @@ FixResult SelectionFixer::paste(Keyboard& keyboard, const FocusedWindow& program
         return {FixOutcome::Failed, Keyboard::modifierNames(keyboard.heldModifiers()) +
                                         " is held down, so the conversion was not pasted"};
     }
-    const PasteFetch fetch = guard.waitForPaste([&] {
-        say(programName(program) + " has not taken the paste after " + seconds(timeouts_.paste) +
-            "; the conversion stays on the clipboard for it up to " +
-            seconds(timeouts_.pasteGrace) + " more, then the clipboard is put back");
-    });
+    const PasteFetch fetch =
+        guard.waitForPaste([&] { say(pasteLateMessage(program.className, timeouts_)); });
     if (fetch == PasteFetch::NotFetched) {
         return {FixOutcome::Failed,
                 programName(program) + " took no paste; the clipboard is as it was before"};
