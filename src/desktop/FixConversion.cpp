@@ -1,6 +1,7 @@
 #include "FixConversion.h"
 
 #include "AutomaticDirection.h"
+#include "Utf8.h"
 #include "Utf8Conversion.h"
 
 #include <charconv>
@@ -25,7 +26,7 @@ std::size_t characterCount(std::string_view utf8) {
     std::size_t count = 0;
     for (const char byte : utf8) {
         // Every byte but a continuation byte starts a character.
-        count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+        count += isUtf8Continuation(static_cast<std::uint8_t>(byte)) ? 0 : 1;
     }
     return count;
 }
@@ -41,22 +42,18 @@ bool countsOneKeyPerCharacter(std::string_view utf8) {
         {0x200C, 0x200D},   {0x20D0, 0x20FF},   {0xFE00, 0xFE0F},   {0xFE20, 0xFE2F},
         {0x1F3FB, 0x1F3FF}, {0xE0000, 0xE007F}, {0xE0100, 0xE01EF},
     };
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t codePoint = length == 1   ? lead
-                             : length == 2 ? lead & 0x1F
-                             : length == 3 ? lead & 0x0F
-                                           : lead & 0x07;
-        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) {
-            codePoint = (codePoint << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        }
-        for (const Range& range : kJoining) {
-            if (codePoint >= range.first && codePoint <= range.last) {
-                return false;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    const auto* end = p + utf8.size();
+    while (p < end) {
+        const Utf8Sequence sequence = readUtf8Sequence(p, end);
+        if (sequence.kind == Utf8Sequence::Kind::Character) {
+            for (const Range& range : kJoining) {
+                if (sequence.codePoint >= range.first && sequence.codePoint <= range.last) {
+                    return false;
+                }
             }
         }
-        i += length;
+        p += sequence.length;
     }
     return true;
 }
