@@ -182,9 +182,10 @@ struct Run {
     long peakKilobytes = 0;
 };
 
-// One program from `input` to /dev/null, under GNU time for its peak memory.
+// One program from `input` to /dev/null, under GNU time for its peak memory
+// where a file for it is given; without, alone, so that its time is its own.
 Run runProgram(const std::vector<std::string>& command, const std::string& input,
-               const std::filesystem::path& peakFile) {
+               const std::filesystem::path& peakFile = {}) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child < 0) {
@@ -195,8 +196,10 @@ Run runProgram(const std::vector<std::string>& command, const std::string& input
         const int out = open("/dev/null", O_WRONLY);
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
-        std::vector<std::string> arguments = {"/usr/bin/time",  "--quiet", "-f", "%M", "-o",
-                                              peakFile.string()};
+        std::vector<std::string> arguments;
+        if (!peakFile.empty()) {
+            arguments = {"/usr/bin/time", "--quiet", "-f", "%M", "-o", peakFile.string()};
+        }
         arguments.insert(arguments.end(), command.begin(), command.end());
         std::vector<char*> argv;
         for (auto& a : arguments) {
@@ -215,7 +218,9 @@ Run runProgram(const std::vector<std::string>& command, const std::string& input
                      WIFEXITED(status) ? WEXITSTATUS(status) : -1);
         std::exit(1);
     }
-    std::ifstream(peakFile) >> run.peakKilobytes;
+    if (!peakFile.empty()) {
+        std::ifstream(peakFile) >> run.peakKilobytes;
+    }
     return run;
 }
 
@@ -370,16 +375,21 @@ int main(int argc, char** argv) {
                     s / median(seconds[1]));
     }
 
-    // Start-up: an empty input, many times.
+    // Start-up: an empty input, many times, each program alone; what cat
+    // takes is what starting any program here costs.
     const std::string empty = (scratch / "empty").string();
     std::ofstream(empty).close();
-    for (std::size_t c = 0; c < 2; ++c) {
-        std::vector<double> starts;
-        for (int r = 0; r < 30; ++r) {
-            starts.push_back(runProgram(commands[c].second, empty, scratch / "peak").seconds);
+    std::vector<std::vector<double>> starts(commands.size());
+    for (int r = 0; r < 100; ++r) {
+        for (std::size_t c = 0; c < commands.size(); ++c) {
+            starts[c].push_back(runProgram(commands[c].second, empty).seconds);
         }
-        std::printf("  start-up of %-26s %.2f ms (under GNU time)\n", commands[c].first.c_str(),
-                    median(starts) * 1e3);
+    }
+    const double catStart = median(starts.back());
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+        const double s = median(starts[c]);
+        std::printf("  start-up of %-26s %.2f ms (%.2f ms more than cat's)\n",
+                    commands[c].first.c_str(), s * 1e3, (s - catStart) * 1e3);
     }
     std::filesystem::remove_all(scratch);
     return 0;

@@ -1,10 +1,25 @@
 #include "WordReadingCache.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 namespace sorviken::detection {
 
-WordReadingCache::WordReadingCache() : slots_(std::make_unique<std::array<Slot, kSlots>>()) {}
+void WordReadingCache::FreeTable::operator()(void* table) const {
+    std::free(table);
+}
+
+WordReadingCache::WordReadingCache()
+    // All zero bytes are all slots empty: a Slot is an aggregate of plain
+    // values, which the zeroed block holds.
+    : slots_(static_cast<Slot*>(std::calloc(kSlots, sizeof(Slot)))) {
+    static_assert(std::is_trivially_copyable_v<Slot> && std::is_aggregate_v<Slot>);
+    if (!slots_) {
+        throw std::bad_alloc();
+    }
+}
 
 std::size_t WordReadingCache::slotOf(std::string_view word) {
     // Eight bytes at a time, mixed by multiplication: most words are one
@@ -30,7 +45,7 @@ const std::array<RememberedReading, 2>* WordReadingCache::find(std::string_view 
     if (word.empty() || word.size() > kLongestWord) {
         return nullptr;
     }
-    const Slot& slot = (*slots_)[slotIndex];
+    const Slot& slot = slots_.get()[slotIndex];
     if (slot.length != word.size() || std::memcmp(slot.bytes.data(), word.data(), word.size())) {
         return nullptr;
     }
@@ -42,7 +57,7 @@ void WordReadingCache::remember(std::string_view word, std::size_t slotIndex,
     if (word.empty() || word.size() > kLongestWord) {
         return;
     }
-    Slot& slot = (*slots_)[slotIndex];
+    Slot& slot = slots_.get()[slotIndex];
     slot.length = static_cast<std::uint8_t>(word.size());
     std::memcpy(slot.bytes.data(), word.data(), word.size());
     slot.readings = readings;

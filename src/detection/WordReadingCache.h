@@ -5,7 +5,9 @@
 // costs most of the judgement. A word's readings depend on its characters
 // alone (LineJudge::scoreWord), so a reading remembered is the reading the
 // word would get anew. Fixed in size: one slot per hash, the newest word
-// taking it.
+// taking it. The table comes zeroed from the system (calloc of a block
+// this large maps fresh pages), so a program that judges a few words
+// touches a few pages of it and starts as fast as without it.
 
 #include "Direction.h"
 
@@ -41,7 +43,7 @@ public:
     // Asks the processor for a slot ahead of its use: the judge asks for
     // the slots of a line's words at once, and the table is larger than
     // the processor's caches.
-    void prefetch(std::size_t slot) const { __builtin_prefetch(&(*slots_)[slot]); }
+    void prefetch(std::size_t slot) const { __builtin_prefetch(slots_.get() + slot); }
 
     // The Russian and the English reading of the word of these bytes, or
     // nullptr if it is not remembered; `slot` is slotOf(word).
@@ -57,7 +59,10 @@ private:
         std::array<RememberedReading, 2> readings{};
     };
 
-    std::unique_ptr<std::array<Slot, kSlots>> slots_;
+    struct FreeTable {
+        void operator()(void* table) const;
+    };
+    std::unique_ptr<Slot, FreeTable> slots_;
 };
 
 } // namespace sorviken::detection
