@@ -1,6 +1,6 @@
 #include "TestSet.h"
 
-#include "Utf8Conversion.h"
+#include "Keyboard.h"
 
 #include <set>
 
@@ -53,7 +53,7 @@ std::string mistypeAroundLatin(const std::string& meant) {
         const std::size_t end = space == std::string::npos ? meant.size() : space;
         const std::string piece = meant.substr(i, end - i);
         if (!hasLatinLetter(piece)) {
-            typed += convertUtf8ByWalk(Direction::RusEng, piece);
+            typed += typeOnUsLayout(piece);
         } else {
             std::size_t from = 0;
             while (from < piece.size() && isEdgePunctuation(piece[from])) {
@@ -63,9 +63,9 @@ std::string mistypeAroundLatin(const std::string& meant) {
             while (to > from && isEdgePunctuation(piece[to - 1])) {
                 --to;
             }
-            typed += convertUtf8ByWalk(Direction::RusEng, piece.substr(0, from));
+            typed += typeOnUsLayout(piece.substr(0, from));
             typed += piece.substr(from, to - from);
-            typed += convertUtf8ByWalk(Direction::RusEng, piece.substr(to));
+            typed += typeOnUsLayout(piece.substr(to));
         }
         if (space != std::string::npos) {
             typed += ' ';
@@ -98,14 +98,13 @@ TestSet buildTestSet(const std::vector<Message>& messages) {
             hasCyrillic(m.source) || !seen.insert(m.source + '\n' + m.translation).second) {
             continue;
         }
-        set.englishMistyped.push_back({convertUtf8ByWalk(Direction::EngRus, m.source), m.source});
+        set.englishMistyped.push_back({typeOnRussianLayout(m.source), m.source});
         set.correct.push_back({m.source, m.source});
         set.correct.push_back({m.translation, m.translation});
         if (hasLatinLetter(m.translation)) {
             set.russianWithLatin.push_back({mistypeAroundLatin(m.translation), m.translation});
         } else {
-            set.russianMistyped.push_back(
-                {convertUtf8ByWalk(Direction::RusEng, m.translation), m.translation});
+            set.russianMistyped.push_back({typeOnUsLayout(m.translation), m.translation});
         }
     }
     return set;
