@@ -161,11 +161,11 @@ Example, the clipboard's text fixed in place:
 )";
 }
 
-// The second line names the implementation that converts on this
-// processor, for reports of speed and of faults.
+// The second line names the implementation that converts, for reports of
+// speed and of faults.
 std::string versionText() {
     return std::string(kProgramName) + " (Сорвикен) " SORVIKEN_VERSION "\n" + "converts through " +
-           fastestImplementation().name + "\n";
+           implementationInUse().name + "\n";
 }
 
 } // namespace sorviken::cli

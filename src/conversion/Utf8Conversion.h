@@ -36,7 +36,7 @@ public:
     // An implementation that this processor does not support converts
     // through the portable code.
     explicit Utf8Converter(Direction direction,
-                           const Implementation& implementation = fastestImplementation());
+                           const Implementation& implementation = implementationInUse());
 
     // The room `out` must have for converting a chunk of `chunkSize` bytes.
     // A character can grow from one byte to three (# to №); the bytes held
@@ -69,6 +69,6 @@ private:
 
 // Converts a whole text at once.
 std::string convertUtf8(Direction direction, std::string_view text,
-                        const Implementation& implementation = fastestImplementation());
+                        const Implementation& implementation = implementationInUse());
 
 } // namespace sorviken

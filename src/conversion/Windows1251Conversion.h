@@ -10,6 +10,6 @@
 namespace sorviken {
 
 void convertWindows1251(Direction direction, std::span<char> text,
-                        const Implementation& implementation = fastestImplementation());
+                        const Implementation& implementation = implementationInUse());
 
 } // namespace sorviken

@@ -2,6 +2,7 @@
 
 #include "ApplicationIdentity.h"
 #include "DirectionOptions.h"
+#include "Implementations.h"
 
 #include <getopt.h>
 
@@ -285,8 +286,11 @@ nothing selected, the hotkey taken), 2 when the command line is wrong.
 )";
 }
 
+// The second line names the implementation that converts, as
+// sorviken-convert's does.
 std::string desktopVersion() {
-    return std::string(kProgramName) + " (Сорвикен) " + kApplicationVersion + "\n";
+    return std::string(kProgramName) + " (Сорвикен) " + kApplicationVersion + "\n" +
+           "converts through " + implementationInUse().name + "\n";
 }
 
 } // namespace sorviken::desktop

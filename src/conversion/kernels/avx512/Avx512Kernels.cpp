@@ -10,6 +10,7 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define SORVIKEN_HAVE_AVX512 1
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -145,12 +146,32 @@ Byte* convertWindows1251(Direction direction, Byte* p, Byte* end) {
 
 } // namespace
 
+namespace {
+
+// Whether the system saves and restores the state that AVX-512 adds, the
+// mask registers and all 512 bits of the 32 vector registers: without it
+// the instructions fault even where the processor has them.
+bool systemKeepsAvx512State() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_OSXSAVE) == 0) {
+        return false;
+    }
+    unsigned low = 0, high = 0;
+    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    // XCR0: SSE, AVX, the mask registers, the upper halves of ZMM0-15, ZMM16-31.
+    constexpr unsigned kAvx512State = 0x02 | 0x04 | 0x20 | 0x40 | 0x80;
+    return (low & kAvx512State) == kAvx512State;
+}
+
+} // namespace
+
 bool avx512Supported() {
     static const bool supported = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
-               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+               __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+               __builtin_cpu_supports("popcnt") && systemKeepsAvx512State();
     }();
     return supported;
 }
