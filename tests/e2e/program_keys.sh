@@ -2,9 +2,10 @@
 # The selection fixed in programs whose copy and paste keys are not Ctrl+C
 # and Ctrl+V, or whose copy proves no selection: Emacs, where Ctrl+C is a
 # prefix key (with cua-mode too, where Ctrl+C copies but drops the region),
-# and KWrite, which copies the whole line when nothing is selected. The
-# document is read back from the file the program saves, and the clipboard
-# must hold afterwards exactly what it held before, every target.
+# and KWrite, which copies the whole line when nothing is selected: no
+# selection, however much it looks like one. The document is read back from
+# the file the program saves, and the clipboard must hold afterwards exactly
+# what it held before, every target.
 #
 # Usage: bash program_keys.sh PATH-TO-sorviken ARTIFACTS-DIR PROGRAM, where
 # PROGRAM is emacs, emacs-cua or kwrite.
@@ -34,7 +35,9 @@ kwrite)
     command -v kwrite >/dev/null || fail "kwrite is missing: run scripts/setup.sh"
     command=(kwrite "$document")
     select_all() { press_keys ctrl+a; }
-    select_nothing() { press_keys End; }
+    # The end of the first line: saving adds a line break at the end of the
+    # document, and so an empty line after it.
+    select_nothing() { press_keys ctrl+Home End; }
     save_document() { press_keys ctrl+s; }
     ;;
 *) fail "the program must be emacs, emacs-cua or kwrite, not '$program_under_test'" ;;
@@ -82,10 +85,21 @@ run_fix 0 --fix-selection --rus-eng
 expect_clipboard_unchanged "after the fix back"
 expect_document "ghbdtn vbh"
 
-log "nothing selected: the text and the clipboard stay as they are"
+expect_nothing_changed() {
+    [[ $fix_said == *"nothing is selected"* ]] || fail "with nothing selected, sorviken said: $fix_said"
+    expect_clipboard_unchanged "with nothing selected"
+    expect_document "ghbdtn vbh"
+}
+
+log "nothing selected, a direction given: the text and the clipboard stay as they are"
+select_nothing
+run_fix 1 --fix-selection --eng-rus
+expect_nothing_changed
+
+# Neither tries the words before the caret: Emacs's copy key cuts, and
+# KWrite's copy of its line has moved the caret to the line's start.
+log "nothing selected, the automatic direction: the text and the clipboard stay as they are"
 select_nothing
 run_fix 1 --fix-selection
-[[ $fix_said == *"nothing is selected"* ]] || fail "with nothing selected, sorviken said: $fix_said"
-expect_clipboard_unchanged "with nothing selected"
-expect_document "ghbdtn vbh"
+expect_nothing_changed
 screenshot "$program_under_test-after-fix"

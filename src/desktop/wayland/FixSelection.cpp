@@ -5,6 +5,7 @@
 #include "ClipboardGuard.h"
 #include "ClipboardKeeper.h"
 #include "ClipboardSource.h"
+#include "CopiedSelection.h"
 #include "FixLock.h"
 #include "FocusedToplevel.h"
 #include "Messages.h"
@@ -145,10 +146,9 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
         return {FixOutcome::Failed, "the program that owns the clipboard did not hand its "
                                     "contents over in time; nothing was changed"};
     }
-    std::optional<std::string> selectedBefore;
-    if (keys.copiesLineWithoutSelection) {
-        selectedBefore = readText(connection_, device.primary(), timeouts_.perTarget);
-    }
+    // What the primary selection shows before the copy: a copy that matches
+    // it was the selection (CopiedSelection.h).
+    const auto selectedBefore = readText(connection_, device.primary(), timeouts_.perTarget);
     std::string error;
     auto guard = startClipboardGuard(
         connection_, saved, lock_,
@@ -168,11 +168,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
     }
 
     const auto text = readText(connection_, device.clipboard(), timeouts_.perTarget);
-    // A program that copies something with nothing selected, its current
-    // line or the text up to its mark, has copied a selection only when its
-    // primary selection holds the same.
-    const bool selected =
-        text && !text->empty() && (!keys.copiesLineWithoutSelection || text == selectedBefore);
+    const bool selected = copyIsSelection(text, selectedBefore, keys.copiesLineWithoutSelection);
     if (!selected || !guard->serve(replacementOfSelection(request_, *text))) {
         if (keys.cuts) {
             // The copy key took the text out of the document; the program's

@@ -2,6 +2,7 @@
 
 #include "ClipboardGuard.h"
 #include "ClipboardKeeper.h"
+#include "CopiedSelection.h"
 #include "FixConversion.h"
 #include "FixLock.h"
 #include "FocusedWindow.h"
@@ -199,10 +200,10 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
         return {FixOutcome::Failed, "the program that owns the clipboard did not hand its "
                                     "contents over in time; nothing was changed"};
     }
-    std::optional<std::string> selectedBefore;
-    if (keys.copiesLineWithoutSelection) {
-        selectedBefore = reader_.readText(XCB_ATOM_PRIMARY, x_.serverTime(), timeouts_.perTarget);
-    }
+    // What PRIMARY shows before the copy: a copy that matches it was the
+    // selection (CopiedSelection.h).
+    const auto selectedBefore =
+        reader_.readText(XCB_ATOM_PRIMARY, x_.serverTime(), timeouts_.perTarget);
     std::string error;
     auto guard = startClipboardGuard(
         x_, saved, x_.clientOf(program.window),
@@ -239,11 +240,15 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
     }
 
     const auto text = reader_.readText(clipboard_, *copy.takenAt, timeouts_.perTarget);
-    // A program that copies something with nothing selected, its current
-    // line or the text up to its mark, has copied a selection only when its
-    // PRIMARY holds the same.
-    const bool selected =
-        text && !text->empty() && (!keys.copiesLineWithoutSelection || text == selectedBefore);
+    const bool selected = copyIsSelection(text, selectedBefore, keys.copiesLineWithoutSelection);
+    if (text && !selected && !keys.copiesLineWithoutSelection && !keys.cuts &&
+        (request_.automatic || request_.previous)) {
+        // A program not known to copy its line did, by the copy's shape:
+        // the words before the caret, as where a program copies nothing. A
+        // program known to copy its line may have moved the caret to the
+        // line's start as it did (KWrite does), so nothing is tried there.
+        return fixBeforeCaret(keyboard, program, keys, *guard);
+    }
     const std::string replacement = selected ? replacementOfSelection(request_, *text) : "";
     if (!selected || !guard->serve(replacement)) {
         if (keys.cuts) {
@@ -317,6 +322,11 @@ FixResult SelectionFixer::fixBeforeCaret(Keyboard& keyboard, const FocusedWindow
     const auto line = copy.takenAt
                           ? reader_.readText(clipboard_, *copy.takenAt, timeouts_.perTarget)
                           : std::nullopt;
+    // Shift+Home selected nothing where the caret was at the line's start,
+    // and an editor that copies its line with nothing selected did so.
+    if (line && !isLineBeforeCaret(*line)) {
+        return nothingChanged("the caret has no words before it on its line");
+    }
     if (!line || line->empty()) {
         if (copy.takenAt) {
             sendWhenModifiersUp(keyboard, right);

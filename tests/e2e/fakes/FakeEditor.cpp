@@ -104,6 +104,8 @@ private:
     void dropExpiredPastes();
     Milliseconds untilNextGiveUp() const;
 
+    std::vector<Offer> documentOffers();
+    void select(xcb_timestamp_t time);
     void copy(xcb_timestamp_t time, bool cut);
     void paste(xcb_timestamp_t time);
     void replaceSelection(const std::string& text);
@@ -115,6 +117,9 @@ private:
     xcb_window_t window_ = XCB_NONE;
     xcb_key_symbols_t* keySymbols_;
     SelectionServer clipboard_;
+    // Toolkits show every selection as PRIMARY, and keep it there after
+    // the selection is gone.
+    SelectionServer primary_;
     std::string document_;
     bool selectedAll_ = false; // Ctrl+A selects the whole document, and nothing else selects
     std::list<Paste> pastes_;
@@ -123,7 +128,8 @@ private:
 
 FakeEditor::FakeEditor(EditorOptions options)
     : options_(std::move(options)), window_(xcb_generate_id(x_.get())),
-      keySymbols_(xcb_key_symbols_alloc(x_.get())), clipboard_(x_, window_, x_.atom("CLIPBOARD")) {
+      keySymbols_(xcb_key_symbols_alloc(x_.get())), clipboard_(x_, window_, x_.atom("CLIPBOARD")),
+      primary_(x_, window_, XCB_ATOM_PRIMARY) {
     clipboard_.setServeDelay(options_.serveDelay);
     if (!options_.initialFile.empty()) {
         std::ifstream initial(options_.initialFile, std::ios::binary);
@@ -194,6 +200,9 @@ void FakeEditor::run() {
         case SelectionServer::Handled::NotOurs:
             break;
         }
+        if (primary_.handle(*event) != SelectionServer::Handled::NotOurs) {
+            continue;
+        }
         if (onPasteEvent(*event)) {
             continue;
         }
@@ -227,8 +236,7 @@ void FakeEditor::onKeyPress(const xcb_key_press_event_t& press) {
     const std::uint16_t modifiers = press.state & shortcutMask;
     if (modifiers == XCB_MOD_MASK_CONTROL) {
         if (key == kKeyA) {
-            selectedAll_ = true;
-            say("selected all");
+            select(press.time);
         } else if (key == kKeyC && !options_.emacsKeys) {
             copy(press.time, false);
         } else if (key == kKeyV && !options_.emacsKeys) {
@@ -285,11 +293,7 @@ void FakeEditor::onClientMessage(const xcb_client_message_event_t& message) {
     }
 }
 
-void FakeEditor::copy(xcb_timestamp_t time, bool cut) {
-    if (!selectedAll_ || document_.empty()) {
-        return; // nothing selected: the clipboard stays as it is
-    }
-    stayBusy(options_.copyDelay);
+std::vector<Offer> FakeEditor::documentOffers() {
     const xcb_atom_t utf8String = x_.atom("UTF8_STRING");
     const xcb_atom_t textPlain = x_.atom("text/plain;charset=utf-8");
     std::vector<Offer> offers = {{utf8String, utf8String, document_, {}},
@@ -297,9 +301,25 @@ void FakeEditor::copy(xcb_timestamp_t time, bool cut) {
     if (auto latin1 = latin1FromUtf8(document_)) {
         offers.push_back({XCB_ATOM_STRING, XCB_ATOM_STRING, std::move(*latin1), {}});
     }
+    return offers;
+}
+
+void FakeEditor::select(xcb_timestamp_t time) {
+    selectedAll_ = true;
+    if (!document_.empty()) {
+        primary_.own(documentOffers(), time);
+    }
+    say("selected all");
+}
+
+void FakeEditor::copy(xcb_timestamp_t time, bool cut) {
+    if (!selectedAll_ || document_.empty()) {
+        return; // nothing selected: the clipboard stays as it is
+    }
+    stayBusy(options_.copyDelay);
     // The key's time, as toolkits take it: a copy that comes later than
     // another program's claim loses to it.
-    if (!clipboard_.own(std::move(offers), time)) {
+    if (!clipboard_.own(documentOffers(), time)) {
         say("the clipboard was not given to the copy");
         return;
     }
