@@ -157,7 +157,8 @@ Example, the clipboard's text fixed in place:
   xclip -o -selection clipboard | )" +
            name + R"( --eng-rus | xclip -selection clipboard
   wl-paste -n | )" +
-           name + R"( --eng-rus | wl-copy                 (Wayland)
+           name + R"( --eng-rus |
+    wl-copy --type 'text/plain;charset=utf-8'          (Wayland)
 )";
 }
 
