@@ -144,5 +144,42 @@ TEST_P(Utf8Kernel, TextOfOneScriptWithAnotherCharacterInEveryPlaceOfABlock) {
     }
 }
 
+TEST_P(Utf8Kernel, IllFormedBytesInEveryPlaceOfABlock) {
+    // Lead bytes without their continuation, a stray continuation after a
+    // pair, № cut short or with a wrong last byte, where they cut a block
+    // or are cut by its end: each byte of them writes itself, and its
+    // neighbours convert.
+    for (const std::string filler : {"ghbdtn ", "руддщ "}) {
+        for (const std::string& bad :
+             {std::string("\xD0"), std::string("\xD1\xD1"), std::string("\xD0\x80\x80"),
+              std::string("\xE2\x84"), std::string("\xE2\x84\x84\x96"),
+              std::string("\xE2\xE2\x84\x96"), std::string("\x84\x96"), std::string("\xF0\x9F\x98"),
+              std::string("\xC0\xAF")}) {
+            checkInsertedAtEveryPlace(filler, bad);
+            if (HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+TEST_P(Utf8Kernel, EveryLengthEndsBetweenCharacters) {
+    // Texts of every length around a few blocks, whose last bytes hold a
+    // pair, №, # or ill-formed bytes: the last block the kernel takes may
+    // cut a character that it then writes whole, and it reads on to the
+    // character's end, no further than the text.
+    const std::string numero = utf8(U'№');
+    for (const std::string& filler : {std::string("руддщ "), std::string("ghbdtn "),
+                                      "#" + numero + "п", std::string("\xD0#\xE2\x84")}) {
+        const std::string text = repeatedTo(filler, 300);
+        for (std::size_t size = 0; size <= 260; ++size) {
+            checkKernelOn(text.substr(0, size));
+            if (HasFailure()) {
+                FAIL() << "size " << size << " of " << filler;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace sorviken

@@ -460,8 +460,7 @@ SORVIKEN_AVX2_INLINE unsigned convertBlock(const Byte* p, ConvertedBlock& block)
                                               .pairLead = both(&Half::pairLead),
                                               .numeroSign = both(&Half::numeroSign),
                                               .convertedFirstHigh = both(&Half::firstHigh),
-                                              .convertedFirstFromE0 = both(&Half::firstFromE0)},
-                                             ThreeBytes::Written);
+                                              .convertedFirstFromE0 = both(&Half::firstFromE0)});
     block.written = plan.written;
     block.twoBytes = plan.twoBytes;
     block.threeBytes = plan.threeBytes;

@@ -1,12 +1,17 @@
 // The AVX-512 kernels, with byte permutes for the table lookups and byte
 // compression for the output (AVX-512 VBMI and VBMI2, as in AMD Zen 4 and
-// Intel Ice Lake and later).
+// Intel Ice Lake and later). The UTF-8 kernel steps a fixed 64 bytes from
+// block to block (planUtf8Stride), so the processor loads and converts the
+// next blocks while it packs the one before, and writes № for # itself.
 
 #include "Avx512Kernels.h"
 
 #include "Utf16ToVectorKeys.h"
 #include "Utf8BlockPlan.h"
 #include "WalkToWindows1251Bytes.h"
+
+#include <algorithm>
+#include <bit>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define SORVIKEN_HAVE_AVX512 1
@@ -43,62 +48,121 @@ struct Lookup {
     }
 };
 
-// Spreads the low 32 bits of a mask over the even bits of the result.
-SORVIKEN_AVX512_CODE std::uint64_t evenBits(std::uint64_t bits) {
-    return _pdep_u64(bits & 0xFFFFFFFFu, 0x5555555555555555ull);
-}
-
 SORVIKEN_AVX512_CODE __mmask64 equalTo(__m512i bytes, int byte) {
     return _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(static_cast<char>(byte)));
 }
 
+// The third byte of №, which # writes where it becomes № (Utf16ToVectorKeys.h
+// checks that the one character that leaves the keys is №).
+constexpr Byte kNumeroSignThirdByte = [] {
+    char bytes[kMaxUtf8SequenceLength] = {};
+    writeUtf8(kNumeroSign, bytes);
+    return static_cast<Byte>(bytes[2]);
+}();
+
+// Each input byte writes up to three bytes: the byte it writes first, its
+// second byte and the third byte of №. The output of a block is packed by
+// compression from parts in which each input byte has a place for each of
+// its bytes: two parts of 32 input bytes with two places each, or, where #
+// becomes № in the block, four parts of 16 input bytes with three places.
+// For each part, byte j of the pattern picks byte j's source for a two-source
+// permute of the first bytes (below 64) and the second bytes (64 and up).
+struct PackingPatterns {
+    alignas(64) Byte twoPlaces[2][64];
+    alignas(64) Byte threePlaces[4][64];
+};
+
+constexpr PackingPatterns kPackingPatterns = [] {
+    PackingPatterns patterns{};
+    for (int j = 0; j < 64; ++j) {
+        for (int part = 0; part < 2; ++part) {
+            patterns.twoPlaces[part][j] = static_cast<Byte>((32 * part + j / 2) | (j % 2) << 6);
+        }
+        for (int part = 0; part < 4; ++part) {
+            // The third place of each byte takes the third byte of № later.
+            const int byte = 16 * part + std::min(j, 47) / 3;
+            patterns.threePlaces[part][j] = static_cast<Byte>(byte | (j % 3 == 1 ? 64 : 0));
+        }
+    }
+    return patterns;
+}();
+
+// The places in a part of three places: every third one from the first,
+// second or third of the first byte, 16 of each.
+constexpr std::uint64_t kFirstOfThree = 0x249249249249ull;
+constexpr std::uint64_t kThirdOfThree = kFirstOfThree << 2;
+
+// Spreads 32 or 16 bits of a mask over every second or third bit.
+SORVIKEN_AVX512_CODE std::uint64_t everySecondBit(std::uint64_t bits) {
+    return _pdep_u64(bits, 0x5555555555555555ull);
+}
+SORVIKEN_AVX512_CODE std::uint64_t everyThirdBit(std::uint64_t bits) {
+    return _pdep_u64(bits, kFirstOfThree);
+}
+
+// Writes the parts of a block, each compressed to the bytes it keeps, in
+// turn; returns where the output ends.
+SORVIKEN_AVX512_CODE char* writeTwoPlaces(char* o, __m512i first, __m512i second,
+                                          const Utf8BlockPlan& plan) {
+    for (int part = 0; part < 2; ++part) {
+        const unsigned shift = 32 * part;
+        const std::uint64_t keep = everySecondBit(plan.written >> shift & 0xFFFFFFFFu) |
+                                   everySecondBit(plan.twoBytes >> shift & 0xFFFFFFFFu) << 1;
+        const __m512i pattern = _mm512_load_si512(kPackingPatterns.twoPlaces[part]);
+        const __m512i places = _mm512_permutex2var_epi8(first, pattern, second);
+        _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, places));
+        o += _mm_popcnt_u64(keep);
+    }
+    return o;
+}
+
+SORVIKEN_AVX512_CODE char* writeThreePlaces(char* o, __m512i first, __m512i second,
+                                            const Utf8BlockPlan& plan) {
+    const __m512i third = _mm512_set1_epi8(static_cast<char>(kNumeroSignThirdByte));
+    for (int part = 0; part < 4; ++part) {
+        const unsigned shift = 16 * part;
+        const std::uint64_t keep = everyThirdBit(plan.written >> shift & 0xFFFF) |
+                                   everyThirdBit(plan.twoBytes >> shift & 0xFFFF) << 1 |
+                                   everyThirdBit(plan.threeBytes >> shift & 0xFFFF) << 2;
+        const __m512i pattern = _mm512_load_si512(kPackingPatterns.threePlaces[part]);
+        const __m512i places = _mm512_mask_blend_epi8(
+            kThirdOfThree, _mm512_permutex2var_epi8(first, pattern, second), third);
+        _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, places));
+        o += _mm_popcnt_u64(keep);
+    }
+    return o;
+}
+
+// Converts 64 bytes at a time, each block at a fixed stride from the one
+// before (see planUtf8Stride), as long as 66 bytes are left: the last block
+// looks at two bytes after it, for a pair or № that it cuts.
 SORVIKEN_AVX512_CODE
-Utf8KernelResult convertUtf8(Direction direction, const Byte* p, const Byte* end, char* o) {
+Utf8KernelResult utf8Blocks(Direction direction, const Byte* p, const Byte* end, char* o) {
     const VectorTable& table = kVectorTables[directionIndex(direction)];
     const Lookup firstByte(table.firstByte.data());
     const Lookup secondByte(table.secondByte.data());
-
-    // Byte j of the output pairs of bytes 0..31 is what byte j / 2 writes
-    // first for even j, its second byte for odd j; likewise for bytes
-    // 32..63. And each byte moved one place on.
-    alignas(64) Byte interleaving[2][64];
-    alignas(64) Byte oneOn[64];
-    for (int j = 0; j < 64; ++j) {
-        interleaving[0][j] = static_cast<Byte>((j >> 1) | (j & 1) << 6);
-        interleaving[1][j] = static_cast<Byte>((32 + (j >> 1)) | (j & 1) << 6);
-        oneOn[j] = static_cast<Byte>(j == 0 ? 0 : j - 1);
-    }
-    const __m512i firstHalf = _mm512_load_si512(interleaving[0]);
-    const __m512i secondHalf = _mm512_load_si512(interleaving[1]);
-    const __m512i movedOn = _mm512_load_si512(oneOn);
     const __m512i numeroSign = _mm512_set1_epi8(static_cast<char>(table.numeroSign));
 
-    while (end - p >= kKernelMinimumInput) {
+    std::uint64_t carried = 0;
+    for (; end - p >= kKernelMinimumInput; p += 64) {
         const __m512i bytes = _mm512_loadu_si512(p);
         const __m512i next = _mm512_loadu_si512(p + 1);
 
         // ASCII is looked up by its own byte, a pair at its lead by the key
-        // of its character. Every other byte writes itself.
+        // of its character: a continuation byte is 80..BF, the key of D0 xx
+        // already, and D1 adds 40. Every other byte writes itself.
         const __mmask64 ascii = ~_mm512_movepi8_mask(bytes);
-        const __mmask64 nextIsContinuation = _mm512_cmpeq_epi8_mask(
-            _mm512_and_si512(next, _mm512_set1_epi8(char(0xC0))), _mm512_set1_epi8(char(0x80)));
+        // Read as signed, the continuation bytes 80..BF are exactly those below C0.
+        const __mmask64 nextIsContinuation =
+            _mm512_cmplt_epi8_mask(next, _mm512_set1_epi8(static_cast<char>(0xC0)));
         const __mmask64 leadD1 = equalTo(bytes, 0xD1);
         const __mmask64 pairLead = (equalTo(bytes, 0xD0) | leadD1) & nextIsContinuation;
-
-        const __m512i pairKey0 = _mm512_or_si512(_mm512_and_si512(next, _mm512_set1_epi8(0x3F)),
-                                                 _mm512_set1_epi8(char(0x80)));
-        const __m512i pairKey = _mm512_mask_blend_epi8(
-            leadD1, pairKey0, _mm512_or_si512(pairKey0, _mm512_set1_epi8(0x40)));
+        const __m512i pairKey = _mm512_mask_add_epi8(next, leadD1, next, _mm512_set1_epi8(0x40));
         const __m512i key = _mm512_mask_blend_epi8(pairLead, bytes, pairKey);
         const __m512i first = firstByte(key);
         const __m512i second = secondByte(key);
 
-        // What each byte writes first: a pair's continuation byte writes the
-        // second byte of the pair's character, found at the lead.
         __m512i written = _mm512_mask_blend_epi8(ascii | pairLead, bytes, first);
-        written = _mm512_mask_blend_epi8(pairLead << 1, written,
-                                         _mm512_permutex2var_epi8(second, movedOn, second));
-
         // № becomes one byte, written at its first byte, where it changes.
         __mmask64 numero = 0;
         if (table.convertsNumeroSign) {
@@ -107,35 +171,22 @@ Utf8KernelResult convertUtf8(Direction direction, const Byte* p, const Byte* end
             written = _mm512_mask_blend_epi8(numero, written, numeroSign);
         }
 
-        const Utf8BlockPlan plan = planUtf8Block(
+        const Utf8BlockPlan plan = planUtf8Stride(
             {.ascii = ascii,
              .pairLead = pairLead,
              .numeroSign = numero,
              .convertedFirstHigh = _mm512_movepi8_mask(first),
-             .convertedFirstFromE0 = _mm512_cmpge_epu8_mask(first, _mm512_set1_epi8(char(0xE0)))});
-
-        // Each byte's output as two bytes in a row, the second one dropped
-        // unless there are two, the silent bytes dropped altogether.
-        const std::uint64_t keepFirst = evenBits(plan.written) | evenBits(plan.twoBytes) << 1;
-        const std::uint64_t keepSecond =
-            evenBits(plan.written >> 32) | evenBits(plan.twoBytes >> 32) << 1;
-        const __m512i pairsFirst = _mm512_permutex2var_epi8(written, firstHalf, second);
-        const __m512i pairsSecond = _mm512_permutex2var_epi8(written, secondHalf, second);
-        _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keepFirst, pairsFirst));
-        o += __builtin_popcountll(keepFirst);
-        _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keepSecond, pairsSecond));
-        o += __builtin_popcountll(keepSecond);
-
-        p += plan.taken;
-        if (plan.endsConversion) {
-            break;
-        }
+             .convertedFirstFromE0 = _mm512_cmpge_epu8_mask(first, _mm512_set1_epi8(char(0xE0)))},
+            carried);
+        carried = plan.carried;
+        o = plan.threeBytes == 0 ? writeTwoPlaces(o, written, second, plan)
+                                 : writeThreePlaces(o, written, second, plan);
     }
-    return {p, o};
+    return {p + std::popcount(carried), o};
 }
 
 SORVIKEN_AVX512_CODE
-Byte* convertWindows1251(Direction direction, Byte* p, Byte* end) {
+Byte* windows1251Blocks(Direction direction, Byte* p, Byte* end) {
     const Lookup table(byteTable(direction).data());
     while (end - p >= 64) {
         _mm512_storeu_si512(p, table(_mm512_loadu_si512(p)));
@@ -181,7 +232,7 @@ Utf8KernelResult convertUtf8Avx512(Direction direction, const std::uint8_t* in,
     if (direction == Direction::None) {
         return {in, out};
     }
-    return convertUtf8(direction, in, end, out);
+    return utf8Blocks(direction, in, end, out);
 }
 
 std::uint8_t* convertWindows1251Avx512(Direction direction, std::uint8_t* begin,
@@ -189,7 +240,7 @@ std::uint8_t* convertWindows1251Avx512(Direction direction, std::uint8_t* begin,
     if (direction == Direction::None) {
         return begin;
     }
-    return convertWindows1251(direction, begin, end);
+    return windows1251Blocks(direction, begin, end);
 }
 
 #else

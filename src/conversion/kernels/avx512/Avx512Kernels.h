@@ -1,7 +1,8 @@
 #pragma once
 
-// The AVX-512 kernels (see Kernel.h): 64 bytes at a time, with byte permutes
-// for the table lookups and byte compression for the output.
+// The AVX-512 kernels (see Kernel.h): 64 bytes at a time at a fixed stride,
+// with byte permutes for the table lookups and byte compression for the
+// output.
 // Where the compiler cannot build them, avx512Supported() says no.
 
 #include "Kernel.h"
