@@ -19,6 +19,7 @@ enum OptionId : int {
     kEncoding = 1000,
     kHelp,
     kVersion,
+    kBeforeCaret,
     kFirstDirection,
 };
 
@@ -31,6 +32,7 @@ std::vector<option> longOptions() {
     options.push_back({"encoding", required_argument, nullptr, kEncoding});
     options.push_back({"help", no_argument, nullptr, kHelp});
     options.push_back({"version", no_argument, nullptr, kVersion});
+    options.push_back({"before-caret", no_argument, nullptr, kBeforeCaret});
     options.push_back({nullptr, 0, nullptr, 0});
     return options;
 }
@@ -102,6 +104,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
             return result;
         case kVersion:
             result.action = CommandLine::Action::ShowVersion;
+            return result;
+        case kBeforeCaret:
+            result.action = CommandLine::Action::BeforeCaret;
             return result;
         default:
             return refuse(""); // getopt has said what is wrong

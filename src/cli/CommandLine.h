@@ -29,7 +29,9 @@ struct FilterOptions {
 };
 
 struct CommandLine {
-    enum class Action { Convert, ShowHelp, ShowVersion, Refuse };
+    // BeforeCaret: the hidden --before-caret (BeforeCaret.h), for the
+    // desktop's fix of the words before the caret.
+    enum class Action { Convert, ShowHelp, ShowVersion, BeforeCaret, Refuse };
     Action action = Action::Refuse;
     FilterOptions options;
     std::string error; // for Refuse; empty when getopt has told the user already

@@ -1,6 +1,7 @@
 // sorviken-convert: converts text typed with the wrong keyboard layout, as
 // a filter from files or standard input to standard output.
 
+#include "BeforeCaret.h"
 #include "CommandLine.h"
 #include "Filter.h"
 #include "SystemIo.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
         return show(helpText());
     case CommandLine::Action::ShowVersion:
         return show(versionText());
+    case CommandLine::Action::BeforeCaret:
+        return runBeforeCaret();
     case CommandLine::Action::Refuse:
         if (!commandLine.error.empty()) {
             reportError(commandLine.error);

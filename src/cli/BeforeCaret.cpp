@@ -1,0 +1,46 @@
+#include "BeforeCaret.h"
+
+#include "AutomaticDirection.h"
+#include "Filter.h"
+#include "SystemIo.h"
+
+#include <cerrno>
+#include <string>
+#include <unistd.h>
+
+namespace sorviken::cli {
+
+int runBeforeCaret() {
+    std::string line;
+    std::string chunk(kChunkSize, '\0');
+    for (;;) {
+        const ssize_t got = readSome(STDIN_FILENO, chunk.data(), chunk.size());
+        if (got < 0) {
+            reportError("standard input: " + std::string(reasonOf(errno)));
+            return 2;
+        }
+        if (got == 0) {
+            break;
+        }
+        line.append(chunk.data(), static_cast<std::size_t>(got));
+        if (line.size() > kLongestLineBeforeCaret) {
+            reportError("the line before the caret is longer than " +
+                        std::to_string(kLongestLineBeforeCaret) + " bytes");
+            return 2;
+        }
+    }
+    const auto run = detection::findTrailingMistypedRun(line);
+    if (!run || run->characterCount == 0) {
+        return 1;
+    }
+    const int error =
+        writeAll(STDOUT_FILENO, std::to_string(run->characterOffset) + " " +
+                                    std::to_string(run->characterCount) + "\n" + run->replacement);
+    if (error != 0) {
+        reportWriteError(error);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace sorviken::cli
