@@ -19,7 +19,8 @@ packages=(
     desktop-file-utils appstream lintian dpkg-dev file
     libwayland-dev libxkbcommon-dev xkb-data
     sway wtype wl-clipboard grim qt6-wayland gnome-text-editor focuswriter
-    plasma-wayland-protocols kwin-wayland
+    plasma-wayland-protocols kwin-wayland qtwayland5 weston
+    gnome-shell gjs
 )
 
 missing=()

@@ -5,7 +5,9 @@
 // XDG_SESSION_TYPE=wayland), X11 where it has a DISPLAY. A Wayland session
 // keeps to Wayland even where XWayland gives it a DISPLAY too: native
 // programs cannot be reached through X11, and the Wayland fix names the
-// protocol a compositor lacks.
+// protocol a compositor lacks. Under GNOME Shell on Wayland, whose
+// compositor lends no program the clipboard or the keys, the package's
+// GNOME Shell extension fixes the selection (gnome/).
 
 #include "DesktopPlatform.h"
 #include "UserPaths.h"

@@ -1,0 +1,179 @@
+// What the fix decides without touching the shell: whether a copy was the
+// user's selection, what the core's answer for the words before the caret
+// means, which keys an editor counts, which programs are terminals, and
+// the last fix, remembered for a moment. The same rules as the program's
+// own fix (src/desktop/CopiedSelection.h, FixConversion.h); the core stays
+// the one that converts.
+
+// The directions the extension knows, as the core's options name them.
+export const DIRECTIONS = ['auto', 'full', 'eng-rus', 'rus-eng'];
+
+// How long the last fix is remembered, for a second press to undo it.
+export const REMEMBERED_FOR_MS = 2 * 60 * 1000;
+
+// The longest line before the caret whose words are selected key by key.
+export const LONGEST_LINE_TO_STEP_OVER = 2000;
+
+function endsWithLineBreak(text) {
+    return text.endsWith('\n') || text.endsWith('\r');
+}
+
+// Whether the copy key's text was the selection. A new clipboard is no
+// proof: some editors copy their current line when nothing is selected.
+// It counts when it is what the primary selection held before the copy
+// (programs set that for a real selection only); otherwise only where the
+// program is not known to copy with nothing selected and the copy does not
+// end with a line break, the shape of a whole line copied.
+export function copyIsSelection(copied, primaryBefore, copiesWithoutSelection) {
+    if (copied === null || copied === undefined || copied === '')
+        return false;
+    if (copied === primaryBefore)
+        return true;
+    return !copiesWithoutSelection && !endsWithLineBreak(copied);
+}
+
+// Whether a copy after Shift+Home is the line up to the caret: a copy with
+// a line break in it is the whole line that an editor copies where the
+// caret was at the line's start already and Shift+Home selected nothing.
+export function isLineBeforeCaret(copied) {
+    return !/[\n\r]/.test(copied);
+}
+
+// Characters as an editor's caret steps over Latin and Cyrillic text: code
+// points, not UTF-16 units.
+export function characterCount(text) {
+    let count = 0;
+    for (const _ of text)
+        count++;
+    return count;
+}
+
+// Characters that join the one before them, so that one arrow key passes
+// both: combining marks, joiners, variation selectors, skin tones, tags.
+const JOINING = /[\u0300-\u036F\u0483-\u0489\u1AB0-\u1AFF\u1DC0-\u1DFF\u200C\u200D\u20D0-\u20FF\uFE00-\uFE0F\uFE20-\uFE2F\u{1F3FB}-\u{1F3FF}\u{E0000}-\u{E007F}\u{E0100}-\u{E01EF}]/u;
+
+export function countsOneKeyPerCharacter(text) {
+    return !JOINING.test(text);
+}
+
+// The first `count` characters of the text.
+export function leadingCharacters(text, count) {
+    let taken = '';
+    let index = 0;
+    for (const character of text) {
+        if (index++ >= count)
+            break;
+        taken += character;
+    }
+    return taken;
+}
+
+// The core's answer to `sorviken-convert --before-caret`: "<before> <run>"
+// in characters, a line break, then the run's replacement. Null where the
+// answer does not have that shape or does not fit the line.
+export function readBeforeCaretAnswer(answer, line) {
+    const match = /^(\d+) (\d+)\n/.exec(answer);
+    if (!match)
+        return null;
+    const before = Number(match[1]);
+    const run = Number(match[2]);
+    if (run === 0 || before + run !== characterCount(line))
+        return null;
+    const kept = leadingCharacters(line, before);
+    return {
+        before,
+        original: line.slice(kept.length),
+        replacement: answer.slice(match[0].length),
+    };
+}
+
+// The core's options for a direction of the settings or of a request.
+export function converterArguments(direction) {
+    if (!DIRECTIONS.includes(direction))
+        throw new Error(`unknown direction "${direction}"`);
+    return [`--${direction}`];
+}
+
+// Terminals get no copy key, which would interrupt the program running in
+// them: their primary selection is converted and left on the clipboard.
+// Known by their app id or window class, ignoring case, and by the user's
+// own list, one a line (# starts a comment).
+const BUILT_IN_TERMINALS = [
+    'alacritty', 'com.gexperts.tilix', 'com.mitchellh.ghostty', 'foot', 'footclient',
+    'gnome-terminal', 'gnome-terminal-server', 'guake', 'io.elementary.terminal', 'kgx',
+    'kitty', 'konsole', 'mate-terminal', 'org.codeberg.dnkl.foot', 'org.gnome.console',
+    'org.gnome.ptyxis', 'org.gnome.terminal', 'org.kde.konsole', 'org.kde.yakuake',
+    'org.wezfurlong.wezterm', 'org.xfce.terminal', 'qterminal', 'sakura', 'terminator',
+    'terminology', 'tilix', 'uxterm', 'x-terminal-emulator', 'xfce4-terminal', 'xterm',
+    'xterm-256color', 'yakuake',
+];
+
+export function readUserList(text) {
+    return text.split('\n')
+        .map(line => line.replace(/(^|\s)#.*$/, '').trim())
+        .filter(line => line !== '');
+}
+
+export function isTerminal(names, userTerminals = []) {
+    const known = new Set([...BUILT_IN_TERMINALS, ...userTerminals.map(n => n.toLowerCase())]);
+    return names.some(name => name && known.has(name.toLowerCase()));
+}
+
+// The paste key that a terminal pastes the clipboard with.
+export function terminalPasteKey(names) {
+    const xtermLike = ['xterm', 'uxterm', 'xterm-256color'];
+    return names.some(name => name && xtermLike.includes(name.toLowerCase()))
+        ? 'Shift+Insert' : 'Ctrl+Shift+V';
+}
+
+// Editors that copy their current line with nothing selected.
+const COPIES_LINE = ['kwrite', 'org.kde.kwrite', 'kate', 'org.kde.kate', 'kdevelop',
+    'org.kde.kdevelop', 'kile', 'org.kde.kile'];
+
+export function copiesLineWithoutSelection(names) {
+    return names.some(name => name && COPIES_LINE.includes(name.toLowerCase()));
+}
+
+// The last fix, in memory only, for a short time: a second press over the
+// text it produced gives back what was there before.
+export class FixMemory {
+    constructor(now = () => Date.now()) {
+        this._now = now;
+        this._fix = null;
+    }
+
+    remember(original, converted) {
+        this._fix = {original, converted, at: this._now()};
+    }
+
+    forget() {
+        this._fix = null;
+    }
+
+    _current() {
+        if (this._fix && this._now() - this._fix.at > REMEMBERED_FOR_MS)
+            this._fix = null;
+        return this._fix;
+    }
+
+    holdsFix() {
+        return this._current() !== null;
+    }
+
+    // What the selection was before the last fix, where the selection is
+    // exactly what that fix produced.
+    originalOf(selected) {
+        const fix = this._current();
+        return fix && selected === fix.converted ? fix.original : null;
+    }
+
+    // With nothing selected: where the line before the caret ends with what
+    // the last fix produced, those characters and what they were.
+    atLineEnd(line) {
+        const fix = this._current();
+        if (!fix || fix.converted === '' || !line.endsWith(fix.converted))
+            return null;
+        const kept = line.slice(0, line.length - fix.converted.length);
+        return {before: characterCount(kept), original: fix.converted, replacement: fix.original};
+    }
+}

@@ -1,0 +1,516 @@
+// The fix of the selection inside GNOME Shell, which lends no program
+// outside it the clipboard, the keys or a key of the session: the same
+// flow as the program's own fix on X11. The clipboard is set aside in
+// every MIME type it offers, the copy key goes to the focused program
+// through a virtual keyboard of the shell's, the copied text is converted
+// by the core (sorviken-convert; nothing is converted here), pasted, and
+// the old clipboard put back once the program has handled the paste. The
+// fix runs on the hotkey of its settings, and on D-Bus for `sorviken
+// --fix-selection` (org.sorviken.Sorviken.Shell).
+
+import Clutter from 'gi://Clutter';
+import GLib from 'gi://GLib';
+import Gio from 'gi://Gio';
+import Meta from 'gi://Meta';
+import Shell from 'gi://Shell';
+import St from 'gi://St';
+
+import * as Rules from './fixRules.js';
+
+export const BUS_NAME = 'org.sorviken.Sorviken.Shell';
+export const OBJECT_PATH = '/org/sorviken/Sorviken/Shell';
+const INTERFACE = `
+<node>
+  <interface name="org.sorviken.Sorviken.Shell">
+    <method name="FixSelection">
+      <arg type="s" name="direction" direction="in"/>
+      <arg type="s" name="outcome" direction="out"/>
+      <arg type="s" name="message" direction="out"/>
+    </method>
+  </interface>
+</node>`;
+
+const HOTKEY_SETTING = 'fix-selection-hotkey';
+
+// The time limits of the program's own fix (src/desktop/SelectionFix.h).
+const TIMES = {
+    otherFix: 10000,   // another fix running is waited for
+    keysHeld: 3000,    // modifiers still held from a shortcut
+    perType: 3000,     // the clipboard's owner, for each of its MIME types
+    copy: 1500,        // the program, to take the clipboard after the copy key
+    pasteSettle: 300,  // the least time the program has to handle the paste key
+    paste: 3000,       // the most time it has
+    converter: 10000,  // the core, to convert
+};
+
+// The MIME types that hold text in UTF-8, the first the one the shell offers.
+const TEXT_TYPES = ['text/plain;charset=utf-8', 'UTF8_STRING', 'text/plain'];
+const HELD_MODIFIERS = Clutter.ModifierType.SHIFT_MASK | Clutter.ModifierType.CONTROL_MASK |
+    Clutter.ModifierType.MOD1_MASK | Clutter.ModifierType.SUPER_MASK |
+    Clutter.ModifierType.HYPER_MASK | Clutter.ModifierType.META_MASK |
+    Clutter.ModifierType.MOD4_MASK;
+
+export const Outcome = {
+    Replaced: 'replaced',
+    LeftOnClipboard: 'left-on-clipboard',
+    NothingSelected: 'nothing-selected',
+    Failed: 'failed',
+};
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+function textBytes(text) {
+    return new GLib.Bytes(encoder.encode(text));
+}
+
+function bytesText(bytes) {
+    return bytes ? decoder.decode(bytes.toArray()) : null;
+}
+
+function delay(ms) {
+    return new Promise(resolve => GLib.timeout_add(GLib.PRIORITY_DEFAULT, ms, () => {
+        resolve();
+        return GLib.SOURCE_REMOVE;
+    }));
+}
+
+// Resolves with the promise's value, or with `fallback` after `ms`.
+function within(promise, ms, fallback) {
+    let timer = 0;
+    const timeout = new Promise(resolve => {
+        timer = GLib.timeout_add(GLib.PRIORITY_DEFAULT, ms, () => {
+            timer = 0;
+            resolve(fallback);
+            return GLib.SOURCE_REMOVE;
+        });
+    });
+    return Promise.race([promise, timeout]).finally(() => {
+        if (timer)
+            GLib.source_remove(timer);
+    });
+}
+
+function selectionTypeOf(clipboardType) {
+    return clipboardType === St.ClipboardType.PRIMARY
+        ? Meta.SelectionType.SELECTION_PRIMARY : Meta.SelectionType.SELECTION_CLIPBOARD;
+}
+
+class FixStop extends Error {
+    constructor(outcome, message) {
+        super(message);
+        this.outcome = outcome;
+    }
+}
+
+export class SelectionFixerExtension {
+    // settings: the extension's Gio.Settings; windowManager: the shell's
+    // (Main.wm), which binds keys; notify(title, body): a message to the
+    // user; converter: the path that metadata names for sorviken-convert.
+    constructor({settings, windowManager, notify, converter}) {
+        this._settings = settings;
+        this._windowManager = windowManager;
+        this._notify = notify;
+        this._converterPath = converter;
+        this._memory = new Rules.FixMemory();
+        this._running = null;
+        this._copyLatency = 0;
+    }
+
+    enable() {
+        const seat = Clutter.get_default_backend().get_default_seat();
+        this._keyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
+        // A new device's first keys can be lost while the shell sets it up:
+        // a modifier alone goes first, which no program acts on.
+        this._keys([], 'Shift_L');
+        this._selection = global.display.get_selection();
+        this._windowManager.addKeybinding(HOTKEY_SETTING, this._settings,
+            Meta.KeyBindingFlags.IGNORE_AUTOREPEAT, Shell.ActionMode.NORMAL,
+            () => this._fixOnHotkey());
+        this._dbus = Gio.DBusExportedObject.wrapJSObject(INTERFACE, this);
+        this._dbus.export(Gio.DBus.session, OBJECT_PATH);
+        this._nameId = Gio.bus_own_name_on_connection(Gio.DBus.session, BUS_NAME,
+            Gio.BusNameOwnerFlags.NONE, null, null);
+    }
+
+    disable() {
+        this._windowManager.removeKeybinding(HOTKEY_SETTING);
+        Gio.bus_unown_name(this._nameId);
+        this._dbus.unexport();
+        this._dbus = null;
+        this._memory.forget();
+        this._keyboard = null;
+    }
+
+    // D-Bus: FixSelection(direction) -> (outcome, message); an empty
+    // direction is the one in the settings.
+    FixSelectionAsync([direction], invocation) {
+        if (direction !== '' && !Rules.DIRECTIONS.includes(direction)) {
+            invocation.return_dbus_error('org.freedesktop.DBus.Error.InvalidArgs',
+                `unknown direction "${direction}": use ${Rules.DIRECTIONS.join(', ')}`);
+            return;
+        }
+        this.fix(direction || this._settings.get_string('direction')).then(
+            ({outcome, message}) =>
+                invocation.return_value(new GLib.Variant('(ss)', [outcome, message])));
+    }
+
+    _fixOnHotkey() {
+        this.fix(this._settings.get_string('direction')).then(({outcome, message}) => {
+            if (outcome === Outcome.Failed || outcome === Outcome.LeftOnClipboard)
+                this._notify('Сорвикен', message);
+        });
+    }
+
+    // One fix at a time: a second one waits for the first.
+    async fix(direction) {
+        const earlier = this._running;
+        const mine = (async () => {
+            if (earlier && await within(earlier.then(() => true), TIMES.otherFix, false) !== true)
+                return {outcome: Outcome.Failed, message: 'another fix of the selection is still running; nothing was changed'};
+            try {
+                return await this._fix(direction);
+            } catch (error) {
+                if (error instanceof FixStop)
+                    return {outcome: error.outcome, message: error.message};
+                logError(error, 'Сорвикен: the fix of the selection failed');
+                return {outcome: Outcome.Failed, message: `the fix failed: ${error.message}`};
+            }
+        })();
+        this._running = mine;
+        const result = await mine;
+        if (this._running === mine)
+            this._running = null;
+        return result;
+    }
+
+    async _fix(direction) {
+        const converter = this._converter();
+        const window = global.display.get_focus_window();
+        if (!window)
+            throw new FixStop(Outcome.Failed, 'no window has the keyboard focus');
+        const names = this._programNames(window);
+        const program = names[0] ? `the focused program (${names[0]})` : 'the focused program';
+        if (Rules.isTerminal(names, this._userTerminals()))
+            return this._fixInTerminal(converter, direction, names);
+        await this._waitUntilModifiersReleased();
+
+        const saved = await this._saveClipboard();
+        const primaryBefore = await this._readText(St.ClipboardType.PRIMARY);
+        const copiesLine = Rules.copiesLineWithoutSelection(names);
+        const copy = await this._copy();
+        if (!copy) {
+            if (direction === 'auto' || this._memory.holdsFix())
+                return this._fixBeforeCaret(converter, direction, saved, program, copiesLine);
+            throw new FixStop(Outcome.NothingSelected,
+                `${program} copied nothing: nothing is selected there, or Ctrl+C does not copy in it`);
+        }
+        const selected = await this._readText(St.ClipboardType.CLIPBOARD);
+        if (selected === null) {
+            this._putBack(saved);
+            throw new FixStop(Outcome.Failed, 'the copied text could not be read; nothing was changed');
+        }
+        if (!Rules.copyIsSelection(selected, primaryBefore, copiesLine)) {
+            if (direction === 'auto' || this._memory.holdsFix())
+                return this._fixBeforeCaret(converter, direction, saved, program, copiesLine);
+            this._putBack(saved);
+            throw new FixStop(Outcome.NothingSelected, 'nothing is selected');
+        }
+        let replacement;
+        try {
+            replacement = this._memory.originalOf(selected) ??
+                await this._replacementOf(converter, direction, selected);
+        } catch (error) {
+            this._putBack(saved);
+            throw error;
+        }
+        return this._paste(saved, program, selected, replacement);
+    }
+
+    // With nothing selected: the line up to the caret selected (Shift+Home)
+    // and copied, its trailing mistyped words found by the core, and only
+    // those selected, by moving the selection's far end back over the rest
+    // (Shift+Right), so that the paste leaves the caret where it was.
+    async _fixBeforeCaret(converter, direction, saved, program, copiesLine) {
+        const nothingChanged = why => {
+            this._putBack(saved);
+            return new FixStop(Outcome.NothingSelected, `nothing is selected, and ${why}`);
+        };
+        const putCaretBack = line => {
+            const length = Rules.characterCount(line);
+            if (Rules.countsOneKeyPerCharacter(line) && length <= Rules.LONGEST_LINE_TO_STEP_OVER)
+                this._keys(['Shift_L'], 'Right', length);
+            else
+                this._keys([], 'Right');
+        };
+        await this._waitUntilModifiersReleased();
+        this._keys(['Shift_L'], 'Home');
+        const copied = await this._copy();
+        const line = copied ? await this._readText(St.ClipboardType.CLIPBOARD) : null;
+        if (!line) {
+            if (copied)
+                this._keys([], 'Right');
+            throw nothingChanged('the caret has no words before it on its line');
+        }
+        // Shift+Home selected nothing where the caret was at the line's
+        // start; an editor that copies its line then copied no selection.
+        const selectedNow = copiesLine ? await this._readText(St.ClipboardType.PRIMARY) : null;
+        if (!Rules.isLineBeforeCaret(line) || !Rules.copyIsSelection(line, selectedNow, copiesLine))
+            throw nothingChanged('the caret has no words before it on its line');
+        if (Rules.characterCount(line) > Rules.LONGEST_LINE_TO_STEP_OVER) {
+            putCaretBack(line);
+            throw nothingChanged('the line before the caret is too long to select word by word');
+        }
+        let found = this._memory.atLineEnd(line);
+        if (!found && direction === 'auto') {
+            const answer = await this._convert(converter, ['--before-caret'], line);
+            found = answer.status === 0 ? Rules.readBeforeCaretAnswer(answer.text, line) : null;
+        }
+        if (!found || !Rules.countsOneKeyPerCharacter(Rules.leadingCharacters(line, found.before))) {
+            putCaretBack(line);
+            throw nothingChanged(found
+                ? 'the words before the caret cannot be selected one key a character'
+                : 'the words before the caret look typed as meant');
+        }
+        this._keys(['Shift_L'], 'Right', found.before);
+        return this._paste(saved, program, found.original, found.replacement);
+    }
+
+    // Serves the replacement, sends the paste key, waits until the program
+    // has handled it, and puts the old clipboard back. The shell tells no
+    // one when a program fetches the clipboard: the sign taken is the time
+    // the program took to answer the copy key, a few times over and never
+    // less than a moment, after the paste key.
+    async _paste(saved, program, original, replacement) {
+        const source = this._hold(St.ClipboardType.CLIPBOARD, TEXT_TYPES[0], textBytes(replacement));
+        await this._waitUntilModifiersReleased();
+        this._keys(['Control_L'], 'v');
+        const settle = Math.min(Math.max(this._copyLatency * 3, TIMES.pasteSettle), TIMES.paste);
+        await delay(settle);
+        this._putBack(saved, source);
+        this._memory.remember(original, replacement);
+        return {outcome: Outcome.Replaced, message: ''};
+    }
+
+    async _fixInTerminal(converter, direction, names) {
+        const selected = await this._readText(St.ClipboardType.PRIMARY);
+        if (!selected)
+            throw new FixStop(Outcome.NothingSelected, 'nothing is selected in the terminal');
+        const replacement = this._memory.originalOf(selected) ??
+            await this._replacementOf(converter, direction, selected);
+        for (const type of [St.ClipboardType.CLIPBOARD, St.ClipboardType.PRIMARY])
+            this._hold(type, TEXT_TYPES[0], textBytes(replacement));
+        this._memory.remember(selected, replacement);
+        return {
+            outcome: Outcome.LeftOnClipboard,
+            message: `the focused window is a terminal (${names[0]}), where Ctrl+C would ` +
+                'interrupt the running program: its selection was converted and left on the ' +
+                `clipboard; paste it with ${Rules.terminalPasteKey(names)}`,
+        };
+    }
+
+    // What replaces the selection: the core's conversion; in the automatic
+    // direction, where no word looks mistyped, the whole text both ways, so
+    // that the key always does something visible.
+    async _replacementOf(converter, direction, selected) {
+        const args = Rules.converterArguments(direction);
+        const converted = await this._convert(converter, args, selected);
+        if (converted.status !== 0)
+            throw new FixStop(Outcome.Failed, `sorviken-convert failed: ${converted.error}; nothing was changed`);
+        if (direction !== 'auto' || converted.text !== selected)
+            return converted.text;
+        const full = await this._convert(converter, Rules.converterArguments('full'), selected);
+        if (full.status !== 0)
+            throw new FixStop(Outcome.Failed, `sorviken-convert failed: ${full.error}; nothing was changed`);
+        return full.text;
+    }
+
+    _converter() {
+        const named = this._converterPath;
+        if (named && GLib.file_test(named, GLib.FileTest.IS_EXECUTABLE))
+            return named;
+        const found = GLib.find_program_in_path('sorviken-convert');
+        if (!found)
+            throw new FixStop(Outcome.Failed, 'sorviken-convert is not installed; nothing was changed');
+        return found;
+    }
+
+    // Runs the core on `input`: {status, text, error}.
+    _convert(converter, args, input) {
+        const process = Gio.Subprocess.new([converter, ...args],
+            Gio.SubprocessFlags.STDIN_PIPE | Gio.SubprocessFlags.STDOUT_PIPE |
+            Gio.SubprocessFlags.STDERR_PIPE);
+        const cancellable = new Gio.Cancellable();
+        const ran = new Promise((resolve, reject) => {
+            process.communicate_async(textBytes(input), cancellable, (_, result) => {
+                try {
+                    const [, stdout, stderr] = process.communicate_finish(result);
+                    resolve({
+                        status: process.get_if_exited() ? process.get_exit_status() : -1,
+                        text: bytesText(stdout) ?? '',
+                        error: (bytesText(stderr) ?? '').trim(),
+                    });
+                } catch (error) {
+                    reject(error);
+                }
+            });
+        });
+        return within(ran, TIMES.converter, null).then(answer => {
+            if (answer)
+                return answer;
+            cancellable.cancel();
+            process.force_exit();
+            throw new FixStop(Outcome.Failed,
+                `sorviken-convert did not answer within ${TIMES.converter / 1000} s; nothing was changed`);
+        });
+    }
+
+    // The clipboard in every MIME type it offers, before anything changes.
+    async _saveClipboard() {
+        const contents = new Map();
+        const offered = this._selection.get_mimetypes(Meta.SelectionType.SELECTION_CLIPBOARD);
+        for (const type of offered) {
+            const bytes = await this._readType(St.ClipboardType.CLIPBOARD, type);
+            if (bytes === undefined) {
+                throw new FixStop(Outcome.Failed, 'the program that owns the clipboard did not ' +
+                    'hand its contents over in time; nothing was changed');
+            }
+            if (bytes !== null)
+                contents.set(type, bytes);
+        }
+        return contents;
+    }
+
+    // One MIME type's bytes: null where the owner refused it, undefined
+    // where it did not answer in time. Read through the selection itself:
+    // St.Clipboard.get_content() hands its bytes to GJS 1.74 already freed.
+    _readType(type, mimetype) {
+        const stream = Gio.MemoryOutputStream.new_resizable();
+        const cancellable = new Gio.Cancellable();
+        const read = new Promise(resolve => {
+            this._selection.transfer_async(selectionTypeOf(type), mimetype, -1, stream,
+                cancellable, (selection, result) => {
+                    try {
+                        selection.transfer_finish(result);
+                        stream.close(null);
+                        resolve(stream.steal_as_bytes());
+                    } catch (_) {
+                        resolve(null);
+                    }
+                });
+        });
+        return within(read, TIMES.perType, undefined).then(bytes => {
+            if (bytes === undefined)
+                cancellable.cancel();
+            return bytes;
+        });
+    }
+
+    async _readText(type) {
+        const offered = this._selection.get_mimetypes(selectionTypeOf(type));
+        const mimetype = TEXT_TYPES.find(t => offered.includes(t));
+        if (!mimetype)
+            return null;
+        const bytes = await this._readType(type, mimetype);
+        return bytes ? bytesText(bytes) : null;
+    }
+
+    // Makes the shell the clipboard's owner, with one MIME type: the shell's
+    // own clipboards hold one each. Returns the source, to know later
+    // whether it still owns the clipboard.
+    _hold(type, mimetype, bytes) {
+        const source = Meta.SelectionSourceMemory.new(mimetype, bytes);
+        this._selection.set_owner(selectionTypeOf(type), source);
+        return source;
+    }
+
+    // Puts the clipboard that was there before back, unless someone else
+    // has taken the clipboard since our own `current` source went up. The
+    // shell's clipboard holds one MIME type (a selection source of our own
+    // would hold them all, but GJS implements no virtual method that takes
+    // a callback): the text, in UTF-8, where there was text, else the first
+    // type offered.
+    _putBack(saved, current = null) {
+        if (current && !current.is_active())
+            return;
+        const mimetype = TEXT_TYPES.find(type => saved.has(type)) ?? saved.keys().next().value;
+        if (mimetype === undefined) {
+            if (current)
+                this._selection.unset_owner(Meta.SelectionType.SELECTION_CLIPBOARD, current);
+            return;
+        }
+        const kept = TEXT_TYPES.includes(mimetype) ? TEXT_TYPES[0] : mimetype;
+        this._hold(St.ClipboardType.CLIPBOARD, kept, saved.get(mimetype));
+    }
+
+    // Sends the copy key and waits until the program takes the clipboard:
+    // true when it did within the time, false when it copied nothing.
+    async _copy() {
+        let changed = null;
+        const taken = new Promise(resolve => {
+            changed = resolve;
+        });
+        const id = this._selection.connect('owner-changed', (_, type) => {
+            if (type === Meta.SelectionType.SELECTION_CLIPBOARD)
+                changed(true);
+        });
+        try {
+            const sent = GLib.get_monotonic_time();
+            this._keys(['Control_L'], 'c');
+            const copied = await within(taken, TIMES.copy, false);
+            if (copied)
+                this._copyLatency = (GLib.get_monotonic_time() - sent) / 1000;
+            return copied;
+        } finally {
+            this._selection.disconnect(id);
+        }
+    }
+
+    // Presses `key` `times` times while `modifiers` are held, through the
+    // shell's own virtual keyboard.
+    _keys(modifiers, key, times = 1) {
+        const send = (name, state) => this._keyboard.notify_keyval(GLib.get_monotonic_time(),
+            Clutter[`KEY_${name}`], state);
+        for (const modifier of modifiers)
+            send(modifier, Clutter.KeyState.PRESSED);
+        for (let i = 0; i < times; i++) {
+            send(key, Clutter.KeyState.PRESSED);
+            send(key, Clutter.KeyState.RELEASED);
+        }
+        for (const modifier of [...modifiers].reverse())
+            send(modifier, Clutter.KeyState.RELEASED);
+    }
+
+    // The keys of the shortcut that started the fix would otherwise join
+    // the copy key: Ctrl+Shift+C is no copy.
+    async _waitUntilModifiersReleased() {
+        const deadline = GLib.get_monotonic_time() + TIMES.keysHeld * 1000;
+        for (;;) {
+            const [, , modifiers] = global.get_pointer();
+            if ((modifiers & HELD_MODIFIERS) === 0)
+                return;
+            if (GLib.get_monotonic_time() >= deadline)
+                throw new FixStop(Outcome.Failed, 'a modifier key is still held down; nothing was changed');
+            await delay(20);
+        }
+    }
+
+    // The names a program goes by: its app id, its window classes.
+    _programNames(window) {
+        const app = Shell.WindowTracker.get_default().get_window_app(window);
+        const id = app?.get_id()?.replace(/\.desktop$/, '');
+        return [window.get_gtk_application_id(), window.get_sandboxed_app_id(),
+            window.get_wm_class(), window.get_wm_class_instance(), id]
+            .filter(name => name);
+    }
+
+    _userTerminals() {
+        const path = GLib.build_filenamev([GLib.get_user_config_dir(), 'org.sorviken.sorviken', 'terminals']);
+        try {
+            const [, contents] = GLib.file_get_contents(path);
+            return Rules.readUserList(decoder.decode(contents));
+        } catch (_) {
+            return [];
+        }
+    }
+}
