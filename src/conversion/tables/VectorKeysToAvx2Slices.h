@@ -17,26 +17,24 @@ namespace sorviken::avx2 {
 
 using Byte = std::uint8_t;
 
-// Tables of 256 bytes looked up by one index, each table kept as what its
-// entries differ by from a default, in slices of sixteen: only the slices
-// where some table differs are kept, and most do not differ.
-template <int Tables> struct SliceDeltas {
+// A table of 256 bytes, kept as what its entries differ by from the index,
+// in slices of sixteen: only the slices where some entry differs are kept,
+// and most do not differ.
+struct SliceDeltas {
     int count = 0;
     std::array<Byte, 16> start{}; // the first index of each slice kept
-    std::array<std::array<std::array<Byte, 16>, Tables>, 16> delta{};
+    std::array<std::array<Byte, 16>, 16> delta{};
 };
 
-// `deltaOf(table, index)` is the entry less its default.
-template <int Tables, typename DeltaOf> constexpr SliceDeltas<Tables> sliceDeltas(DeltaOf deltaOf) {
-    SliceDeltas<Tables> deltas;
+// `deltaOf(index)` is the entry less its default.
+template <typename DeltaOf> constexpr SliceDeltas sliceDeltas(DeltaOf deltaOf) {
+    SliceDeltas deltas;
     for (int slice = 0; slice < 16; ++slice) {
         bool differs = false;
-        for (int t = 0; t < Tables; ++t) {
-            for (int i = 0; i < 16; ++i) {
-                const Byte d = deltaOf(t, 16 * slice + i);
-                deltas.delta[deltas.count][t][i] = d;
-                differs |= d != 0;
-            }
+        for (int i = 0; i < 16; ++i) {
+            const Byte d = deltaOf(16 * slice + i);
+            deltas.delta[deltas.count][i] = d;
+            differs |= d != 0;
         }
         if (differs) {
             deltas.start[deltas.count++] = static_cast<Byte>(16 * slice);
@@ -94,8 +92,7 @@ inline constexpr auto kKeyChains = forEachDirection([](Direction d) {
 // Each Windows-1251 byte's converted byte.
 inline constexpr auto kWindows1251Deltas = forEachDirection([](Direction d) {
     const ByteTable& table = byteTable(d);
-    return sliceDeltas<1>(
-        [&table](int, int byte) { return static_cast<Byte>(table[byte] ^ byte); });
+    return sliceDeltas([&table](int byte) { return static_cast<Byte>(table[byte] ^ byte); });
 });
 
 } // namespace sorviken::avx2

@@ -34,48 +34,6 @@ namespace {
 
 using namespace avx2;
 
-// Constant vectors come from memory, through a pointer that the compiler
-// cannot see through: it would otherwise build each one in registers anew
-// wherever it is used, which crowds out the working values.
-template <typename T> SORVIKEN_AVX2_INLINE const __m256i* fromMemory(const T* data) {
-    const void* p = data;
-    asm("" : "+r"(p));
-    return static_cast<const __m256i*>(p);
-}
-
-// A byte in every place of a vector.
-template <std::uint8_t B> struct Splat {
-    alignas(32) static constexpr std::array<std::uint8_t, 32> bytes = [] {
-        std::array<std::uint8_t, 32> a{};
-        a.fill(B);
-        return a;
-    }();
-};
-
-template <int B> SORVIKEN_AVX2_INLINE __m256i splat() {
-    return _mm256_load_si256(fromMemory(Splat<static_cast<std::uint8_t>(B)>::bytes.data()));
-}
-
-// Looks all 32 bytes of `index` up in the slices at once. Each slice
-// answers an index that lies in it from its sixteen entries, and zero for
-// any other index; the answers add up by exclusive or.
-template <const std::array<SliceDeltas<1>, kAllDirections.size()>& All, Direction D>
-SORVIKEN_AVX2_INLINE __m256i lookUp(__m256i index) {
-    constexpr const SliceDeltas<1>& deltas = All[directionIndex(D)];
-    __m256i result = _mm256_setzero_si256();
-    for (int s = 0; s < deltas.count; ++s) {
-        // Within the slice, the offset plus 0x70 stays below 0x80 and keeps
-        // the offset in its low nibble; outside it, the sum is 0x80 or more,
-        // and a shuffle gives zero for that.
-        const __m256i offset = _mm256_adds_epu8(
-            _mm256_xor_si256(index, _mm256_set1_epi8(char(deltas.start[s]))), splat<0x70>());
-        const __m256i delta = _mm256_broadcastsi128_si256(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(deltas.delta[s][0].data())));
-        result = _mm256_xor_si256(result, _mm256_shuffle_epi8(delta, offset));
-    }
-    return result;
-}
-
 // The two chains of slices (see SliceChain) in which the UTF-8 kernel looks
 // its keys up: one for ASCII, one for the pairs.
 enum class Keys { Ascii, Pairs };
@@ -111,21 +69,25 @@ constexpr Vector filledWith(int byte) {
     return v;
 }
 
-// The bytes that the UTF-8 kernel needs in every place of a vector.
-inline constexpr std::array<std::uint8_t, 9> kFilledBytes = {0x01, 0x40, 0x84, 0x96, 0xC0,
-                                                             0xD0, 0xD1, 0xE2, 0xFF};
+// The bytes that the kernels need in every place of a vector.
+inline constexpr std::array<std::uint8_t, 10> kFilledBytes = {0x01, 0x40, 0x70, 0x84, 0x96,
+                                                              0xC0, 0xD0, 0xD1, 0xE2, 0xFF};
 
-// Every constant vector of a direction's UTF-8 kernel in one object, which
-// the loop reaches through one pointer that the compiler cannot see
-// through: it takes each vector from memory where it is used, where it
-// would otherwise build the vectors in registers, crowding out the working
-// values, or find each one's address anew.
-struct Utf8Constants {
+// Every constant vector of a direction's kernels in one object, which the
+// loops reach through a pointer that the compiler cannot see through (see
+// opaque): they take each vector from memory where it is used, where the
+// compiler would otherwise build the vectors in registers, crowding out the
+// working values, or find each one's address anew.
+struct Constants {
     std::array<Vector, kFilledBytes.size()> filled;
     Vector numeroSign;                  // what № becomes, where it changes
     Vector escape;                      // the key that becomes №, where there is one
     std::array<ChainVectors, 2> chains; // by Keys
     std::array<Vector, 8> sliceStart;   // 16 times the slice
+    // The Windows-1251 byte table's slices (see SliceDeltas): each one's
+    // first byte, and its differences, in both lanes.
+    std::array<Vector, 16> windows1251Start;
+    std::array<Vector, 16> windows1251Delta;
 
     template <int B> SORVIKEN_AVX2_INLINE __m256i fill() const {
         constexpr std::size_t i = [] {
@@ -143,8 +105,8 @@ struct Utf8Constants {
     SORVIKEN_AVX2_INLINE static __m256i load(const Vector& v) { return load(v.bytes); }
 };
 
-constexpr Utf8Constants utf8Constants(Direction d) {
-    Utf8Constants c;
+constexpr Constants constantsOf(Direction d) {
+    Constants c;
     for (std::size_t i = 0; i < kFilledBytes.size(); ++i) {
         c.filled[i] = filledWith(kFilledBytes[i]);
     }
@@ -156,26 +118,51 @@ constexpr Utf8Constants utf8Constants(Direction d) {
     for (int slice = 0; slice < 8; ++slice) {
         c.sliceStart[slice] = filledWith(16 * slice);
     }
+    const SliceDeltas& windows1251 = kWindows1251Deltas[directionIndex(d)];
+    for (int s = 0; s < windows1251.count; ++s) {
+        c.windows1251Start[s] = filledWith(windows1251.start[s]);
+        for (int i = 0; i < 32; ++i) {
+            c.windows1251Delta[s].bytes[i] = windows1251.delta[s][i % 16];
+        }
+    }
     return c;
 }
 
-template <Direction D> struct ConstantsOf {
-    static constexpr Utf8Constants value = utf8Constants(D);
-};
+template <Direction D> struct ConstantsOf { static constexpr Constants value = constantsOf(D); };
 
 // The constants through a pointer the compiler cannot follow: where it
 // could, it would keep the vectors it loads for one half of a block for the
 // other, spilling them to the stack and reading them back.
-SORVIKEN_AVX2_INLINE const Utf8Constants& opaque(const Utf8Constants& c) {
+SORVIKEN_AVX2_INLINE const Constants& opaque(const Constants& c) {
     const void* p = &c;
     asm("" : "+r"(p));
-    return *static_cast<const Utf8Constants*>(p);
+    return *static_cast<const Constants*>(p);
+}
+
+// Looks all 32 bytes up in the Windows-1251 byte table's slices at once.
+// Each slice answers a byte that lies in it from its sixteen differences,
+// and zero for any other byte; the answers add up by exclusive or. Returns
+// what each byte changes by.
+template <Direction D>
+SORVIKEN_AVX2_INLINE __m256i lookUpWindows1251(__m256i bytes, const Constants& c) {
+    constexpr int count = kWindows1251Deltas[directionIndex(D)].count;
+    __m256i result = _mm256_setzero_si256();
+    for (int s = 0; s < count; ++s) {
+        // Within the slice, the offset plus 0x70 stays below 0x80 and keeps
+        // the offset in its low nibble; outside it, the sum is 0x80 or more,
+        // and a shuffle gives zero for that.
+        const __m256i offset = _mm256_adds_epu8(
+            _mm256_xor_si256(bytes, Constants::load(c.windows1251Start[s])), c.fill<0x70>());
+        result = _mm256_xor_si256(
+            result, _mm256_shuffle_epi8(Constants::load(c.windows1251Delta[s]), offset));
+    }
+    return result;
 }
 
 // The entries of a chain's slice, by the slice's place among all eight.
 template <Direction D, Keys K>
-SORVIKEN_AVX2_INLINE __m256i entriesOf(int slice, const Utf8Constants& c) {
-    return Utf8Constants::load(c.chains[static_cast<int>(K)].entries[slice - keyChain(D, K).first]);
+SORVIKEN_AVX2_INLINE __m256i entriesOf(int slice, const Constants& c) {
+    return Constants::load(c.chains[static_cast<int>(K)].entries[slice - keyChain(D, K).first]);
 }
 
 // Looks each of the 32 keys up in a chain of slices (see SliceChain): an
@@ -184,7 +171,7 @@ SORVIKEN_AVX2_INLINE __m256i entriesOf(int slice, const Utf8Constants& c) {
 // the index from each slice's start from one subtraction; each byte takes
 // what its own chain adds up to. Returns what each key changes by.
 template <Direction D>
-SORVIKEN_AVX2_INLINE __m256i lookUpKeys(__m256i key, __m256i isAscii, const Utf8Constants& c) {
+SORVIKEN_AVX2_INLINE __m256i lookUpKeys(__m256i key, __m256i isAscii, const Constants& c) {
     constexpr int asciiFirst = keyChain(D, Keys::Ascii).first;
     constexpr int pairsFirst = keyChain(D, Keys::Pairs).first;
     constexpr bool pairsChange = pairsFirst < 8;
@@ -196,7 +183,7 @@ SORVIKEN_AVX2_INLINE __m256i lookUpKeys(__m256i key, __m256i isAscii, const Utf8
     __m256i fromAscii = _mm256_setzero_si256();
     __m256i fromPairs = _mm256_setzero_si256();
     for (int slice = std::min(asciiFirst, pairsFirst); slice < 8; ++slice) {
-        const __m256i offset = _mm256_sub_epi8(index, Utf8Constants::load(c.sliceStart[slice]));
+        const __m256i offset = _mm256_sub_epi8(index, Constants::load(c.sliceStart[slice]));
         if (slice >= asciiFirst) {
             fromAscii = _mm256_xor_si256(
                 fromAscii, _mm256_shuffle_epi8(entriesOf<D, Keys::Ascii>(slice, c), offset));
@@ -213,7 +200,7 @@ SORVIKEN_AVX2_INLINE std::uint32_t maskOf(__m256i bytes) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
 }
 
-template <int B> SORVIKEN_AVX2_INLINE __m256i equalTo(__m256i bytes, const Utf8Constants& c) {
+template <int B> SORVIKEN_AVX2_INLINE __m256i equalTo(__m256i bytes, const Constants& c) {
     return _mm256_cmpeq_epi8(bytes, c.fill<B>());
 }
 
@@ -240,8 +227,7 @@ struct Half {
     std::uint32_t firstFromE0;
 };
 
-template <Direction D>
-SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q, const Utf8Constants& c) {
+template <Direction D> SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q, const Constants& c) {
     constexpr const VectorTable& table = kVectorTables[directionIndex(D)];
     constexpr int escape = kKeyConversions[directionIndex(D)].escape;
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
@@ -279,7 +265,7 @@ SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q, const Utf8Constants& c) {
     h.firstHigh = maskOf(converted);
     h.firstFromE0 = 0;
     if constexpr (escape >= 0) {
-        h.firstFromE0 = maskOf(_mm256_cmpeq_epi8(bytes, Utf8Constants::load(c.escape)));
+        h.firstFromE0 = maskOf(_mm256_cmpeq_epi8(bytes, Constants::load(c.escape)));
     }
     h.numeroSign = 0;
     if constexpr (table.convertsNumeroSign) {
@@ -289,8 +275,7 @@ SORVIKEN_AVX2_INLINE Half convertHalf(const Byte* q, const Utf8Constants& c) {
             const __m256i nextButOne = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 2));
             const __m256i isNumeroSign = _mm256_and_si256(
                 isE2, _mm256_and_si256(equalTo<0x84>(next, c), equalTo<0x96>(nextButOne, c)));
-            h.written =
-                _mm256_blendv_epi8(h.written, Utf8Constants::load(c.numeroSign), isNumeroSign);
+            h.written = _mm256_blendv_epi8(h.written, Constants::load(c.numeroSign), isNumeroSign);
             h.numeroSign = maskOf(isNumeroSign);
         }
     }
@@ -423,8 +408,9 @@ SORVIKEN_AVX2_INLINE char* writeOneOrTwo(char* o, const ConvertedBlock& block) {
                                   _mm256_extracti128_si256(high, 1)};
         for (int k = 0; k < 4; ++k) {
             const unsigned twoBytes = block.twoBytes >> (32 * h + 8 * k) & 0xFF;
-            const __m128i pattern = _mm_load_si128(
-                reinterpret_cast<const __m128i*>(kOneOrTwoBytes[twoBytes].pattern.data()));
+            const std::size_t way = std::size_t{kBase3[0xFF]} + kBase3[twoBytes];
+            const __m128i pattern =
+                _mm_load_si128(reinterpret_cast<const __m128i*>(kPackings[way].pattern.data()));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(parts[k], pattern));
             o += 8 + std::popcount(twoBytes);
         }
@@ -442,7 +428,7 @@ writePackedWithEscapes(char* o, const ConvertedBlock& block) {
 // Converts the block at `p`; returns how many of its bytes it takes.
 template <Direction D>
 SORVIKEN_AVX2_INLINE unsigned convertBlock(const Byte* p, ConvertedBlock& block) {
-    const Utf8Constants& c = ConstantsOf<D>::value;
+    const Constants& c = ConstantsOf<D>::value;
     Half halves[2] = {convertHalf<D>(p, opaque(c)), convertHalf<D>(p + 32, opaque(c))};
     // A pair's continuation byte writes the second byte of the pair's
     // character; no pair begins before the block.
@@ -508,7 +494,8 @@ template <Direction D> SORVIKEN_AVX2_CODE Byte* convertWindows1251For(Byte* p, B
     while (end - p >= kBlock) {
         __m256i* block = reinterpret_cast<__m256i*>(p);
         const __m256i bytes = _mm256_loadu_si256(block);
-        _mm256_storeu_si256(block, _mm256_xor_si256(bytes, lookUp<kWindows1251Deltas, D>(bytes)));
+        const __m256i delta = lookUpWindows1251<D>(bytes, opaque(ConstantsOf<D>::value));
+        _mm256_storeu_si256(block, _mm256_xor_si256(bytes, delta));
         p += kBlock;
     }
     return p;

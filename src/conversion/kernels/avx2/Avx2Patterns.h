@@ -85,14 +85,4 @@ inline constexpr std::array<std::array<std::uint64_t, 256>, 2> kKeptBytes = [] {
     return patterns;
 }();
 
-// The patterns of the ways in which every one of eight input bytes writes
-// at least one byte, by the mask of the bytes that write two.
-inline constexpr std::array<Packing, 256> kOneOrTwoBytes = [] {
-    std::array<Packing, 256> packings{};
-    for (unsigned twoBytes = 0; twoBytes < 256; ++twoBytes) {
-        packings[twoBytes] = kPackings[kBase3[0xFF] + kBase3[twoBytes]];
-    }
-    return packings;
-}();
-
 } // namespace sorviken::avx2
