@@ -6,11 +6,16 @@
 
 namespace sorviken::detection {
 
-AutomaticStream::AutomaticStream() {
+AutomaticStream::AutomaticStream()
+    : judge_(LineJudge::Memory::RememberWords), quick_(judge_) {
     held_.reserve(kLongestSegment);
 }
 
 void AutomaticStream::judgeSegment(std::string_view segment, std::string& out) {
+    if (quick_.judge(segment)) {
+        quick_.writeConverted(out);
+        return;
+    }
     judge_.judge(segment);
     judge_.writeConverted(out);
 }

@@ -3,9 +3,12 @@
 // The automatic direction over a stream of chunks of any size, in constant
 // memory: text is held back until its line is complete, and a line longer
 // than kLongestSegment is judged in pieces cut at white space, so where the
-// chunks are cut never changes the output.
+// chunks are cut never changes the output. A line whose words were all met
+// before is judged by the quick judge from its bytes, any other by the
+// full one, which remembers its words for the lines after it.
 
 #include "LineJudge.h"
+#include "QuickLineJudge.h"
 
 #include <cstddef>
 #include <string>
@@ -32,6 +35,7 @@ private:
     void cutLongSegment(std::string& out);
 
     LineJudge judge_;
+    QuickLineJudge quick_;
     std::string held_;
 };
 

@@ -86,6 +86,23 @@ constexpr std::uint8_t classesOf(char32_t c) {
     return isSpace(c) ? kSpace : 0;
 }
 
+// What the quick judge (QuickLineJudge) takes for granted when it reads a
+// run of word characters at once: every letter is a word character, no
+// digit or joiner is one, and every word character beyond ASCII is a
+// letter, so that the keys of letters at a word's edges take a byte each.
+constexpr bool wordCharactersAreAsTheQuickJudgeReadsThem() {
+    for (char32_t c = 0; c < kCyrillicEnd; ++c) {
+        const std::uint8_t classes = classesByPredicates(c);
+        const bool word = classes & kWordCharacter;
+        if (((classes & kLetter) && !word) || (word && (classes & (kDigit | kTechnicalJoiner))) ||
+            (word && c >= 0x80 && !(classes & kLetter))) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(wordCharactersAreAsTheQuickJudgeReadsThem());
+
 static_assert(classesOf(kNumeroSign) == classesByPredicates(kNumeroSign));
 static_assert(classesOf(0x3000) == classesByPredicates(0x3000));
 

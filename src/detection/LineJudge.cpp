@@ -4,6 +4,7 @@
 #include "KeyReadings.h"
 #include "LanguageModel.h"
 #include "Utf8.h"
+#include "WordChoice.h"
 
 #include <algorithm>
 #include <array>
@@ -14,35 +15,17 @@ namespace sorviken::detection {
 
 namespace {
 
-constexpr int bits(int n) {
-    return n * kCostUnitsPerBit;
-}
-
-// The reading as typed is preferred by this much: text is more often
-// typed right than wrong, and a correct text must come out unchanged.
-constexpr int kAsTypedBonus = bits(4);
-// A change of language from one word to the next, and a change between
-// words typed as meant and words converted: a Latin term typed as meant in
-// Russian text changes the language but not the layout's mistake.
-constexpr int kLanguageChangeCost = bits(3);
-constexpr int kMistakeChangeCost = bits(5);
 // Punctuation kept as typed at the edge of a converted word: the layout
 // changed inside the word, which is rare.
 constexpr int kLayoutChangeInWordCost = bits(6);
 // A short word in Latin capitals read as a mistyped Russian word.
 constexpr int kAbbreviationConvertedCost = bits(20);
 constexpr std::size_t kLongestAbbreviation = 4;
-// Either reading of a word in Cyrillic capitals that is no frequent word.
-constexpr int kAbbreviationCost = bits(12);
 // The fewest letters of a word that digits after it only number.
 constexpr std::size_t kShortestNumberedWord = 4;
-// How many terms kept as typed a sentence's punctuation looks past for a
-// word that tells how the sentence was typed.
-constexpr std::size_t kTermsPassedOver = 4;
-constexpr int kImpossible = std::numeric_limits<int>::max() / 4;
 
 constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
-constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+constexpr std::size_t kNone = kNoWord;
 
 constexpr std::size_t languageIndex(Language language) {
     return language == Language::Russian ? 0 : 1;
@@ -180,7 +163,7 @@ void LineJudge::cutChunks() {
 
     // Each run of punctuation learns its neighbours among the words.
     std::size_t next = 0;
-    for (Punctuation& p : punctuation_) {
+    for (PunctuationRun& p : punctuation_) {
         while (next < words_.size() && words_[next].begin < p.end) {
             ++next;
         }
@@ -246,7 +229,7 @@ void LineJudge::findWords(std::size_t begin, std::size_t end) {
         }
         words_.push_back({from, i, from, from, Direction::None});
         if (remembered_) {
-            const std::size_t slot = WordReadingCache::slotOf(bytesOf(words_.back()));
+            const std::size_t slot = WordReadingCache::setOf(bytesOf(words_.back()));
             remembered_->prefetch(slot);
             wordSlots_.push_back(slot);
         }
@@ -280,22 +263,37 @@ void LineJudge::scoreWord(std::size_t index) {
     const JudgedWord& word = words_[index];
     const std::string_view bytes = bytesOf(word);
     const std::size_t slot = wordSlots_[index];
-    if (const auto* known = remembered_->find(bytes, slot)) {
-        for (const RememberedReading& r : *known) {
+    std::array<RememberedReading, 2> known;
+    if (remembered_->find(bytes, slot, known)) {
+        for (const RememberedReading& r : known) {
             readings_.push_back(
                 {r.cost, r.direction, word.begin + r.convertFrom, word.begin + r.convertTo});
         }
         return;
     }
     scoreWordAnew(index);
+    remembered_->remember(bytes, slot, rememberedOf(index));
+}
+
+std::array<RememberedReading, 2> LineJudge::readingsOf(std::string_view word) {
+    line_ = word;
+    decode(word);
+    words_.assign(1, {0, characters_.size(), 0, 0, Direction::None});
+    readings_.clear();
+    lastClosingBracket_ = kNone;
+    scoreWordAnew(0);
+    return rememberedOf(0);
+}
+
+std::array<RememberedReading, 2> LineJudge::rememberedOf(std::size_t index) const {
     std::array<RememberedReading, 2> readings{};
+    const std::size_t begin = words_[index].begin;
     for (std::size_t language = 0; language < 2; ++language) {
-        const Reading& r = readings_[readings_.size() - 2 + language];
-        readings[language] = {r.cost, r.direction,
-                              static_cast<std::uint8_t>(r.convertFrom - word.begin),
-                              static_cast<std::uint8_t>(r.convertTo - word.begin)};
+        const Reading& r = readings_[2 * index + language];
+        readings[language] = {r.cost, r.direction, static_cast<std::uint8_t>(r.convertFrom - begin),
+                              static_cast<std::uint8_t>(r.convertTo - begin)};
     }
-    remembered_->remember(bytes, slot, readings);
+    return readings;
 }
 
 std::string_view LineJudge::bytesOf(const JudgedWord& word) const {
@@ -439,122 +437,36 @@ bool LineJudge::looksLikeOption(const JudgedWord& word) const {
 }
 
 void LineJudge::chooseLanguages() {
-    const std::size_t n = words_.size();
-    if (n == 0) {
-        return;
-    }
-    cameFrom_.assign(2 * n, 0);
-    std::array<int, 2> total = {0, 0};
-    for (std::size_t w = 0; w < n; ++w) {
-        Reading* reading = &readings_[2 * w];
-        if (reading[0].cost >= kImpossible && reading[1].cost >= kImpossible) {
-            // No reading at all: kept, and no hint for its neighbours.
-            reading[0].cost = reading[1].cost = 0;
-        }
-        if (looksLikeOption(words_[w])) {
-            // An option's letters say nothing of a language (-К for -R):
-            // each reading costs the same, and the sentence decides.
-            for (std::size_t s = 0; s < 2; ++s) {
-                if (reading[s].cost < kImpossible) {
-                    reading[s].cost = kAbbreviationCost -
-                                      (reading[s].direction == Direction::None ? kAsTypedBonus : 0);
-                }
-            }
-        }
-        // Whether word v's reading in state s converts it (a mistake).
-        const auto converts = [&](std::size_t v, std::size_t s) {
-            return readings_[2 * v + s].direction != Direction::None;
-        };
-        std::array<int, 2> next{};
-        for (std::size_t s = 0; s < 2; ++s) {
-            if (w == 0) {
-                cameFrom_[s] = 0;
-                next[s] = std::min(reading[s].cost, kImpossible);
-                continue;
-            }
-            const int stay =
-                total[s] + (converts(w - 1, s) != converts(w, s) ? kMistakeChangeCost : 0);
-            const int change = total[1 - s] + kLanguageChangeCost +
-                               (converts(w - 1, 1 - s) != converts(w, s) ? kMistakeChangeCost : 0);
-            cameFrom_[2 * w + s] = change < stay ? 1 : 0;
-            next[s] = std::min(std::min(stay, change) + reading[s].cost, kImpossible);
-        }
-        total = next;
-    }
-    std::size_t state = total[1] < total[0] ? 1 : 0;
-    for (std::size_t w = n; w-- > 0;) {
-        const Reading& chosen = readings_[2 * w + state];
-        JudgedWord& word = words_[w];
-        word.direction = chosen.direction;
-        word.convertFrom = chosen.convertFrom;
-        word.convertTo = chosen.convertTo;
-        std::fill(directions_.begin() + static_cast<std::ptrdiff_t>(word.convertFrom),
-                  directions_.begin() + static_cast<std::ptrdiff_t>(word.convertTo),
-                  chosen.direction);
-        if (cameFrom_[2 * w + state]) {
-            state = 1 - state;
-        }
-    }
+    detection::chooseLanguages(
+        readings_, words_.size(), [&](std::size_t w) { return looksLikeOption(words_[w]); },
+        cameFrom_, [&](std::size_t w, std::size_t state) {
+            const Reading& chosen = readings_[2 * w + state];
+            JudgedWord& word = words_[w];
+            word.direction = chosen.direction;
+            word.convertFrom = chosen.convertFrom;
+            word.convertTo = chosen.convertTo;
+            std::fill(directions_.begin() + static_cast<std::ptrdiff_t>(word.convertFrom),
+                      directions_.begin() + static_cast<std::ptrdiff_t>(word.convertTo),
+                      chosen.direction);
+        });
 }
 
 void LineJudge::settlePunctuation() {
-    for (const Punctuation& p : punctuation_) {
-        // The word it belongs to: the one it touches, the one before it
-        // first, or else the word before it in the line.
-        std::size_t owner = p.touchesBefore     ? p.before
-                            : p.touchesAfter    ? p.after
-                            : p.before != kNone ? p.before
-                                                : p.after;
-        if (owner == kNone) {
-            continue;
-        }
-        Direction direction = words_[owner].direction;
-        if (direction == Direction::None) {
-            // A word kept as typed inside a sentence typed on the wrong
-            // layout (an English term among mistyped Russian words): the
-            // punctuation is the sentence's, typed the same wrong way. The
-            // nearest word after it tells, or the nearest before it; other
-            // terms kept beside it (ELF ELFCLASS32) tell nothing, and are
-            // passed over, a few at most.
-            const auto typedLatin = [&](std::size_t w) {
-                const char32_t first = characters_[words_[w].begin].code;
-                return isEnglishLetter(first) || !isRussianLetter(first);
-            };
-            const bool ownLatin = typedLatin(owner);
-            const auto tells = [&](std::size_t w) {
-                return words_[w].direction != Direction::None || typedLatin(w) != ownLatin;
-            };
-            std::size_t witness = kNone;
-            for (std::size_t w = owner + 1; w < words_.size() && w <= owner + kTermsPassedOver;
-                 ++w) {
-                if (tells(w)) {
-                    witness = w;
-                    break;
-                }
-            }
-            for (std::size_t w = owner;
-                 witness == kNone && w-- > 0 && owner - w <= kTermsPassedOver;) {
-                if (tells(w)) {
-                    witness = w;
-                }
-            }
-            const Direction mistyped = ownLatin ? Direction::EngRus : Direction::RusEng;
-            if (witness != kNone && words_[witness].direction == mistyped) {
-                direction = mistyped;
-            }
-        }
+    const auto directionOf = [&](std::size_t w) { return words_[w].direction; };
+    const auto typedLatin = [&](std::size_t w) {
+        const char32_t first = characters_[words_[w].begin].code;
+        return isEnglishLetter(first) || !isRussianLetter(first);
+    };
+    for (const PunctuationRun& p : punctuation_) {
+        const Direction direction =
+            punctuationDirection(p, words_.size(), directionOf, typedLatin);
         if (direction == Direction::None) {
             continue;
         }
-        // Nothing follows a comma at the end of a line: the question mark
-        // there was typed as meant.
         const bool endsLine = p.after == kNone;
         for (std::size_t k = p.begin; k < p.end; ++k) {
             const char32_t c = characters_[k].code;
-            const char32_t converted = convertCharacter(direction, c);
-            // Only to punctuation: a lone comma never becomes б.
-            if (c != kNotUtf8 && converted != c && !isLetter(converted) &&
-                !(endsLine && converted == U',')) {
+            if (c != kNotUtf8 && punctuationConverts(direction, c, endsLine)) {
                 directions_[k] = direction;
             }
         }

@@ -14,8 +14,10 @@
 // their sentence. Punctuation follows the word it stands by.
 
 #include "Direction.h"
+#include "WordChoice.h"
 #include "WordReadingCache.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -60,6 +62,17 @@ public:
 
     bool anyWordMistyped() const;
 
+    // The readings of the words met so far, for a judge that reads lines
+    // of them alone (QuickLineJudge); nullptr for a judge that scores
+    // every word.
+    WordReadingCache* rememberedWords() { return remembered_ ? &*remembered_ : nullptr; }
+
+    // The Russian and the English reading of one word (the bytes of a
+    // run of word characters with a letter), scored alone, as its line
+    // would score it unless it opens with [; the judgement of the last
+    // line is gone after it.
+    std::array<RememberedReading, 2> readingsOf(std::string_view word);
+
 private:
     struct Character {
         char32_t code;        // kNotUtf8 for a byte that is no character
@@ -78,6 +91,8 @@ private:
     void settlePunctuation();
     void scoreWord(std::size_t index);
     void scoreWordAnew(std::size_t index);
+    // Word `index`'s readings as remembered: from its first character.
+    std::array<RememberedReading, 2> rememberedOf(std::size_t index) const;
     std::string_view bytesOf(const JudgedWord& word) const;
     // Whether the word is 2 to 4 capitals from `first` to `last`, after
     // punctuation if any.
@@ -107,17 +122,7 @@ private:
     std::vector<std::size_t> wordSlots_; // each word's slot in remembered_
     std::size_t lastClosingBracket_ = 0; // a character, or none (the largest size_t)
 
-    // Runs of punctuation: [begin, end), the word before and after it
-    // (kNone if none), and whether it touches them.
-    struct Punctuation {
-        std::size_t begin;
-        std::size_t end;
-        std::size_t before;
-        std::size_t after;
-        bool touchesBefore;
-        bool touchesAfter;
-    };
-    std::vector<Punctuation> punctuation_;
+    std::vector<PunctuationRun> punctuation_;
 };
 
 } // namespace sorviken::detection

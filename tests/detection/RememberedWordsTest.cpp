@@ -1,12 +1,15 @@
-// The fast judge against the plain one: remembering the readings of words
-// met before, and classifying characters by table, must never change a
-// judgement.
+// The fast judges against the plain one: remembering the readings of words
+// met before, reading lines of remembered words straight from their bytes,
+// and classifying characters by table, must never change a judgement.
 
+#include "AutomaticStream.h"
 #include "CharacterClasses.h"
 #include "LineJudge.h"
+#include "QuickLineJudge.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,13 +24,38 @@ std::string judged(LineJudge& judge, std::string_view line) {
     return out;
 }
 
-void expectJudgedAlike(const std::vector<std::string>& lines) {
+// Judged by the quick judge, or nullopt where it leaves the line to the
+// full one.
+std::optional<std::string> judgedQuickly(QuickLineJudge& judge, std::string_view line) {
+    if (!judge.judge(line)) {
+        return std::nullopt;
+    }
+    std::string out;
+    judge.writeConverted(out);
+    return out;
+}
+
+// The lines judged by the judge that remembers words, by the quick one over
+// the words it remembers, and through a stream, each as by the plain judge;
+// `taken` counts the lines that the quick judge took.
+void expectJudgedAlike(const std::vector<std::string>& lines, std::size_t& taken) {
     LineJudge remembering(LineJudge::Memory::RememberWords);
     LineJudge plain(LineJudge::Memory::ScoreEveryWord);
+    LineJudge scorer(LineJudge::Memory::RememberWords);
+    QuickLineJudge quick(scorer);
+    AutomaticStream stream;
+    taken = 0;
     // Twice over, so that the second time every word that fits is met again.
     for (int round = 0; round < 2; ++round) {
         for (const std::string& line : lines) {
             const std::string expected = judged(plain, line);
+            if (const auto quickly = judgedQuickly(quick, line)) {
+                ++taken;
+                EXPECT_EQ(*quickly, expected) << line;
+            }
+            std::string streamed;
+            stream.convert(line + "\n", streamed);
+            EXPECT_EQ(streamed, expected + "\n") << line;
             ASSERT_EQ(judged(remembering, line), expected) << line;
             ASSERT_EQ(remembering.words().size(), plain.words().size()) << line;
             for (std::size_t w = 0; w < plain.words().size(); ++w) {
@@ -44,7 +72,7 @@ void expectJudgedAlike(const std::vector<std::string>& lines) {
 TEST(RememberedWords, RealTextJudgedAsByThePlainJudge) {
     // The same words in other sentences, at other places, with other
     // punctuation at their edges, and in both layouts.
-    expectJudgedAlike({
+    const std::vector<std::string> lines = {
         "ghbdtn? rfr ltkf&",
         "I said ghbdtn",
         "ghbdtn, I said",
@@ -57,7 +85,24 @@ TEST(RememberedWords, RealTextJudgedAsByThePlainJudge) {
         "yt,kjrbhe.otv --full /etc/passwd ~/notes.txt",
         "Cannot open file: gthtvtyyfz HOME yt pflfyf",
         "Ghbdtn Vbh! GHBDTN vbh",
-    });
+        "«ntrcn» — \u00A0ghbdtn,\u2003vbh: -R -К --full+ C++ GTK+ C# utf8 yf,jhf1",
+        "Не удалось открыть «файл»: ytn ljcnegf (-f) [-e] \"-C\" ~/ ~/b a/b x86 3d",
+        "--куаукутсу /etc --length/ ELF ELFCLASS32, OpenPGP ЕДЫ ОС ФАЙЛ",
+    };
+    // Every line but those with a word opening with [ is the quick judge's.
+    std::size_t taken = 0;
+    expectJudgedAlike(lines, taken);
+    EXPECT_EQ(taken, 2 * (lines.size() - 2));
+}
+
+TEST(RememberedWords, TheQuickJudgeLeavesToTheFullOneWhatNeedsTheLine) {
+    LineJudge scorer(LineJudge::Memory::RememberWords);
+    QuickLineJudge quick(scorer);
+    EXPECT_TRUE(quick.judge("ghbdtn vbh [-e] и все, руддщ"));
+    EXPECT_FALSE(quick.judge("[kt, b vjkjrj"));    // х or a bracket: the line tells
+    EXPECT_FALSE(quick.judge("ghbdtn \xFF vbh"));   // a byte that is no UTF-8
+    EXPECT_FALSE(quick.judge("ghbdtn \xD0"));       // a character cut short
+    EXPECT_TRUE(quick.judge("/etc/[abc] vbh"));    // a path: no word in it
 }
 
 // Lines of random words over the keys that matter: Latin letters and the
@@ -68,7 +113,8 @@ std::vector<std::string> randomLines(unsigned seed, std::size_t count) {
     static const std::vector<std::string> keys = {
         "a", "e", "g", "h", "k", "l", "q", "z",  "G", "Q", ",", ".",    ";", "'",
         "[", "]", "`", "а", "е", "р", "у", "д",  "щ", "ё", "Ж", "Ё",    "0", "7",
-        "-", "/", "_", "@", "?", "!", "&", "\"", ":", "(", "№", "\xFF", "ß"};
+        "-", "/", "_", "@", "?", "!", "&", "\"", ":", "(", "№", "\xFF", "ß",
+        "~", "+", "#", "<", "{", "«", "»", "—", "\u00A0", "\u2003", "\xD0", "і"};
     std::mt19937 random(seed);
     std::uniform_int_distribution<std::size_t> key(0, keys.size() - 1);
     std::uniform_int_distribution<int> length(1, 9);
@@ -88,7 +134,11 @@ std::vector<std::string> randomLines(unsigned seed, std::size_t count) {
 }
 
 TEST(RememberedWords, RandomTextJudgedAsByThePlainJudge) {
-    expectJudgedAlike(randomLines(19, 4000));
+    const auto lines = randomLines(19, 4000);
+    // The quick judge takes a good share of them, so that it is held too.
+    std::size_t taken = 0;
+    expectJudgedAlike(lines, taken);
+    EXPECT_GT(taken, lines.size() / 4);
 }
 
 TEST(RememberedWords, TheClassTableAgreesWithThePredicatesEverywhere) {

@@ -1,12 +1,14 @@
 // The automatic direction on any input: chunk borders change nothing, the
 // judge that remembers words judges as the plain one, every character
-// written is the typed one or what --eng-rus or --rus-eng makes of it, and
+// written is the typed one or what --eng-rus or --rus-eng makes of it, the
+// quick judge of lines of remembered words judges as the plain one, and
 // the trailing run of mistyped words is the end of the converted line.
 
 #include "AutomaticDirection.h"
 #include "AutomaticStream.h"
 #include "FuzzInput.h"
 #include "LineJudge.h"
+#include "QuickLineJudge.h"
 
 #include <vector>
 
@@ -83,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     LineJudge remembering(LineJudge::Memory::RememberWords);
     LineJudge plain(LineJudge::Memory::ScoreEveryWord);
+    LineJudge scorer(LineJudge::Memory::RememberWords);
+    QuickLineJudge quick(scorer);
     forEachLine(text, [&](std::string_view line) {
         std::string fast;
         std::string reference;
@@ -91,6 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         plain.judge(line);
         plain.writeConverted(reference);
         check(fast == reference, "remembered words are judged as anew", "judge");
+        // Twice, the second time from the words remembered the first.
+        for (int round = 0; round < 2; ++round) {
+            if (quick.judge(line)) {
+                std::string quickly;
+                quick.writeConverted(quickly);
+                check(quickly == reference, "the quick judge judges as the plain one", "judge");
+            }
+        }
     });
 
     // The caret at the end of the text: the run found is the end of the

@@ -1,0 +1,426 @@
+#include "QuickLineJudge.h"
+
+#include "CharacterClasses.h"
+#include "KeyReadings.h"
+#include "Utf8.h"
+
+#include <array>
+#include <cstring>
+
+namespace sorviken::detection {
+
+namespace {
+
+// LineJudge's limits that the cutting needs, the same numbers.
+constexpr std::size_t kShortestNumberedWord = 4;
+constexpr std::size_t kLongestOption = 4;
+
+struct Decoded {
+    char32_t code;
+    std::size_t length;
+    std::uint8_t classes;
+    bool character; // false: a byte that is no UTF-8
+};
+
+// The classes of every character of two bytes in UTF-8 (below U+0800).
+inline constexpr auto kClassesOfTwoBytes = [] {
+    std::array<std::uint8_t, 0x800> table{};
+    for (char32_t c = 0; c < 0x800; ++c) {
+        table[c] = classesOf(c);
+    }
+    return table;
+}();
+
+// What each character below the end of the Cyrillic block becomes in
+// UTF-8, in each direction.
+struct ConvertedBytes {
+    std::array<char, 4> bytes;
+    std::uint8_t length;
+};
+using ConvertedBytesTable = std::array<ConvertedBytes, kCyrillicEnd>;
+inline constexpr auto kConvertedBytes = forEachDirection([](Direction direction) {
+    ConvertedBytesTable table{};
+    for (char32_t c = 0; c < kCyrillicEnd; ++c) {
+        ConvertedBytes& converted = table[c];
+        converted.length = static_cast<std::uint8_t>(
+            writeUtf8(convertCharacter(direction, c), converted.bytes.data()));
+    }
+    return table;
+});
+
+Decoded decodeLongerAt(std::string_view line, std::size_t at) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(line.data()) + at;
+    const Utf8Sequence s = readUtf8Sequence(p, p + (line.size() - at));
+    if (s.kind != Utf8Sequence::Kind::Character) {
+        return {0, 1, 0, false};
+    }
+    return {s.codePoint, s.length, classesOf(s.codePoint), true};
+}
+
+// The character at byte `at` of `line` (which must hold one there): ASCII
+// and two bytes (Cyrillic) read here, in line, the rest by the reader.
+inline Decoded decodeAt(std::string_view line, std::size_t at) {
+    const auto byte = static_cast<std::uint8_t>(line[at]);
+    if (byte < 0x80) {
+        return {byte, 1, kClassesBelowCyrillicEnd[byte], true};
+    }
+    if (byte >= 0xC2 && byte < 0xE0 && at + 1 < line.size()) {
+        const auto next = static_cast<std::uint8_t>(line[at + 1]);
+        if (isUtf8Continuation(next)) {
+            const char32_t code = (char32_t{byte} & 0x1F) << 6 | (next & 0x3F);
+            return {code, 2, kClassesOfTwoBytes[code], true};
+        }
+    }
+    return decodeLongerAt(line, at);
+}
+
+// The classes of the character that ends just before byte `at`.
+std::uint8_t classesBefore(std::string_view line, std::size_t at) {
+    std::size_t start = at - 1;
+    while (start > 0 && at - start < kMaxUtf8SequenceLength &&
+           isUtf8Continuation(static_cast<std::uint8_t>(line[start]))) {
+        --start;
+    }
+    const Decoded d = decodeAt(line, start);
+    return d.character && start + d.length == at ? d.classes : 0;
+}
+
+void appendCharacter(std::string& out, char32_t c) {
+    char bytes[kMaxUtf8SequenceLength];
+    out.append(bytes, writeUtf8(c, bytes));
+}
+
+} // namespace
+
+bool QuickLineJudge::judge(std::string_view line) {
+    line_ = line;
+    words_.clear();
+    punctuation_.clear();
+    readings_.clear();
+    if (!cutChunks()) {
+        return false;
+    }
+    readWords();
+    detection::chooseLanguages(
+        readings_, words_.size(), [&](std::size_t w) { return looksLikeOption(words_[w]); },
+        cameFrom_, [&](std::size_t w, std::size_t state) {
+            const Reading& chosen = readings_[2 * w + state];
+            Word& word = words_[w];
+            word.direction = chosen.direction;
+            // The characters kept at a word's edges are keys of letters
+            // on the other layout, all of them ASCII: a byte each.
+            word.convertFrom = word.begin + chosen.convertFrom;
+            word.convertTo = chosen.direction == Direction::None
+                                 ? word.convertFrom
+                                 : word.end - (word.characters - chosen.convertTo);
+        });
+    const auto directionOf = [&](std::size_t w) { return words_[w].direction; };
+    const auto typedLatin = [&](std::size_t w) {
+        return isEnglishLetter(words_[w].first) || !isRussianLetter(words_[w].first);
+    };
+    punctuationDirections_.clear();
+    for (const PunctuationRun& p : punctuation_) {
+        punctuationDirections_.push_back(
+            punctuationDirection(p, words_.size(), directionOf, typedLatin));
+    }
+    return true;
+}
+
+bool QuickLineJudge::cutChunks() {
+    // LineJudge::cutChunks and LineJudge::findWords in one pass over the
+    // bytes: see there for why each mark makes a chunk technical. The words
+    // and punctuation of a chunk are found as it is read, and dropped again
+    // if it turns out to be a technical chunk in Latin letters.
+    const std::size_t n = line_.size();
+    std::size_t i = 0;
+    while (i < n) {
+        Decoded d = decodeAt(line_, i);
+        while (d.classes & kSpace) {
+            i += d.length;
+            if (i == n) {
+                break;
+            }
+            d = decodeAt(line_, i);
+        }
+        if (i == n) {
+            break;
+        }
+        if (!d.character) {
+            return false;
+        }
+        const std::size_t begin = i;
+        const std::size_t wordsBefore = words_.size();
+        const std::size_t punctuationBefore = punctuation_.size();
+        const std::uint8_t firstClasses = d.classes;
+        bool technical = false;
+        bool wordSeen = false;
+        bool joinerAfterWord = false;
+        bool latin = false;
+        bool numbered = false;
+        bool bracketWord = false;
+        std::size_t letterRun = 0;
+        std::uint8_t previous = 0;
+        char32_t last = 0;
+        std::size_t tail = begin; // after the last letter, digit or word character
+
+        // The run being read: of word characters (a word, or punctuation
+        // where it has no letter), or of other characters (punctuation).
+        std::size_t runBegin = begin;
+        bool runOfWordCharacters = (d.classes & kWordCharacter) != 0;
+        bool runHasLetter = false;
+        std::size_t runCharacters = 0;
+        char32_t runFirst = d.code;
+        const auto endRun = [&](std::size_t runEnd) {
+            if (!runOfWordCharacters || !runHasLetter) {
+                addPunctuation(runBegin, runEnd);
+                return;
+            }
+            bracketWord = bracketWord || runFirst == U'[';
+            const std::size_t set = WordReadingCache::setOf(line_.substr(runBegin, runEnd - runBegin));
+            remembered_.prefetch(set);
+            words_.push_back({runBegin, runEnd, runBegin, runBegin, runCharacters, set, runFirst,
+                              Direction::None});
+        };
+
+        const auto startRun = [&](bool ofWordCharacters) {
+            if (ofWordCharacters != runOfWordCharacters) {
+                endRun(i);
+                runBegin = i;
+                runOfWordCharacters = ofWordCharacters;
+                runHasLetter = false;
+                runCharacters = 0;
+                runFirst = d.code;
+            }
+        };
+        for (;;) {
+            const std::uint8_t c = d.classes;
+            if (c & kWordCharacter) {
+                // A run of word characters at once: no digit or joiner
+                // stands in it (CharacterClasses.h), so what a character
+                // tells the cutting, the run tells as a whole.
+                startRun(true);
+                technical = technical || joinerAfterWord;
+                wordSeen = true;
+                std::uint8_t seen = 0;
+                std::size_t count = 0;
+                do {
+                    seen |= d.classes;
+                    ++count;
+                    i += d.length;
+                    if (i == n) {
+                        break;
+                    }
+                    d = decodeAt(line_, i);
+                } while (d.classes & kWordCharacter);
+                if (i < n && !d.character) {
+                    return false;
+                }
+                runHasLetter = runHasLetter || (seen & kLetter);
+                runCharacters += count;
+                letterRun += count;
+                latin = latin || (seen & kEnglishLetter);
+                if (seen & kLetter) {
+                    technical = technical || numbered;
+                }
+                previous = kWordCharacter;
+                last = 0; // no + or #
+                tail = i;
+                if (i == n || (d.classes & kSpace)) {
+                    break;
+                }
+                continue;
+            }
+            startRun(false);
+            if (c & kDigit) {
+                if (previous & kWordCharacter) {
+                    numbered = true;
+                    technical = technical || letterRun < kShortestNumberedWord;
+                }
+                if (!technical && i + 1 < n) {
+                    const Decoded next = decodeAt(line_, i + 1);
+                    technical = next.character && (next.classes & kLetter);
+                }
+            }
+            letterRun = 0;
+            joinerAfterWord = joinerAfterWord || ((c & kTechnicalJoiner) && wordSeen);
+            previous = c;
+            last = d.code;
+            i += d.length;
+            if (c & kDigit) {
+                tail = i;
+            }
+            if (i == n) {
+                break;
+            }
+            d = decodeAt(line_, i);
+            if (!d.character) {
+                return false;
+            }
+            if (d.classes & kSpace) {
+                break;
+            }
+        }
+        endRun(i);
+        const std::size_t end = i;
+
+        if (latin && !technical) {
+            technical = joinerAfterWord && (last == U'+' || last == U'#') &&
+                        (firstClasses & kEnglishLetter);
+        }
+        if (latin && !technical) {
+            std::size_t start = begin;
+            Decoded atStart = decodeAt(line_, start);
+            while (start + atStart.length < end && isOpeningMark(atStart.code)) {
+                start += atStart.length;
+                atStart = decodeAt(line_, start);
+            }
+            const bool hasSecond = start + atStart.length < end;
+            const Decoded second = hasSecond ? decodeAt(line_, start + atStart.length)
+                                             : Decoded{U' ', 1, kSpace, true};
+            technical = ((atStart.classes & kStartsTechnically) &&
+                         (second.classes & (kWordCharacter | kStartsTechnically))) ||
+                        (atStart.code == U'~' && second.code == U'/');
+        }
+        if (!technical || !latin) {
+            if (bracketWord) {
+                return false; // a bracket or х: LineJudge reads it with the line
+            }
+        } else {
+            words_.resize(wordsBefore);
+            punctuation_.resize(punctuationBefore);
+            keepTechnicalChunk(begin, tail, end);
+        }
+    }
+
+    std::size_t next = 0;
+    for (PunctuationRun& p : punctuation_) {
+        while (next < words_.size() && words_[next].begin < p.end) {
+            ++next;
+        }
+        p.before = next > 0 ? next - 1 : kNoWord;
+        p.after = next < words_.size() ? next : kNoWord;
+        p.touchesBefore = p.before != kNoWord && words_[p.before].end == p.begin;
+        p.touchesAfter = p.after != kNoWord && words_[p.after].begin == p.end;
+    }
+    return true;
+}
+
+void QuickLineJudge::addPunctuation(std::size_t from, std::size_t to) {
+    if (!punctuation_.empty() && punctuation_.back().end == from) {
+        punctuation_.back().end = to;
+    } else {
+        punctuation_.push_back({from, to, kNoWord, kNoWord, false, false});
+    }
+}
+
+void QuickLineJudge::keepTechnicalChunk(std::size_t begin, std::size_t tail, std::size_t end) {
+    // As LineJudge::keepTechnicalChunk: the sentence's punctuation after an
+    // option or a name, unless a slash there may end a path.
+    if (tail == begin || tail == end) {
+        return;
+    }
+    const std::string_view chunk = line_.substr(begin, tail - begin);
+    const std::string_view after = line_.substr(tail, end - tail);
+    if (chunk.find('/') != std::string_view::npos && after.find('/') != std::string_view::npos) {
+        return;
+    }
+    addPunctuation(tail, end);
+}
+
+void QuickLineJudge::readWords() {
+    // Read once all the words are found, so that their slots, asked for as
+    // each word was found, have come in meanwhile. A word not remembered
+    // is scored alone and remembered.
+    for (const Word& word : words_) {
+        const std::string_view bytes = line_.substr(word.begin, word.end - word.begin);
+        std::array<RememberedReading, 2> known;
+        if (!remembered_.find(bytes, word.slot, known)) {
+            known = scorer_.readingsOf(bytes);
+            remembered_.remember(bytes, word.slot, known);
+        }
+        for (const RememberedReading& r : known) {
+            readings_.push_back({r.cost, r.direction, r.convertFrom, r.convertTo});
+        }
+    }
+}
+
+bool QuickLineJudge::looksLikeOption(const Word& word) const {
+    // As LineJudge::looksLikeOption: one or two hyphens that start the
+    // chunk, then a few letters.
+    std::size_t k = word.begin;
+    std::size_t hyphens = 0;
+    while (k > 0 && line_[k - 1] == '-' && hyphens < 3) {
+        --k;
+        ++hyphens;
+    }
+    return hyphens >= 1 && hyphens <= 2 && (k == 0 || (classesBefore(line_, k) & kSpace)) &&
+           word.characters <= kLongestOption;
+}
+
+void QuickLineJudge::appendConverted(std::string& out, std::size_t from, std::size_t to,
+                                     Direction direction) const {
+    // Each character converted takes at most three bytes (# becomes №),
+    // and each is copied as four: written into the string's room straight,
+    // which is cut to fit after.
+    const std::size_t at = out.size();
+    out.resize(at + 3 * (to - from) + 1);
+    char* written = out.data() + at;
+    const ConvertedBytesTable& table = kConvertedBytes[directionIndex(direction)];
+    for (std::size_t i = from; i < to;) {
+        const Decoded d = decodeAt(line_, i);
+        if (d.code < kCyrillicEnd) {
+            const ConvertedBytes& converted = table[d.code];
+            std::memcpy(written, converted.bytes.data(), 4);
+            written += converted.length;
+        } else {
+            written += writeUtf8(convertCharacter(direction, d.code), written);
+        }
+        i += d.length;
+    }
+    out.resize(static_cast<std::size_t>(written - out.data()));
+}
+
+void QuickLineJudge::appendPunctuation(std::string& out, const PunctuationRun& run,
+                                       Direction direction) const {
+    const bool endsLine = run.after == kNoWord;
+    for (std::size_t i = run.begin; i < run.end;) {
+        const Decoded d = decodeAt(line_, i);
+        if (punctuationConverts(direction, d.code, endsLine)) {
+            appendCharacter(out, convertCharacter(direction, d.code));
+        } else {
+            out.append(line_.data() + i, d.length);
+        }
+        i += d.length;
+    }
+}
+
+void QuickLineJudge::writeConverted(std::string& out) const {
+    // The words and the runs of punctuation in the order of the line; what
+    // lies between them, and what they keep, goes over as its bytes.
+    std::size_t copied = 0;
+    std::size_t w = 0;
+    std::size_t p = 0;
+    while (w < words_.size() || p < punctuation_.size()) {
+        const bool word =
+            p == punctuation_.size() || (w < words_.size() && words_[w].begin < punctuation_[p].begin);
+        if (word) {
+            const Word& current = words_[w++];
+            if (current.direction != Direction::None) {
+                out.append(line_.data() + copied, current.convertFrom - copied);
+                appendConverted(out, current.convertFrom, current.convertTo, current.direction);
+                copied = current.convertTo;
+            }
+            continue;
+        }
+        const Direction direction = punctuationDirections_[p];
+        const PunctuationRun& run = punctuation_[p++];
+        if (direction != Direction::None) {
+            out.append(line_.data() + copied, run.begin - copied);
+            appendPunctuation(out, run, direction);
+            copied = run.end;
+        }
+    }
+    out.append(line_.data() + copied, line_.size() - copied);
+}
+
+} // namespace sorviken::detection

@@ -1,0 +1,80 @@
+#pragma once
+
+// The judgement of a line whose words have all been met before, read
+// straight from its bytes. Real text repeats its words, so most lines of a
+// long text are such lines: for them no table of characters is built and
+// no word scored. The line is cut into chunks and words as LineJudge cuts
+// it, each word hashed as it is found and its readings taken from the
+// words remembered; the choice of languages and of the punctuation's
+// direction are LineJudge's own (WordChoice.h). A word met for the first
+// time is scored alone by LineJudge and remembered. Where a line needs
+// more, a word whose reading depends on its line or a byte that is no
+// UTF-8, the quick judge gives up and LineJudge judges the line.
+
+#include "Direction.h"
+#include "LineJudge.h"
+#include "WordChoice.h"
+#include "WordReadingCache.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorviken::detection {
+
+class QuickLineJudge {
+public:
+    // `scorer` scores the words met for the first time, and holds the
+    // words remembered: it must be a judge that remembers words.
+    explicit QuickLineJudge(LineJudge& scorer)
+        : scorer_(scorer), remembered_(*scorer.rememberedWords()) {}
+
+    // Judges one line as LineJudge does, where it can; false where it
+    // cannot: a word that opens with [ (read with its line), or a byte
+    // that is no UTF-8.
+    bool judge(std::string_view line);
+
+    // Appends the line with the judgement applied.
+    void writeConverted(std::string& out) const;
+
+private:
+    // Positions are bytes of the line.
+    struct Word {
+        std::size_t begin;
+        std::size_t end;
+        std::size_t convertFrom;
+        std::size_t convertTo;
+        std::size_t characters;
+        std::size_t slot; // in the words remembered
+        char32_t first;
+        Direction direction;
+    };
+    struct Reading {
+        int cost;
+        Direction direction;
+        std::uint8_t convertFrom; // in characters from the word's first
+        std::uint8_t convertTo;
+    };
+
+    bool cutChunks();
+    void keepTechnicalChunk(std::size_t begin, std::size_t tail, std::size_t end);
+    void addPunctuation(std::size_t from, std::size_t to);
+    void readWords();
+    bool looksLikeOption(const Word& word) const;
+    void appendConverted(std::string& out, std::size_t from, std::size_t to,
+                         Direction direction) const;
+    void appendPunctuation(std::string& out, const PunctuationRun& run, Direction direction) const;
+
+    LineJudge& scorer_;
+    WordReadingCache& remembered_;
+    std::string_view line_;
+    std::vector<Word> words_;
+    std::vector<PunctuationRun> punctuation_;
+    std::vector<Direction> punctuationDirections_;
+    std::vector<Reading> readings_; // two per word: Russian, English
+    std::vector<std::uint8_t> cameFrom_;
+};
+
+} // namespace sorviken::detection

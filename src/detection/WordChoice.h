@@ -1,0 +1,166 @@
+#pragma once
+
+// The judgement's steps over a line's words, once their readings are
+// known: the choice of a language for every word (a Viterbi pass), and the
+// direction of the punctuation between them. Both judges take them from
+// here, the full one (LineJudge) and the one that reads lines of
+// remembered words straight from their bytes (QuickLineJudge), so that
+// the two cannot judge apart.
+
+#include "Alphabets.h"
+#include "Direction.h"
+#include "KeyReadings.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace sorviken::detection {
+
+constexpr int bits(int n) {
+    return n * kCostUnitsPerBit;
+}
+
+// The reading as typed is preferred by this much: text is more often
+// typed right than wrong, and a correct text must come out unchanged.
+inline constexpr int kAsTypedBonus = bits(4);
+// A change of language from one word to the next, and a change between
+// words typed as meant and words converted: a Latin term typed as meant in
+// Russian text changes the language but not the layout's mistake.
+inline constexpr int kLanguageChangeCost = bits(3);
+inline constexpr int kMistakeChangeCost = bits(5);
+// Either reading of a word whose letters say little of its language (an
+// abbreviation in Cyrillic capitals, a short option).
+inline constexpr int kAbbreviationCost = bits(12);
+// How many terms kept as typed a sentence's punctuation looks past for a
+// word that tells how the sentence was typed.
+inline constexpr std::size_t kTermsPassedOver = 4;
+inline constexpr int kImpossible = std::numeric_limits<int>::max() / 4;
+inline constexpr std::size_t kNoWord = std::numeric_limits<std::size_t>::max();
+
+// Chooses a language for each of `count` words. `readings` holds two per
+// word, the Russian one and the English one, each with `cost` and
+// `direction`; their costs are adjusted in place for words with no reading
+// and for options (`isOption(w)`). `chosen(w, reading)` is told each word's
+// choice, 0 or 1, from the last word to the first.
+template <typename Readings, typename IsOption, typename Chosen>
+void chooseLanguages(Readings& readings, std::size_t count, IsOption isOption,
+                     std::vector<std::uint8_t>& cameFrom, Chosen chosen) {
+    if (count == 0) {
+        return;
+    }
+    cameFrom.assign(2 * count, 0);
+    std::array<int, 2> total = {0, 0};
+    // Whether word v's reading in state s converts it (a mistake).
+    const auto converts = [&](std::size_t v, std::size_t s) {
+        return readings[2 * v + s].direction != Direction::None;
+    };
+    for (std::size_t w = 0; w < count; ++w) {
+        auto* reading = &readings[2 * w];
+        if (reading[0].cost >= kImpossible && reading[1].cost >= kImpossible) {
+            // No reading at all: kept, and no hint for its neighbours.
+            reading[0].cost = reading[1].cost = 0;
+        }
+        if (isOption(w)) {
+            // An option's letters say nothing of a language (-К for -R):
+            // each reading costs the same, and the sentence decides.
+            for (std::size_t s = 0; s < 2; ++s) {
+                if (reading[s].cost < kImpossible) {
+                    reading[s].cost = kAbbreviationCost -
+                                      (reading[s].direction == Direction::None ? kAsTypedBonus : 0);
+                }
+            }
+        }
+        std::array<int, 2> next{};
+        for (std::size_t s = 0; s < 2; ++s) {
+            if (w == 0) {
+                cameFrom[s] = 0;
+                next[s] = std::min(reading[s].cost, kImpossible);
+                continue;
+            }
+            const int stay =
+                total[s] + (converts(w - 1, s) != converts(w, s) ? kMistakeChangeCost : 0);
+            const int change = total[1 - s] + kLanguageChangeCost +
+                               (converts(w - 1, 1 - s) != converts(w, s) ? kMistakeChangeCost : 0);
+            cameFrom[2 * w + s] = change < stay ? 1 : 0;
+            next[s] = std::min(std::min(stay, change) + reading[s].cost, kImpossible);
+        }
+        total = next;
+    }
+    std::size_t state = total[1] < total[0] ? 1 : 0;
+    for (std::size_t w = count; w-- > 0;) {
+        chosen(w, state);
+        if (cameFrom[2 * w + state]) {
+            state = 1 - state;
+        }
+    }
+}
+
+// A run of punctuation between words: the word before and after it
+// (kNoWord if none), and whether it touches them.
+struct PunctuationRun {
+    std::size_t begin;
+    std::size_t end;
+    std::size_t before;
+    std::size_t after;
+    bool touchesBefore;
+    bool touchesAfter;
+};
+
+// The direction that a run of punctuation is typed in, from the words
+// around it: `directionOf(w)` is word w's, `typedLatin(w)` whether its
+// first character was typed as a Latin one.
+template <typename DirectionOf, typename TypedLatin>
+Direction punctuationDirection(const PunctuationRun& p, std::size_t wordCount,
+                               DirectionOf directionOf, TypedLatin typedLatin) {
+    // The word it belongs to: the one it touches, the one before it
+    // first, or else the word before it in the line.
+    const std::size_t owner = p.touchesBefore     ? p.before
+                              : p.touchesAfter    ? p.after
+                              : p.before != kNoWord ? p.before
+                                                    : p.after;
+    if (owner == kNoWord) {
+        return Direction::None;
+    }
+    const Direction direction = directionOf(owner);
+    if (direction != Direction::None) {
+        return direction;
+    }
+    // A word kept as typed inside a sentence typed on the wrong layout (an
+    // English term among mistyped Russian words): the punctuation is the
+    // sentence's, typed the same wrong way. The nearest word after it
+    // tells, or the nearest before it; other terms kept beside it (ELF
+    // ELFCLASS32) tell nothing, and are passed over, a few at most.
+    const bool ownLatin = typedLatin(owner);
+    const auto tells = [&](std::size_t w) {
+        return directionOf(w) != Direction::None || typedLatin(w) != ownLatin;
+    };
+    std::size_t witness = kNoWord;
+    for (std::size_t w = owner + 1; w < wordCount && w <= owner + kTermsPassedOver; ++w) {
+        if (tells(w)) {
+            witness = w;
+            break;
+        }
+    }
+    for (std::size_t w = owner; witness == kNoWord && w-- > 0 && owner - w <= kTermsPassedOver;) {
+        if (tells(w)) {
+            witness = w;
+        }
+    }
+    const Direction mistyped = ownLatin ? Direction::EngRus : Direction::RusEng;
+    return witness != kNoWord && directionOf(witness) == mistyped ? mistyped : Direction::None;
+}
+
+// Whether character c of a run of punctuation typed in `direction` is
+// converted: only to punctuation (a lone comma never becomes б), and, at
+// the end of a line, where nothing follows, never to a comma: the question
+// mark there was typed as meant. `c` is a character, not a stray byte.
+constexpr bool punctuationConverts(Direction direction, char32_t c, bool endsLine) {
+    const char32_t converted = convertCharacter(direction, c);
+    return converted != c && !isLetter(converted) && !(endsLine && converted == U',');
+}
+
+} // namespace sorviken::detection
