@@ -37,14 +37,22 @@ std::size_t wordCount(const std::string& text) {
     return words;
 }
 
-bool isEdgePunctuation(unsigned char c) {
-    return !((c | 0x20) >= 'a' && (c | 0x20) <= 'z') && !(c >= '0' && c <= '9') && c < 0x80;
+// The sentence's marks at the edges of a term: quotes and brackets around
+// it, and the punctuation after it. Other marks there belong to the term
+// itself (.netrc, /dev/tcp, @PACKAGE@, -f, C#).
+bool opensAroundTerm(unsigned char c) {
+    return c == '(' || c == '[' || c == '{' || c == '"' || c == '\'' || c == '<' || c == '`';
+}
+
+bool closesAfterTerm(unsigned char c) {
+    return c == ')' || c == ']' || c == '}' || c == '"' || c == '\'' || c == '>' || c == ',' ||
+           c == '.' || c == ':' || c == ';' || c == '!' || c == '?';
 }
 
 // Russian typed on the English layout, where the Latin terms were typed
 // as meant: a piece between spaces that holds Latin letters keeps them and
-// everything between its first and last letter or digit; the rest of the
-// sentence, its punctuation included, is typed the Russian way.
+// every character of the term, all but the sentence's marks at its edges;
+// the rest of the sentence, those marks included, is typed the Russian way.
 std::string mistypeAroundLatin(const std::string& meant) {
     std::string typed;
     std::size_t i = 0;
@@ -56,11 +64,11 @@ std::string mistypeAroundLatin(const std::string& meant) {
             typed += typeOnUsLayout(piece);
         } else {
             std::size_t from = 0;
-            while (from < piece.size() && isEdgePunctuation(piece[from])) {
+            while (from < piece.size() && opensAroundTerm(piece[from])) {
                 ++from;
             }
             std::size_t to = piece.size();
-            while (to > from && isEdgePunctuation(piece[to - 1])) {
+            while (to > from && closesAfterTerm(piece[to - 1])) {
                 --to;
             }
             typed += typeOnUsLayout(piece.substr(0, from));
