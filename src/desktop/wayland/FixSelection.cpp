@@ -17,6 +17,7 @@
 #include "Utf8Conversion.h"
 #include "VirtualKeyboard.h"
 #include "WaylandConnection.h"
+#include "WordsBeforeCaret.h"
 
 #include <unistd.h>
 
@@ -41,11 +42,19 @@ public:
 
     FixResult run();
     std::vector<const ClipboardSource*> sourcesToKeep() const;
+    // What the fix replaced, and with what, once it has.
+    const std::optional<RememberedFix>& done() const { return done_; }
 
 private:
     FixResult fixInTerminal(SelectionDevice& device, const FocusedToplevel& terminal);
     FixResult fixByCopyAndPaste(SelectionDevice& device, const FocusedToplevel& program);
     bool copySelection(VirtualKeyboard& keyboard, SelectionDevice& device, const Hotkey& chord);
+    FixResult fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDevice& device,
+                             const FocusedToplevel& program, const ProgramKeys& keys,
+                             ClipboardGuard& guard);
+    FixResult paste(VirtualKeyboard& keyboard, const FocusedToplevel& program,
+                    const ProgramKeys& keys, ClipboardGuard& guard, RememberedFix fix);
+    void sendCaretKeys(VirtualKeyboard& keyboard, const CaretKeys& keys);
 
     WaylandConnection& connection_;
     const FixRequest& request_;
@@ -55,6 +64,7 @@ private:
     // selection.
     std::unique_ptr<ClipboardSource> clipboard_;
     std::unique_ptr<ClipboardSource> primary_;
+    std::optional<RememberedFix> done_;
 };
 
 FixResult SelectionFixer::run() {
@@ -98,7 +108,8 @@ FixResult SelectionFixer::fixInTerminal(SelectionDevice& device, const FocusedTo
     if (!text || text->empty()) {
         return {FixOutcome::NothingSelected, "nothing is selected in the terminal"};
     }
-    const ClipboardContents converted = textContents(replacementOfSelection(request_, *text));
+    const std::string replacement = replacementOfSelection(request_, *text);
+    const ClipboardContents converted = textContents(replacement);
     clipboard_ = std::make_unique<ClipboardSource>(connection_, converted);
     device.setClipboard(clipboard_->get());
     // Both, since terminals paste the primary selection with one key and
@@ -108,6 +119,7 @@ FixResult SelectionFixer::fixInTerminal(SelectionDevice& device, const FocusedTo
     if (!connection_.roundtrip() || clipboard_->cancelled()) {
         return {FixOutcome::Failed, "the clipboard could not be taken"};
     }
+    done_ = RememberedFix{*text, replacement};
     return {FixOutcome::LeftOnClipboard,
             "the focused window is a terminal (" + terminal.appId +
                 "), where Ctrl+C would interrupt the running program: its selection was "
@@ -158,6 +170,11 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
     }
 
     if (!copySelection(keyboard, device, keys.copy)) {
+        // Nothing selected: the words just before the caret, where the
+        // program selects with the keys of every text field.
+        if (triesWordsBeforeCaret(request_, keys, false)) {
+            return fixBeforeCaret(keyboard, device, program, keys, *guard);
+        }
         // No ping tells a busy program from one with nothing selected: the
         // guard undoes a copy that comes late.
         guard->undoLateCopy();
@@ -169,7 +186,12 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
 
     const auto text = readText(connection_, device.clipboard(), timeouts_.perTarget);
     const bool selected = copyIsSelection(text, selectedBefore, keys.copiesLineWithoutSelection);
-    if (!selected || !guard->serve(replacementOfSelection(request_, *text))) {
+    if (text && !selected && triesWordsBeforeCaret(request_, keys, true)) {
+        // A program not known to copy its line did, by the copy's shape.
+        return fixBeforeCaret(keyboard, device, program, keys, *guard);
+    }
+    const std::string replacement = selected ? replacementOfSelection(request_, *text) : "";
+    if (!selected || !guard->serve(replacement)) {
         if (keys.cuts) {
             // The copy key took the text out of the document; the program's
             // own paste puts it back, from the clipboard it still holds.
@@ -185,14 +207,60 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
         }
         return {FixOutcome::Failed, "the clipboard could not be taken; nothing was changed"};
     }
+    return paste(keyboard, program, keys, *guard, RememberedFix{*text, replacement});
+}
+
+// Sends the paste key for the replacement the guard serves, and waits until
+// the program has fetched it.
+FixResult SelectionFixer::paste(VirtualKeyboard& keyboard, const FocusedToplevel& program,
+                                const ProgramKeys& keys, ClipboardGuard& guard, RememberedFix fix) {
     keyboard.sendChord(keys.paste);
     const PasteFetch fetch =
-        guard->waitForPaste([&] { say(pasteLateMessage(program.appId, timeouts_)); });
+        guard.waitForPaste([&] { say(pasteLateMessage(program.appId, timeouts_)); });
     if (fetch == PasteFetch::NotFetched) {
         return {FixOutcome::Failed,
                 programName(program) + " took no paste; the clipboard is as it was before"};
     }
+    done_ = std::move(fix);
     return {FixOutcome::Replaced, {}};
+}
+
+void SelectionFixer::sendCaretKeys(VirtualKeyboard& keyboard, const CaretKeys& keys) {
+    static const Hotkey extendRight = *parseHotkey("Shift+Right").hotkey;
+    static const Hotkey right = *parseHotkey("Right").hotkey;
+    for (int sent = 0; sent < keys.extendRight; ++sent) {
+        keyboard.sendChord(extendRight);
+    }
+    if (keys.right) {
+        keyboard.sendChord(right);
+    }
+}
+
+// With nothing selected: the line up to the caret selected (Shift+Home)
+// and copied, and the mistyped words at its end replaced, the caret left
+// where it was (WordsBeforeCaret.h).
+FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDevice& device,
+                                         const FocusedToplevel& program, const ProgramKeys& keys,
+                                         ClipboardGuard& guard) {
+    static const Hotkey toLineStart = *parseHotkey("Shift+Home").hotkey;
+    keyboard.sendChord(toLineStart);
+    const auto line = copySelection(keyboard, device, keys.copy)
+                          ? readText(connection_, device.clipboard(), timeouts_.perTarget)
+                          : std::nullopt;
+    const WordsBeforeCaretPlan plan = planWordsBeforeCaret(request_, line);
+    sendCaretKeys(keyboard, plan.keys);
+    if (!plan.replace) {
+        guard.restore();
+        return {FixOutcome::NothingSelected, "nothing is selected, and " + plan.whyNothing};
+    }
+    if (!guard.serve(plan.replace->replacement)) {
+        sendCaretKeys(keyboard, caretBackOver(plan.replace->original));
+        guard.restore();
+        return {FixOutcome::Failed,
+                "the words before the caret could not be selected; nothing was changed"};
+    }
+    return paste(keyboard, program, keys, guard,
+                 RememberedFix{plan.replace->original, plan.replace->replacement});
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -225,6 +293,9 @@ int fixSelection(const FixRequest& request, const FixTimeouts& timeouts) {
     const FixResult result = fixer.run();
     if (!result.message.empty()) {
         say(result.message);
+    }
+    if (request.reportDone && fixer.done()) {
+        reportDoneFix(*fixer.done());
     }
     const int status = exitStatusOf(result.outcome);
     if (keepSourcesAlive(connection, fixer.sourcesToKeep()) == KeptBy::DetachedChild) {

@@ -29,6 +29,13 @@ constexpr std::pair<std::uint16_t, std::uint32_t> kModifierKeys[] = {
     {kAltModifier, 56},     // KEY_LEFTALT
     {kSuperModifier, 125},  // KEY_LEFTMETA
 };
+// Every key of the session's keyboard that holds a modifier, both sides:
+// KEY_LEFTCTRL, KEY_RIGHTCTRL, KEY_LEFTSHIFT, KEY_RIGHTSHIFT, KEY_LEFTALT,
+// KEY_RIGHTALT, KEY_LEFTMETA, KEY_RIGHTMETA.
+constexpr std::pair<std::uint16_t, std::uint32_t> kEveryModifierKey[] = {
+    {kControlModifier, 29}, {kControlModifier, 97}, {kShiftModifier, 42},  {kShiftModifier, 54},
+    {kAltModifier, 56},     {kAltModifier, 100},    {kSuperModifier, 125}, {kSuperModifier, 126},
+};
 
 // The keymap text in a sealed memory file, as the compositor maps it;
 // -1 when it cannot be made.
@@ -163,12 +170,29 @@ void VirtualKeyboard::sendModifiers(std::uint16_t modifiers) {
     }
 }
 
+// Fake input presses keys of the session's own keyboard, whose state KWin
+// shares with the user's: a modifier still held from the shortcut that
+// started the fix would join the chord (Ctrl+Shift+Home selects to the
+// document's start), and KWin lends no client that state to wait on. Each
+// modifier key the chord does not use is let go first, so that the chord
+// goes out alone; a key that was not held, let go, changes nothing.
+void VirtualKeyboard::releaseModifiersOtherThan(std::uint16_t modifiers) {
+    for (const auto& [bit, code] : kEveryModifierKey) {
+        if ((modifiers & bit) == 0) {
+            sendKey(code, WL_KEYBOARD_KEY_STATE_RELEASED);
+        }
+    }
+}
+
 bool VirtualKeyboard::sendChord(const Hotkey& chord) {
     const auto key = error_.empty() ? keyOf(chord.keysym) : std::nullopt;
     if (!key) {
         return false;
     }
     const std::uint16_t modifiers = chord.modifiers | (key->shifted ? kShiftModifier : 0);
+    if (fakeInput_ != nullptr) {
+        releaseModifiersOtherThan(modifiers);
+    }
     // As a hardware keyboard does: each modifier's key goes down, and the
     // state that follows, then the key; some toolkits (Qt) go by the state,
     // others by the modifier keys.

@@ -13,7 +13,9 @@
 // looked up in the US keymap all the same: the copy and paste keys (C, V,
 // Insert, Delete) sit on the same key codes in the layouts of the
 // languages the fix converts, and KWin and the toolkits take a chord's
-// letter from the Latin layout when the active one has none.
+// letter from the Latin layout when the active one has none. KWin shares
+// that keyboard's state with the user's own, so a modifier the user still
+// holds is let go before a chord that does not use it.
 
 #include "Hotkey.h"
 #include "WaylandConnection.h"
@@ -57,6 +59,7 @@ private:
     bool createVirtualKeyboard();
     void sendKey(std::uint32_t evdevCode, std::uint32_t state);
     void sendModifiers(std::uint16_t modifiers);
+    void releaseModifiersOtherThan(std::uint16_t modifiers);
 
     WaylandConnection& connection_;
     xkb_context* context_ = nullptr;

@@ -1,0 +1,116 @@
+#include "WordsBeforeCaret.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace sorviken::desktop {
+namespace {
+
+FixRequest automatic() {
+    return FixRequest{};
+}
+
+FixRequest inDirection(Direction direction) {
+    return FixRequest{direction, false, std::nullopt, false};
+}
+
+ProgramKeys keysThat(bool cuts, bool copiesLine) {
+    ProgramKeys keys = defaultProgramKeys();
+    keys.cuts = cuts;
+    keys.copiesLineWithoutSelection = copiesLine;
+    return keys;
+}
+
+TEST(TriesWordsBeforeCaretTest, OnlyWhereTheCaretCannotHaveMoved) {
+    const ProgramKeys plain = keysThat(false, false);
+    const ProgramKeys lineCopier = keysThat(false, true);
+    const ProgramKeys cutter = keysThat(true, true);
+    EXPECT_TRUE(triesWordsBeforeCaret(automatic(), plain, false));
+    EXPECT_TRUE(triesWordsBeforeCaret(automatic(), plain, true));
+    // A line copier that copied nothing still has its caret where it was.
+    EXPECT_TRUE(triesWordsBeforeCaret(automatic(), lineCopier, false));
+    // Its copy of the line may have moved the caret to the line's start.
+    EXPECT_FALSE(triesWordsBeforeCaret(automatic(), lineCopier, true));
+    // A copy key that cuts has taken text out of the document.
+    EXPECT_FALSE(triesWordsBeforeCaret(automatic(), cutter, false));
+    // A given direction judges no words; the last fix's text is undone still.
+    EXPECT_FALSE(triesWordsBeforeCaret(inDirection(Direction::EngRus), plain, false));
+    EXPECT_TRUE(triesWordsBeforeCaret(
+        FixRequest{Direction::EngRus, false, RememberedFix{"ghbdtn", "привет"}, false}, plain,
+        false));
+}
+
+struct PlanCase {
+    const char* name;
+    FixRequest request;
+    std::optional<std::string> copiedLine;
+    std::optional<std::string> replacement; // none: nothing changes
+    CaretKeys keys;
+};
+
+void PrintTo(const PlanCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PlanWordsBeforeCaretTest : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(PlanWordsBeforeCaretTest, SelectsTheMistypedWordsOrPutsTheCaretBack) {
+    const PlanCase& c = GetParam();
+    const WordsBeforeCaretPlan plan = planWordsBeforeCaret(c.request, c.copiedLine);
+    ASSERT_EQ(plan.replace.has_value(), c.replacement.has_value());
+    if (plan.replace) {
+        EXPECT_EQ(plan.replace->replacement, *c.replacement);
+        EXPECT_TRUE(plan.whyNothing.empty());
+    } else {
+        EXPECT_FALSE(plan.whyNothing.empty());
+    }
+    EXPECT_EQ(plan.keys.extendRight, c.keys.extendRight);
+    EXPECT_EQ(plan.keys.right, c.keys.right);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PlanWordsBeforeCaretTest,
+    ::testing::Values(
+        // "I said " stays selected for seven Shift+Right, which leave only
+        // the mistyped word selected.
+        PlanCase{"TrailingMistypedWord", automatic(), "I said ghbdtn", "привет", {7, false}},
+        PlanCase{"WholeLineMistyped", automatic(), "ghbdtn vbh", "привет мир", {0, false}},
+        PlanCase{"CyrillicBeforeTheRun", automatic(), "Он сказал ghbdtn", "привет", {10, false}},
+        // The line ends in a word typed as meant: the selection is walked
+        // back over the whole line.
+        PlanCase{"TypedAsMeant", automatic(), "ghbdtn said I", std::nullopt, {13, false}},
+        // A whole line copied with its break: Shift+Home selected nothing,
+        // and nothing moved.
+        PlanCase{"CopiedLineWithItsBreak", automatic(), "ghbdtn vbh\n", std::nullopt, {0, false}},
+        PlanCase{"CopiedTwoLines", automatic(), "first\r\nghbdtn", std::nullopt, {0, false}},
+        PlanCase{"NothingCopied", automatic(), std::nullopt, std::nullopt, {0, false}},
+        // An empty copy may leave an empty selection: one Right.
+        PlanCase{"EmptyCopy", automatic(), "", std::nullopt, {0, true}},
+        PlanCase{"TooLongToStepOver",
+                 automatic(),
+                 std::string(2001, 'x') + " ghbdtn",
+                 std::nullopt,
+                 {0, true}},
+        // A combining mark before the run: the caret goes back by Right.
+        PlanCase{"CombiningMarkBeforeTheRun",
+                 automatic(),
+                 "cafe\xCC\x81 ghbdtn",
+                 std::nullopt,
+                 {0, true}},
+        PlanCase{
+            "LastFixUndone",
+            FixRequest{Direction::Full, true, RememberedFix{"ghbdtn vbh", "привет мир"}, false},
+            "Он сказал привет мир",
+            "ghbdtn vbh",
+            {10, false}},
+        PlanCase{"GivenDirectionJudgesNoWords",
+                 inDirection(Direction::EngRus),
+                 "I said ghbdtn",
+                 std::nullopt,
+                 {13, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace sorviken::desktop
