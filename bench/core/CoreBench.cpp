@@ -7,19 +7,22 @@
 // compact table of 2,304 entries per direction where a vector kernel does
 // most of the work, and in a table of all 65,536 pairs of bytes (256 KiB
 // per direction, built at run time) where none runs. Utf8CompactTable and
-// Utf8TableOfEveryPair run its byte loop over each.
+// Utf8TableOfEveryPair run its loop (Utf8PortableLoop.h) over each.
 
 #include "Implementations.h"
+#include "Median.h"
 #include "MixedText.h"
 #include "UnicodeConversion.h"
 #include "Utf16ToUtf8Entries.h"
 #include "Utf8.h"
 #include "Utf8Conversion.h"
+#include "Utf8PortableLoop.h"
 
 #include <benchmark/benchmark.h>
 
-#include <bit>
-#include <cstring>
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -87,87 +90,29 @@ void Utf8Converting(benchmark::State& state, const Implementation* implementatio
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 
-// The byte-wise loop of the portable code, with the way it finds a byte's
-// entry as a parameter, on text without №, which it does not take.
-template <typename EntryOf>
-std::size_t convertByteWise(const std::string& text, char* out, EntryOf entryOf) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto* end = p + text.size() - 1;
-    char* o = out;
-    Utf8Entry previous = 0;
-    for (; p < end; ++p) {
-        const Utf8Entry e = entryOf(p);
-        const std::uint32_t keep = (previous >> 31) - 1u;
-        std::memcpy(o, &e, sizeof e);
-        o += utf8EntryLength(e) & keep;
-        previous = e;
+// The portable code's loop as Utf8Conversion.cpp runs it, with each of its
+// two forms of the table.
+template <typename EntryAt> void Utf8Portably(benchmark::State& state, EntryAt entryAt) {
+    const std::string& text = mixedUtf8();
+    std::string out(Utf8Converter::outputCapacity(text.size()), '\0');
+    const auto* begin = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto* end = begin + text.size();
+    for (auto _ : state) {
+        const std::uint8_t* p = begin;
+        char* o = out.data();
+        portable::convertPortably(Direction::Full, entryAt, p, end, end, o);
+        benchmark::DoNotOptimize(o);
     }
-    return static_cast<std::size_t>(o - out);
-}
-
-const std::string& mixedUtf8WithoutNumeroSign() {
-    static const std::string text = [] {
-        const std::string numeroSign = "№";
-        const std::string& text = mixedUtf8();
-        std::string t;
-        for (std::size_t at = 0; at < text.size();) {
-            if (text.compare(at, numeroSign.size(), numeroSign) == 0) {
-                t += 'N';
-                at += numeroSign.size();
-            } else {
-                t += text[at++];
-            }
-        }
-        return t;
-    }();
-    return text;
+    state.SetBytesProcessed(state.iterations() * text.size());
 }
 
 void Utf8CompactTable(benchmark::State& state) {
-    const std::string& text = mixedUtf8WithoutNumeroSign();
-    const Utf8Entry* entries = utf8Entries(Direction::Full).entries.data();
-    std::string out(3 * text.size() + 8, '\0');
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            convertByteWise(text, out.data(), [entries](const std::uint8_t* p) {
-                const unsigned byte = p[0];
-                const unsigned next = p[1];
-                const bool pair = byte - 0xC2u <= 0xDFu - 0xC2u && (next & 0xC0u) == 0x80u;
-                return entries[pair
-                                   ? Utf8Entries::kPairBase + ((byte & 0x1Fu) << 6 | (next & 0x3Fu))
-                                   : byte];
-            }));
-    }
-    state.SetBytesProcessed(state.iterations() * text.size());
+    Utf8Portably(state, portable::CompactEntries{utf8Entries(Direction::Full).entries.data()});
 }
 
 void Utf8TableOfEveryPair(benchmark::State& state) {
-    const std::string& text = mixedUtf8WithoutNumeroSign();
-    static const std::vector<Utf8Entry> everyPair = [] {
-        const Utf8Entries& compact = utf8Entries(Direction::Full);
-        std::vector<Utf8Entry> table(256 * 256);
-        for (unsigned byte = 0; byte < 256; ++byte) {
-            for (unsigned next = 0; next < 256; ++next) {
-                table[byte | next << 8] = compact.entries[Utf8Entries::indexOf(
-                    static_cast<std::uint8_t>(byte), static_cast<std::uint8_t>(next))];
-            }
-        }
-        return table;
-    }();
-    const Utf8Entry* entries = everyPair.data();
-    std::string out(3 * text.size() + 8, '\0');
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            convertByteWise(text, out.data(), [entries](const std::uint8_t* p) {
-                std::uint16_t pair = 0;
-                std::memcpy(&pair, p, sizeof pair);
-                if constexpr (std::endian::native == std::endian::big) {
-                    pair = __builtin_bswap16(pair);
-                }
-                return entries[pair];
-            }));
-    }
-    state.SetBytesProcessed(state.iterations() * text.size());
+    Utf8Portably(state,
+                 portable::EntriesOfEveryPair{portable::entriesOfEveryPair(Direction::Full)});
 }
 
 BENCHMARK(Utf16ByWalk);
@@ -176,24 +121,82 @@ BENCHMARK(Utf8ByWalk);
 BENCHMARK(Utf8CompactTable);
 BENCHMARK(Utf8TableOfEveryPair);
 
+const std::pair<const char*, Direction> kDirections[] = {
+    {"Full", Direction::Full}, {"EngRus", Direction::EngRus}, {"RusEng", Direction::RusEng}};
+
+std::string convertingName(const Implementation& i, const char* direction) {
+    return std::string("Utf8Converting/") + i.name + "/" + direction;
+}
+
 // One benchmark per implementation this processor supports and direction.
 const bool registered = [] {
-    const std::pair<const char*, Direction> directions[] = {
-        {"Full", Direction::Full}, {"EngRus", Direction::EngRus}, {"RusEng", Direction::RusEng}};
     for (const Implementation& i : implementations()) {
         if (!i.supported()) {
             continue;
         }
-        for (const auto& [name, direction] : directions) {
-            benchmark::RegisterBenchmark(
-                (std::string("Utf8Converting/") + i.name + "/" + name).c_str(), Utf8Converting, &i,
-                direction);
+        for (const auto& [name, direction] : kDirections) {
+            benchmark::RegisterBenchmark(convertingName(i, name).c_str(), Utf8Converting, &i,
+                                         direction);
         }
     }
     return true;
 }();
 
+// Google Benchmark's report, and after it each implementation against the
+// next one of the list (AVX-512 against AVX2, AVX2 against the portable
+// code) in each direction: the ratio of the speeds' medians over the
+// repetitions, and of the fastest repetitions, which a busy machine
+// disturbs least (--benchmark_repetitions=N for more than one).
+class ReporterWithRatios : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto rate = run.counters.find("bytes_per_second");
+            if (run.run_type == Run::RT_Iteration && rate != run.counters.end()) {
+                speeds_[run.run_name.function_name].push_back(rate->second.value);
+            }
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto list = implementations();
+        std::printf("\nUTF-8 conversion, speed against the next implementation "
+                    "(medians; fastest repetitions):\n");
+        for (std::size_t k = 0; k + 1 < list.size(); ++k) {
+            for (const auto& [name, direction] : kDirections) {
+                const auto faster = speeds_.find(convertingName(list[k], name));
+                const auto slower = speeds_.find(convertingName(list[k + 1], name));
+                if (faster == speeds_.end() || slower == speeds_.end()) {
+                    continue;
+                }
+                std::printf("  %-8s %-6s against %-8s %5.2fx; %5.2fx\n", list[k].name, name,
+                            list[k + 1].name,
+                            bench::median(faster->second) / bench::median(slower->second),
+                            fastest(faster->second) / fastest(slower->second));
+            }
+        }
+    }
+
+private:
+    static double fastest(const std::vector<double>& values) {
+        return *std::max_element(values.begin(), values.end());
+    }
+
+    std::map<std::string, std::vector<double>> speeds_;
+};
+
 } // namespace
 } // namespace sorviken
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    sorviken::ReporterWithRatios reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
