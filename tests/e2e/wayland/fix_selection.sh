@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
-# Fixing the selection in a native Wayland editor under sway or KWin:
-#     fix_selection.sh COMPOSITOR EDITOR SCENARIO FIX_TOOL KEYS_TOOL ARTIFACTS [ENTRY]
+# Fixing the selection with `sorviken --fix-selection` in a native Wayland
+# editor under sway or KWin:
+#     fix_selection.sh COMPOSITOR EDITOR SCENARIO SORVIKEN KEYS_TOOL ARTIFACTS [ENTRY]
 # COMPOSITOR: sway, or kwin, which also takes the package's desktop entry
-# for the fix (ENTRY), installed for our tools so that KWin lends them keys.
-# EDITOR: mousepad (GTK 3), gnome-text-editor (GTK 4), focuswriter (Qt 6).
+# for the fix (ENTRY), installed for the copies of the program and of the
+# keys tool so that KWin lends them keys.
+# EDITOR: mousepad (GTK 3), gnome-text-editor (GTK 4), focuswriter (Qt 6),
+# kwrite (Qt 5, KDE's editor component, which copies its whole line when
+# nothing is selected).
 # SCENARIO fix: "ghbdtn vbh" typed and selected becomes "привет мир" with a
 # text on the clipboard, and back again with --rus-eng with an image there;
 # each time the clipboard is afterwards exactly as before, every MIME type
 # byte for byte. SCENARIO nothing_selected: the fix changes nothing, neither
-# the text nor the clipboard, and says so.
+# the text nor the clipboard, and says so, with a direction given (where
+# the words before the caret are not judged), and in kwrite in the
+# automatic direction. SCENARIO before_caret: nothing selected after
+# "I said ghbdtn", the automatic direction fixes the last word and leaves
+# the caret where it was; the fix it reports, given back to a second fix
+# as the background program gives it, restores the line. SCENARIO
+# bound_key (sway): Pause, bound by sway to the fix, pressed on a keyboard.
+# SCENARIO held_modifier (kwin): Shift still held on the session's
+# keyboard while the fix runs does not join its keys.
 set -euo pipefail
 
 compositor=$1
@@ -25,10 +37,10 @@ kwin) test_name="kwin.$editor.$scenario" ;;
 esac
 source "$(dirname "$0")/${compositor}_session.sh"
 mkdir -p "$artifacts"
-fix_tool=$(copy_binary "$4")
+sorviken=$(copy_binary "$4")
 keys_tool=$(copy_binary "$5")
 if [ "$compositor" = kwin ]; then
-    lend_fake_input "$7" "$fix_tool"
+    lend_fake_input "$7" "$sorviken"
     lend_fake_input "$7" "$keys_tool"
 fi
 
@@ -36,12 +48,15 @@ case $editor in
 mousepad) command=(GDK_BACKEND=wayland mousepad) ;;
 gnome-text-editor) command=(GDK_BACKEND=wayland gnome-text-editor --standalone) ;;
 focuswriter) command=(QT_QPA_PLATFORM=wayland focuswriter) ;;
+# kwrite without a document did not take keys here; with one it does.
+kwrite) command=(QT_QPA_PLATFORM=wayland kwrite "$work/home/document.txt") ;;
 *) fail "no such editor: $editor" ;;
 esac
 command -v "${command[1]}" >/dev/null || fail "$editor is missing: run scripts/setup.sh"
 
 start_session
 hold_keyboard "$keys_tool"
+run_as_user touch "$work/home/document.txt"
 start_program "$editor" "${command[@]}"
 wait_for_focus "$editor" "$program_pid"
 
@@ -75,11 +90,15 @@ same_clipboard() {
 }
 
 # run_fix EXPECTED_STATUS OPTIONS...: runs the fix as a user would from a
-# shortcut, keeping what it said.
+# shortcut, keeping what it said; its standard input is fix_input, and
+# fix_environment is added to its environment.
+fix_input=/dev/null
+fix_environment=()
 run_fix() {
     local expected=$1 status=0
     shift
-    run_as_user "$fix_tool" "$@" >"$work/fix.out" 2>"$work/fix.err" || status=$?
+    run_as_user "${fix_environment[@]}" "$sorviken" --fix-selection "$@" <"$fix_input" \
+        >"$work/fix.out" 2>"$work/fix.err" || status=$?
     log "fix $* said: $(cat "$work/fix.err")"
     [ "$status" -eq "$expected" ] || fail "the fix ended with status $status, not $expected: $(cat "$work/fix.err")"
 }
@@ -110,7 +129,10 @@ typed() {
     type_text "$1"
     document_is "$1"
 }
-wait_until "the typed text in $editor" typed 'ghbdtn vbh'
+case $scenario in
+before_caret) wait_until "the typed text in $editor" typed 'I said ghbdtn' ;;
+*) wait_until "the typed text in $editor" typed 'ghbdtn vbh' ;;
+esac
 
 case $scenario in
 fix)
@@ -135,13 +157,80 @@ nothing_selected)
     run_as_user "$keys_tool" End
     put_clipboard text
     snapshot text-before
-    run_fix 1
-    grep -q "copied nothing" "$work/fix.err" || fail "the fix did not say that nothing was copied"
-    grep -qF "focused program ($focused_app_id)" "$work/fix.err" ||
-        fail "the fix did not name the focused program as $focused_app_id"
+    if [ "$editor" = kwrite ]; then
+        # kwrite copies its line, which is no selection; the automatic
+        # direction does not try the words before the caret after it.
+        run_fix 1
+        grep -q "nothing is selected" "$work/fix.err" || fail "the fix did not say that nothing is selected"
+    else
+        run_fix 1 --eng-rus
+        grep -q "copied nothing" "$work/fix.err" || fail "the fix did not say that nothing was copied"
+        grep -qF "focused program ($focused_app_id)" "$work/fix.err" ||
+            fail "the fix did not name the focused program as $focused_app_id"
+    fi
     same_clipboard text-before text-after || fail "the clipboard changed: $observed"
     wait_until "the text left alone in $editor" document_is 'ghbdtn vbh'
     screenshot "$test_name"
+    ;;
+before_caret)
+    run_as_user "$keys_tool" End
+    put_clipboard text
+    snapshot text-before
+    # As the background program runs it: the fix reports what it did.
+    fix_environment=(SORVIKEN_REMEMBERED_FIX=1)
+    run_fix 0
+    wait_until "the clipboard to be put back" same_clipboard text-before text-after
+    # The caret stayed at the end: what is typed now lands there.
+    type_text ' ok'
+    wait_until "the last word fixed in $editor" document_is 'I said привет ok'
+    run_as_user "$keys_tool" End Backspace Backspace Backspace
+    cp "$work/fix.out" "$work/remembered"
+    grep -q 'привет' "$work/remembered" || fail "the fix reported no fix to remember: $(cat "$work/remembered")"
+    # The second press: the remembered fix given back, as the background
+    # program gives it, restores what was typed.
+    put_clipboard text
+    snapshot text-before-second
+    fix_input=$work/remembered
+    run_fix 0
+    wait_until "the clipboard to be put back again" same_clipboard text-before-second text-after-second
+    type_text ' ok'
+    wait_until "the line given back in $editor" document_is 'I said ghbdtn ok'
+    ;;
+bound_key)
+    [ "$compositor" = sway ] || fail "only sway binds keys from its command line here"
+    put_clipboard text
+    snapshot text-before
+    select_all
+    # What sway runs for the key, and how it ended, for the test to wait on.
+    cat >"$work/bin/bound-fix" <<SCRIPT
+#!/bin/sh
+"$sorviken" --fix-selection 2>"$work/run/bound.err"
+echo \$? >"$work/run/bound.status"
+SCRIPT
+    chmod 755 "$work/bin/bound-fix"
+    run_as_user swaymsg "bindsym Pause exec $work/bin/bound-fix" >/dev/null
+    run_as_user "$keys_tool" Pause
+    bound_fix_ended() { [ -s "$work/run/bound.status" ]; }
+    wait_until "the fix that Pause runs to end" bound_fix_ended
+    [ "$(cat "$work/run/bound.status")" = 0 ] ||
+        fail "the bound fix ended with status $(cat "$work/run/bound.status"): $(cat "$work/run/bound.err")"
+    wait_until "the clipboard to be put back" same_clipboard text-before text-after
+    wait_until "the fixed text in $editor" document_is 'привет мир'
+    ;;
+held_modifier)
+    [ "$compositor" = kwin ] || fail "only KWin shares the session keyboard's state with the fix"
+    put_clipboard text
+    snapshot text-before
+    select_all
+    start_program holder "$keys_tool" --hold-down Shift
+    holder_pid=$program_pid
+    held() { grep -q '^down$' "$work/holder.log"; }
+    wait_until "Shift to be held down" held
+    run_fix 0
+    kill "$holder_pid"
+    wait "$holder_pid" 2>/dev/null || true
+    wait_until "the clipboard to be put back" same_clipboard text-before text-after
+    wait_until "the fixed text in $editor" document_is 'привет мир'
     ;;
 *) fail "no such scenario: $scenario" ;;
 esac

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# A compositor that offers none of the protocols the fix needs, weston's
+# headless backend (no data control, no virtual keyboard, no fake input,
+# no list of windows):
+#     no_protocols.sh SORVIKEN
+# `sorviken --fix-selection` names each missing protocol, ends with status
+# 1, says that nothing was changed and writes no fix to remember: it has
+# sent nothing to the compositor that could change a program or the
+# clipboard.
+set -euo pipefail
+
+test_name=wayland.weston.no_protocols
+run_as_nobody=1
+source "$(dirname "$0")/wayland_session.sh"
+
+command -v weston >/dev/null || fail "weston is missing: run scripts/setup.sh"
+sorviken=$(copy_binary "$1")
+
+session_prefix
+"${prefix[@]}" sh -c 'unset WAYLAND_DISPLAY; exec weston --backend=headless-backend.so --socket=wayland-weston --idle-time=0' \
+    >"$work/weston.log" 2>&1 &
+pid=$!
+deadline=$((SECONDS + 15))
+until [ -S "$work/run/wayland-weston" ]; do
+    kill -0 "$pid" 2>/dev/null || skip "weston cannot start here: $(tail -n 3 "$work/weston.log" | tr '\n' ' ')"
+    if [ "$SECONDS" -ge "$deadline" ]; then
+        kill "$pid" 2>/dev/null || true
+        skip "weston did not start within 15 s: $(tail -n 3 "$work/weston.log" | tr '\n' ' ')"
+    fi
+    sleep 0.05
+done
+compositor_pid=$pid
+compositor_log=$work/weston.log
+session_display=wayland-weston
+log "weston runs on $session_display"
+
+status=0
+run_as_user "$sorviken" --fix-selection >"$work/fix.out" 2>"$work/fix.err" || status=$?
+log "the fix said: $(cat "$work/fix.err")"
+[ "$status" -eq 1 ] || fail "the fix ended with status $status, not 1"
+for protocol in zwlr_data_control_manager_v1 zwp_virtual_keyboard_manager_v1 \
+    org_kde_kwin_fake_input zwlr_foreign_toplevel_manager_v1; do
+    grep -qF "$protocol" "$work/fix.err" || fail "the fix did not name $protocol as missing"
+done
+grep -q "nothing was changed" "$work/fix.err" || fail "the fix did not say that nothing was changed"
+[ ! -s "$work/fix.out" ] || fail "the fix wrote to its standard output: $(cat "$work/fix.out")"
+log "passed"
