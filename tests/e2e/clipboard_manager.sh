@@ -18,18 +18,6 @@ wait_until "xfsettingsd to hold CLIPBOARD_MANAGER" manager_running
 xdotool windowactivate "$window" 2>/dev/null || true
 wait_until "$editor's window to have the focus" window_is_active
 
-program_path=$(readlink -f "$program")
-# The processes of this program on this test's display: others may run the
-# same program on displays of their own.
-programs_on_display() {
-    local process
-    for process in /proc/[0-9]*; do
-        [ "$(readlink "$process/exe" 2>/dev/null)" = "$program_path" ] || continue
-        tr '\0' '\n' <"$process/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "${process#/proc/}"
-    done
-    return 0
-}
-
 # fix_and_expect_manager WHAT: the selection fixed; the manager then holds
 # the clipboard that was there before, every format of it.
 fix_and_expect_manager() {

@@ -79,3 +79,13 @@ clipboard_data_snapshot() {
     grep -vxE 'TARGETS|TIMESTAMP|MULTIPLE|SAVE_TARGETS|DELETE|INSERT_PROPERTY|INSERT_SELECTION|TIMESTAMP: .*' \
         "$1.all" | LC_ALL=C sort >"$1" || true
 }
+
+# Selects the first line of the xterm in `window` with a triple click, as a
+# person does: the line with its line break, "ghbdtn vbh" in these tests.
+select_xterm_first_line() {
+    first_line_selected() {
+        xdotool mousemove --window "$window" 12 8 click --repeat 3 --delay 80 1
+        primary_is $'ghbdtn vbh\n'
+    }
+    wait_until "xterm's first line to be selected" first_line_selected
+}

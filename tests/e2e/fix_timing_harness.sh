@@ -12,7 +12,6 @@ for fake in fake_editor fake_clipboard_owner clipboard_watcher; do
     [ -x "$fakes/$fake" ] || fail "E2E_FAKES_DIR does not hold the built $fake"
 done
 command -v xclip >/dev/null || fail "xclip is missing: run scripts/setup.sh"
-program_path=$(readlink -f "$program")
 readonly typed_text="ghbdtn vbh" fixed_text="привет мир"
 readonly old_clipboard="old clipboard, ещё буфер"
 
@@ -165,13 +164,3 @@ expect_clipboard_unchanged() {
     }
 }
 
-# The processes of this program on this test's display: others may run the
-# same program on displays of their own.
-programs_on_display() {
-    local process
-    for process in /proc/[0-9]*; do
-        [ "$(readlink "$process/exe" 2>/dev/null)" = "$program_path" ] || continue
-        tr '\0' '\n' <"$process/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "${process#/proc/}"
-    done
-    return 0
-}

@@ -16,6 +16,7 @@ if [ $# -lt 2 ]; then
     exit 2
 fi
 program=$1
+program_path=$(readlink -f "$program")
 artifacts=$2
 test_name=$(basename "$0" .sh)
 
@@ -43,6 +44,17 @@ mkdir -p "$artifacts"
 
 # Shows text with its control characters made visible, for failure messages.
 quoted() { printf '%q' "$1"; }
+
+# The processes of this program on this test's display: others may run the
+# same program on displays of their own.
+programs_on_display() {
+    local process
+    for process in /proc/[0-9]*; do
+        [ "$(readlink "$process/exe" 2>/dev/null)" = "$program_path" ] || continue
+        tr '\0' '\n' <"$process/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "${process#/proc/}"
+    done
+    return 0
+}
 
 stop_session() {
     local status=$?
@@ -153,6 +165,8 @@ press_keys() { xdotool key --delay 30 "$@"; }
 # answer in 10 s is taken as none, and the caller's wait tries again.
 clipboard_text() { timeout 10 xclip -o -selection clipboard 2>/dev/null; }
 clipboard_is() { [ "$(clipboard_text; echo .)" = "$1." ]; }
+# Keeps what PRIMARY holds in `observed`, for failure messages.
+primary_is() { observed=$(xclip -o -selection primary 2>/dev/null; echo .); [ "$observed" = "$1." ]; }
 
 # poll_for SECONDS COMMAND...: true as soon as COMMAND succeeds, false when
 # it has not within SECONDS.

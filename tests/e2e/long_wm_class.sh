@@ -18,9 +18,7 @@ wait_until "xterm's window to be shown" find_window
 wait_until "xterm's window to get the focus" window_is_active
 class_is_long() { [[ $(xprop -id "$window" WM_CLASS) == *"\"$long_name\", \"XTerm\""* ]]; }
 wait_until "xterm to set its long WM_CLASS" class_is_long
-primary_is() { observed=$(xclip -o -selection primary 2>/dev/null; echo .); [ "$observed" = "$1." ]; }
-select_first_line() { xdotool mousemove --window "$window" 12 8 click --repeat 3 --delay 80 1; primary_is $'ghbdtn vbh\n'; }
-wait_until "xterm's first line to be selected" select_first_line
+select_xterm_first_line
 
 run_fix 0 --fix-selection
 [[ $fix_said == *"terminal"* ]] || fail "xterm was not taken for a terminal; sorviken said: $fix_said"

@@ -11,7 +11,6 @@ printf '# my terminals\n  %s  \n' "$editor" >"$settings/terminals"
 
 type_text "untouched text"
 set_clipboard "old clipboard"
-primary_is() { [ "$(xclip -o -selection primary 2>/dev/null; echo .)" = "$1." ]; }
 
 log "PRIMARY empty: nothing changes"
 printf '' | xclip -quiet -i -selection primary >>"$work/xclip.log" 2>&1 &

@@ -107,13 +107,5 @@ log "\"Выход\" while the action waits ends the program, the clipboard untou
 start_owner hung-at-exit --target "UTF8_STRING=ghbdtn@$never"
 hung_window=$owner_window
 choose $fix_clipboard_item
-choose $quit_item
-kept=()
-for pid in "${daemon_pids[@]}"; do [ "$pid" = "$program_pid" ] || kept+=("$pid"); done
-daemon_pids=("${kept[@]}")
-program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-wait_until "the program to end" program_ended
-status=0
-wait "$program_pid" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status after \"Выход\""
+quit_and_expect_end
 [ "$(selection_owner)" = "$hung_window" ] || fail "the clipboard was taken from the owner that did not answer"

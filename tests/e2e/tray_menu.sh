@@ -72,13 +72,4 @@ entry_removed() { [ ! -e "$entry" ]; }
 wait_until "$entry to be removed" entry_removed
 
 log "\"Выход\" ends the program"
-choose $quit_item
-# From here the program is to end: no longer one of the session's daemons.
-kept=()
-for pid in "${daemon_pids[@]}"; do [ "$pid" = "$program_pid" ] || kept+=("$pid"); done
-daemon_pids=("${kept[@]}")
-program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-wait_until "the program to end" program_ended
-status=0
-wait "$program_pid" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status after \"Выход\""
+quit_and_expect_end

@@ -89,3 +89,16 @@ choose() {
     open_menu
     xdotool mousemove $((menu_x + menu_width / 2)) $((menu_y + item_rows[$1 - 1])) click 1
 }
+
+# Chooses "Выход" and waits until the program has ended, with status 0.
+quit_and_expect_end() {
+    choose $quit_item
+    # From here the program is to end: no longer one of the session's daemons.
+    local kept=() pid status=0
+    for pid in "${daemon_pids[@]}"; do [ "$pid" = "$program_pid" ] || kept+=("$pid"); done
+    daemon_pids=("${kept[@]}")
+    program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+    wait_until "the program to end" program_ended
+    wait "$program_pid" || status=$?
+    [ "$status" -eq 0 ] || fail "the program ended with status $status after \"Выход\""
+}

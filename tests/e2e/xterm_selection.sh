@@ -14,10 +14,7 @@ start_daemon xterm xterm -xrm 'XTerm*selectToClipboard: false' -e sh -c \
 program_pid=$last_daemon_pid
 wait_until "xterm's window to be shown" find_window
 wait_until "xterm's window to get the focus" window_is_active
-primary_is() { observed=$(xclip -o -selection primary 2>/dev/null; echo .); [ "$observed" = "$1." ]; }
-# A triple click selects the line, with its line break.
-select_first_line() { xdotool mousemove --window "$window" 12 8 click --repeat 3 --delay 80 1; primary_is $'ghbdtn vbh\n'; }
-wait_until "xterm's first line to be selected" select_first_line
+select_xterm_first_line
 
 run_fix 0 --fix-selection
 [[ $fix_said == *"Shift+Insert"* ]] || fail "in xterm, sorviken said: $fix_said"
