@@ -27,6 +27,10 @@ const INTERFACE = `
       <arg type="s" name="outcome" direction="out"/>
       <arg type="s" name="message" direction="out"/>
     </method>
+    <signal name="FixFinished">
+      <arg type="s" name="outcome"/>
+      <arg type="s" name="message"/>
+    </signal>
   </interface>
 </node>`;
 
@@ -181,6 +185,10 @@ export class SelectionFixerExtension {
         const result = await mine;
         if (this._running === mine)
             this._running = null;
+        // Every fix, by the key or asked for, says how it went, never with
+        // the text: for whoever waits for the key's fix to be over.
+        this._dbus?.emit_signal('FixFinished',
+            new GLib.Variant('(ss)', [result.outcome, result.message]));
         return result;
     }
 
@@ -196,34 +204,38 @@ export class SelectionFixerExtension {
         await this._waitUntilModifiersReleased();
 
         const saved = await this._saveClipboard();
+        try {
+            return await this._copyAndPaste(converter, direction, saved, names, program);
+        } catch (error) {
+            // Whatever stopped the fix, the clipboard it set aside goes back.
+            this._putBack(saved);
+            throw error;
+        }
+    }
+
+    async _copyAndPaste(converter, direction, saved, names, program) {
         const primaryBefore = await this._readText(St.ClipboardType.PRIMARY);
         const copiesLine = Rules.copiesLineWithoutSelection(names);
+        const beforeCaret = direction === 'auto' || this._memory.holdsFix();
         const copy = await this._copy();
         if (!copy) {
-            if (direction === 'auto' || this._memory.holdsFix())
+            if (beforeCaret)
                 return this._fixBeforeCaret(converter, direction, saved, program, copiesLine);
             throw new FixStop(Outcome.NothingSelected,
                 `${program} copied nothing: nothing is selected there, or Ctrl+C does not copy in it`);
         }
         const selected = await this._readText(St.ClipboardType.CLIPBOARD);
-        if (selected === null) {
-            this._putBack(saved);
+        if (selected === null)
             throw new FixStop(Outcome.Failed, 'the copied text could not be read; nothing was changed');
-        }
         if (!Rules.copyIsSelection(selected, primaryBefore, copiesLine)) {
-            if (direction === 'auto' || this._memory.holdsFix())
+            // A program that copies its line may have moved its caret doing
+            // so: the words before it are no longer the ones meant.
+            if (beforeCaret && !copiesLine)
                 return this._fixBeforeCaret(converter, direction, saved, program, copiesLine);
-            this._putBack(saved);
             throw new FixStop(Outcome.NothingSelected, 'nothing is selected');
         }
-        let replacement;
-        try {
-            replacement = this._memory.originalOf(selected) ??
-                await this._replacementOf(converter, direction, selected);
-        } catch (error) {
-            this._putBack(saved);
-            throw error;
-        }
+        const replacement = this._memory.originalOf(selected) ??
+            await this._replacementOf(converter, direction, selected);
         return this._paste(saved, program, selected, replacement);
     }
 
@@ -232,10 +244,8 @@ export class SelectionFixerExtension {
     // those selected, by moving the selection's far end back over the rest
     // (Shift+Right), so that the paste leaves the caret where it was.
     async _fixBeforeCaret(converter, direction, saved, program, copiesLine) {
-        const nothingChanged = why => {
-            this._putBack(saved);
-            return new FixStop(Outcome.NothingSelected, `nothing is selected, and ${why}`);
-        };
+        const nothingChanged = why =>
+            new FixStop(Outcome.NothingSelected, `nothing is selected, and ${why}`);
         const putCaretBack = line => {
             const length = Rules.characterCount(line);
             if (Rules.countsOneKeyPerCharacter(line) && length <= Rules.LONGEST_LINE_TO_STEP_OVER)

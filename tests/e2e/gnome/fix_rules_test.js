@@ -1,0 +1,93 @@
+// The GNOME Shell extension's decisions, run by gjs without a shell
+// (gjs -m fix_rules_test.js EXTENSION_DIR): what counts as a selection,
+// the core's answer for the words before the caret, the keys an editor
+// counts, terminals, and the last fix remembered for a moment.
+
+import System from 'system';
+
+const [extensionDir] = ARGV;
+const Rules = await import(`file://${extensionDir}/fixRules.js`);
+
+let failures = 0;
+function check(condition, what) {
+    if (!condition) {
+        failures++;
+        printerr(`FAIL: ${what}`);
+    }
+}
+function same(actual, expected, what) {
+    check(JSON.stringify(actual) === JSON.stringify(expected),
+        `${what}: ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
+}
+
+// copied, primary before, copies line, counts as the selection
+const selections = [
+    ['ghbdtn', 'ghbdtn', false, true],
+    ['ghbdtn', null, false, true],            // no primary selection: by its shape
+    ['ghbdtn vbh\n', null, false, false],     // a whole line, with its line break
+    ['ghbdtn vbh\n', 'ghbdtn vbh\n', false, true], // a selected line matches primary
+    ['ghbdtn', null, true, false],            // an editor that copies its line
+    ['ghbdtn', 'ghbdtn', true, true],
+    ['', '', false, false],
+    [null, null, false, false],
+    ['a\r', null, false, false],
+];
+for (const [copied, primary, copiesLine, expected] of selections)
+    same(Rules.copyIsSelection(copied, primary, copiesLine), expected, `copyIsSelection(${JSON.stringify(copied)}, ${JSON.stringify(primary)}, ${copiesLine})`);
+
+check(Rules.isLineBeforeCaret('ghbdtn vbh'), 'a line before the caret');
+check(!Rules.isLineBeforeCaret('ghbdtn vbh\n'), 'a whole line is no line before the caret');
+
+same(Rules.characterCount('привет 🙂'), 8, 'characters, not UTF-16 units');
+check(Rules.countsOneKeyPerCharacter('привет world'), 'plain letters take one key each');
+check(!Rules.countsOneKeyPerCharacter('e\u0301'), 'a combining mark joins its letter');
+check(!Rules.countsOneKeyPerCharacter('👍\u{1F3FD}'), 'a skin tone joins its emoji');
+
+same(Rules.readBeforeCaretAnswer('7 6\nпривет', 'I said ghbdtn'),
+    {before: 7, original: 'ghbdtn', replacement: 'привет'}, 'the core\'s answer');
+same(Rules.readBeforeCaretAnswer('2 6\nпривет', '🙂 ghbdtn'),
+    {before: 2, original: 'ghbdtn', replacement: 'привет'}, 'an answer in characters');
+same(Rules.readBeforeCaretAnswer('0 5\nприв\nет', 'ghbdt'),
+    {before: 0, original: 'ghbdt', replacement: 'прив\nет'}, 'a replacement keeps its line breaks');
+same(Rules.readBeforeCaretAnswer('3 6\nпривет', 'I said ghbdtn'), null, 'an answer that does not fit the line');
+same(Rules.readBeforeCaretAnswer('7 0\n', 'I said '), null, 'an empty run');
+same(Rules.readBeforeCaretAnswer('', 'ghbdtn'), null, 'no answer');
+
+same(Rules.converterArguments('auto'), ['--auto'], 'the automatic direction');
+same(Rules.converterArguments('rus-eng'), ['--rus-eng'], 'a direction');
+let refused = false;
+try {
+    Rules.converterArguments('--help');
+} catch (_) {
+    refused = true;
+}
+check(refused, 'an unknown direction is refused, never handed to the core');
+
+check(Rules.isTerminal(['org.gnome.Console', 'kgx']), 'GNOME Console is a terminal');
+check(Rules.isTerminal(['Gnome-terminal-server']), 'terminals ignore case');
+check(!Rules.isTerminal(['org.gnome.TextEditor']), 'an editor is no terminal');
+check(Rules.isTerminal(['MyTerm'], Rules.readUserList('# mine\nmyterm  # the one I use\n\n')), 'the user\'s own terminals');
+same(Rules.terminalPasteKey(['XTerm']), 'Shift+Insert', 'xterm pastes with Shift+Insert');
+same(Rules.terminalPasteKey(['org.gnome.Console']), 'Ctrl+Shift+V', 'other terminals');
+check(Rules.copiesLineWithoutSelection(['org.kde.kwrite']), 'KWrite copies its line');
+check(!Rules.copiesLineWithoutSelection(['org.gnome.TextEditor']), 'gnome-text-editor copies no line');
+
+let now = 0;
+const memory = new Rules.FixMemory(() => now);
+same(memory.originalOf('привет'), null, 'nothing remembered at first');
+memory.remember('ghbdtn', 'привет');
+check(memory.holdsFix(), 'a fix is remembered');
+same(memory.originalOf('привет'), 'ghbdtn', 'a second press gives the original back');
+same(memory.originalOf('привет мир'), null, 'other text is no undo');
+same(memory.atLineEnd('I said привет'),
+    {before: 7, original: 'привет', replacement: 'ghbdtn'}, 'the last fix before the caret');
+same(memory.atLineEnd('привет I said'), null, 'the last fix not at the caret');
+now = Rules.REMEMBERED_FOR_MS + 1;
+same(memory.originalOf('привет'), null, 'the fix is forgotten after a while');
+check(!memory.holdsFix(), 'and no longer held');
+
+if (failures > 0) {
+    printerr(`${failures} checks failed`);
+    System.exit(1);
+}
+print('all checks passed');

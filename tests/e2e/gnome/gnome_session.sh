@@ -1,0 +1,199 @@
+# Sourced by the GNOME end-to-end tests: starts GNOME Shell headless
+# (gnome-shell --headless --wayland --virtual-monitor) with a session bus
+# and a system bus of its own and a scratch home, and runs programs in it.
+# Offers what ../wayland/wayland_session.sh does, and start_session,
+# install_extension, enable_extension, watch_fixes, press_hotkey, keys (mutter's remote desktop: a
+# person's keyboard), call_shell and screenshot.
+#
+# In a container, GNOME Shell takes a /run/systemd that it finds for a
+# running systemd and waits on a user session that is not there: the test
+# runs in a mount namespace of its own with /run/systemd hidden.
+
+test_name=${test_name:-gnome}
+if [ -e /run/systemd ] && [ -z "${SORVIKEN_E2E_OWN_MOUNTS:-}" ]; then
+    if unshare --mount --propagation private true 2>/dev/null; then
+        SORVIKEN_E2E_OWN_MOUNTS=1 exec unshare --mount --propagation private bash "$0" "$@"
+    elif unshare --user --map-root-user --mount --propagation private true 2>/dev/null; then
+        SORVIKEN_E2E_OWN_MOUNTS=1 exec unshare --user --map-root-user --mount \
+            --propagation private bash "$0" "$@"
+    fi
+    printf 'SKIP %s: %s\n' "$test_name" "GNOME Shell needs /run/systemd hidden, and no mount namespace of our own can be made here"
+    exit 77
+fi
+if [ -n "${SORVIKEN_E2E_OWN_MOUNTS:-}" ] && [ -e /run/systemd ]; then
+    mount -t tmpfs -o mode=755 none /run/systemd 2>/dev/null || {
+        printf 'SKIP %s: %s\n' "$test_name" "GNOME Shell needs /run/systemd hidden, and it cannot be covered here"
+        exit 77
+    }
+fi
+
+source "$(dirname "${BASH_SOURCE[0]}")/../wayland/wayland_session.sh"
+
+for tool in gnome-shell gnome-extensions gjs dbus-daemon gdbus; do
+    command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup.sh"
+done
+
+gnome_tests_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# A bus of its own: "session" with the services installed, for dconf and
+# the shell's helpers, or "system", which offers none, as the shell only
+# asks it for what may be missing.
+start_bus() {
+    local kind=$1 config=$work/$1-bus.conf
+    if [ "$kind" = session ]; then
+        cat >"$config" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$work/run/bus</listen>
+  <standard_session_servicedirs/>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    else
+        cat >"$config" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$work/system_bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    fi
+    session_prefix
+    "${prefix[@]}" dbus-daemon --nofork --config-file="$config" >"$work/$kind-bus.log" 2>&1 &
+    program_pids+=($!)
+}
+
+bus_up() { [ -S "$1" ]; }
+
+start_session() {
+    session_variables+=(DBUS_SESSION_BUS_ADDRESS="unix:path=$work/run/bus"
+        DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system_bus"
+        XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland
+        XDG_DATA_DIRS=/usr/local/share:/usr/share)
+    start_bus session
+    start_bus system
+    local deadline=$((SECONDS + 20))
+    until bus_up "$work/run/bus" && bus_up "$work/system_bus"; do
+        [ "$SECONDS" -lt "$deadline" ] || skip "no bus of our own could start: $(cat "$work"/*-bus.log)"
+        sleep 0.05
+    done
+    session_prefix
+    "${prefix[@]}" gnome-shell --headless --wayland --no-x11 --virtual-monitor 1280x1024 \
+        --wayland-display wayland-sorviken >"$work/gnome-shell.log" 2>&1 &
+    local pid=$!
+    session_display=wayland-sorviken
+    until shell_started; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            skip "GNOME Shell cannot start here: $(grep -v '^$' "$work/gnome-shell.log" | tail -n 3 | tr '\n' ' ')"
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            kill "$pid" 2>/dev/null || true
+            skip "GNOME Shell did not start within 20 s: $(tail -n 3 "$work/gnome-shell.log" | tr '\n' ' ')"
+        fi
+        sleep 0.1
+    done
+    compositor_pid=$pid
+    compositor_log=$work/gnome-shell.log
+    log "GNOME Shell runs on $session_display"
+}
+
+shell_started() {
+    [ -S "$work/run/wayland-sorviken" ] && grep -q 'GNOME Shell started' "$work/gnome-shell.log"
+}
+
+# call_shell DESTINATION PATH METHOD ARGS...: a method call on the session
+# bus, its answer on standard output.
+call_shell() {
+    local destination=$1 path=$2 method=$3
+    shift 3
+    run_as_user gdbus call --session --dest "$destination" --object-path "$path" \
+        --method "$method" "$@"
+}
+
+name_owned() {
+    call_shell org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "$1" |
+        grep -q true
+}
+
+# install_extension DIR: the built extension into the scratch home, where
+# the shell looks for a user's extensions when it starts.
+install_extension() {
+    local uuid
+    uuid=$(basename "$1")
+    mkdir -p "$work/home/.local/share/gnome-shell/extensions"
+    cp -r "$1" "$work/home/.local/share/gnome-shell/extensions/$uuid"
+    extension_uuid=$uuid
+}
+
+# enable_extension: as a user does, then waits until its interface is on
+# the bus.
+enable_extension() {
+    run_as_user gnome-extensions enable "$extension_uuid" || fail "gnome-extensions enable failed"
+    wait_until "the extension to take its bus name" name_owned org.sorviken.Sorviken.Shell
+}
+
+# Watches the extension's FixFinished signal, a line for each fix it ends.
+watch_fixes() {
+    start_program fixes stdbuf -oL gdbus monitor --session --dest org.sorviken.Sorviken.Shell \
+        --object-path /org/sorviken/Sorviken/Shell
+    wait_until "the watch of the extension's fixes" grep -q "Monitoring signals" "$work/fixes.log"
+}
+
+fixes_finished() { grep -c "FixFinished" "$work/fixes.log" || true; }
+more_fixes_than() { [ "$(fixes_finished)" -gt "$1" ]; }
+
+# press_hotkey OUTCOME: presses Pause as a person does, waits until the fix
+# it starts is over, and checks how it went (replaced, nothing-selected…).
+press_hotkey() {
+    local before
+    before=$(fixes_finished)
+    keys tap Pause
+    wait_until "the hotkey's fix to finish" more_fixes_than "$before"
+    local finished
+    finished=$(grep FixFinished "$work/fixes.log" | tail -n 1)
+    [[ $finished == *"('$1',"* ]] || fail "the hotkey's fix did not end as $1: $finished"
+}
+
+# The keyboard: a remote desktop session held by remote_keys.js, which
+# takes one command a line (see there) and answers each.
+start_keyboard() {
+    mkfifo "$work/keys.in" "$work/keys.out"
+    # The fifos are opened by the started program, not here, where opening
+    # one end waits for the other.
+    start_program keyboard bash -c 'exec gjs "$1" <"$2" >"$3"' keyboard \
+        "$gnome_tests_dir/remote_keys.js" "$work/keys.in" "$work/keys.out"
+    exec 7>"$work/keys.in" 8<"$work/keys.out"
+}
+
+# keys COMMAND ARGS...: tap KEY..., chord KEY..., type TEXT.
+keys() {
+    local answer
+    printf '%s\n' "$*" >&7
+    read -r -t "$timeout_seconds" answer <&8 || fail "the keyboard did not answer: $(cat "$work/keyboard.log")"
+    [ "$answer" = done ] || fail "the keyboard: $answer"
+}
+
+# screenshot NAME: the whole screen, through the shell, kept in the
+# artifacts folder.
+screenshot() {
+    local file=$work/shots/$1.png
+    run_as_user gjs "$gnome_tests_dir/screenshot.js" "$file" &&
+        [ -s "$file" ] && mkdir -p "$artifacts" && cp "$file" "$artifacts/"
+}
+
+failure_screenshot() { screenshot "$test_name.failure"; }
+
