@@ -166,9 +166,13 @@ Utf8KernelResult utf8Blocks(Direction direction, const Byte* p, const Byte* end,
         // № becomes one byte, written at its first byte, where it changes.
         __mmask64 numero = 0;
         if (table.convertsNumeroSign) {
-            const __m512i nextButOne = _mm512_loadu_si512(p + 2);
-            numero = equalTo(bytes, 0xE2) & equalTo(next, 0x84) & equalTo(nextButOne, 0x96);
-            written = _mm512_mask_blend_epi8(numero, written, numeroSign);
+            // Most blocks hold no E2, which would begin №.
+            const __mmask64 e2 = equalTo(bytes, 0xE2);
+            if (e2 != 0) {
+                const __m512i nextButOne = _mm512_loadu_si512(p + 2);
+                numero = e2 & equalTo(next, 0x84) & equalTo(nextButOne, 0x96);
+                written = _mm512_mask_blend_epi8(numero, written, numeroSign);
+            }
         }
 
         const Utf8BlockPlan plan = planUtf8Stride(
