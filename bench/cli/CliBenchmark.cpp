@@ -303,6 +303,7 @@ int main(int argc, char** argv) {
         {"tr a-z A-Z, on the Windows-1251 copy", {{"tr", "a-z", "A-Z"}}, cp1251File},
     };
     constexpr std::size_t kTr = 3;
+    constexpr std::size_t kCat = 4;
     constexpr std::size_t kPipeline = 5;
     constexpr std::size_t kTrOnWindows1251 = 7;
 
@@ -322,23 +323,28 @@ int main(int argc, char** argv) {
     const double megabytesIn = static_cast<double>(textSize) / 1e6;
     const double pipeline = median(seconds[kPipeline]);
     std::printf("\n%.0f MB of mixed UTF-8 text, median of %d rounds:\n\n", megabytesIn, rounds);
-    std::printf("%-52s %8s %7s %11s %7s %8s %12s\n", "command", "seconds", "MB/s", "peak RSS",
-                "vs tr", "fastest", "vs pipeline");
+    std::printf("%-52s %8s %7s %11s %7s %8s %7s %8s %12s\n", "command", "seconds", "MB/s",
+                "peak RSS", "vs tr", "fastest", "vs cat", "fastest", "vs pipeline");
     const auto fastest = [](const std::vector<double>& values) {
         return *std::min_element(values.begin(), values.end());
     };
+    const double cat = median(seconds[kCat]);
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const std::size_t trIndex = commands[i].input == utf8File ? kTr : kTrOnWindows1251;
         const double tr = median(seconds[trIndex]);
         const double s = median(seconds[i]);
-        std::printf("%-52s %8.3f %7.0f %8.1f MB %7.2f %8.2f %11.1fx\n", commands[i].name.c_str(), s,
-                    megabytesIn / s, static_cast<double>(peak[i]) / 1024, s / tr,
-                    fastest(seconds[i]) / fastest(seconds[trIndex]), pipeline / s);
+        std::printf("%-52s %8.3f %7.0f %8.1f MB %7.2f %8.2f %7.2f %8.2f %11.1fx\n",
+                    commands[i].name.c_str(), s, megabytesIn / s,
+                    static_cast<double>(peak[i]) / 1024, s / tr,
+                    fastest(seconds[i]) / fastest(seconds[trIndex]), s / cat,
+                    fastest(seconds[i]) / fastest(seconds[kCat]), pipeline / s);
     }
     std::printf("\nvs tr: time / time of tr a-z A-Z on the same file, medians (goal: at most\n"
-                "0.80 with AVX2, at most 0.60 with AVX-512); fastest: the same for the\n"
+                "0.80 with AVX2, at most 0.45 with AVX-512); fastest: the same for the\n"
                 "fastest round of each.\n"
-                "cat: the floor, reading and writing the text without converting it.\n"
+                "vs cat: time / time of cat, the floor: reading and writing the text\n"
+                "without converting it (goal: at most 2.5 with AVX-512).\n"
+                "peak RSS: goal under 4 MB.\n"
                 "vs pipeline: times faster than iconv | tr | iconv (goal: at least 10x).\n"
                 "MB/s: megabytes of the UTF-8 text per second, also for the Windows-1251 runs.\n");
     std::printf("\nThe core alone (read and convert in this process, no output), MB/s:\n\n");
@@ -362,7 +368,7 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
     std::printf("\nsorviken-convert converts through %s on this processor%s.\n",
-                sorviken::fastestImplementation().name,
+                sorviken::implementationInUse().name,
                 sorviken::implementations()[0].supported()
                     ? ""
                     : (std::string(" (no ") + sorviken::implementations()[0].needs + " for " +
