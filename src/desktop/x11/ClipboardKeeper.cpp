@@ -24,9 +24,7 @@ bool handToClipboardManager(XConnection& connection, SelectionOwner& owner) {
         return false;
     }
     const xcb_atom_t manager = connection.atom("CLIPBOARD_MANAGER");
-    auto reply = takeReply(xcb_get_selection_owner_reply(
-        connection.get(), xcb_get_selection_owner(connection.get(), manager), nullptr));
-    if (!reply || reply->owner == XCB_NONE) {
+    if (connection.selectionOwner(manager) == XCB_NONE) {
         return false;
     }
     const xcb_atom_t saveTargets = connection.atom("SAVE_TARGETS");

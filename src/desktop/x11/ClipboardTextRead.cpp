@@ -6,16 +6,6 @@
 
 namespace sorviken::desktop::x11 {
 
-namespace {
-
-xcb_window_t ownerOf(XConnection& x, xcb_atom_t selection) {
-    auto reply = takeReply(xcb_get_selection_owner_reply(
-        x.get(), xcb_get_selection_owner(x.get(), selection), nullptr));
-    return reply ? reply->owner : xcb_window_t{XCB_NONE};
-}
-
-} // namespace
-
 ClipboardRead readClipboardText(std::chrono::milliseconds limit, int wakeDescriptor) {
     using Outcome = ClipboardRead::Outcome;
     const Clock::time_point deadline = Clock::now() + limit;
@@ -25,7 +15,7 @@ ClipboardRead readClipboardText(std::chrono::milliseconds limit, int wakeDescrip
     }
     x.setWakeDescriptor(wakeDescriptor);
     const xcb_atom_t clipboard = x.atom("CLIPBOARD");
-    const xcb_window_t owner = ownerOf(x, clipboard);
+    const xcb_window_t owner = x.selectionOwner(clipboard);
     if (owner == XCB_NONE) {
         return {x.broken() ? Outcome::NoDisplay : Outcome::NoText, {}};
     }
@@ -44,7 +34,7 @@ ClipboardRead readClipboardText(std::chrono::milliseconds limit, int wakeDescrip
         }
         if (read.answer == Answer::Late) {
             // Late also stands for an owner that went away meanwhile.
-            return {ownerOf(x, clipboard) == owner ? Outcome::NoAnswer : Outcome::Replaced, {}};
+            return {x.selectionOwner(clipboard) == owner ? Outcome::NoAnswer : Outcome::Replaced, {}};
         }
         if (read.answer == Answer::Given) {
             text = std::string(name) == "STRING" ? latin1ToUtf8(read.data->bytes)
@@ -54,7 +44,7 @@ ClipboardRead readClipboardText(std::chrono::milliseconds limit, int wakeDescrip
     }
     // What another program put there meanwhile is not what was read: the
     // action would overwrite it with the conversion of something else.
-    if (ownerOf(x, clipboard) != owner) {
+    if (x.selectionOwner(clipboard) != owner) {
         return {Outcome::Replaced, {}};
     }
     if (!text || text->empty()) {

@@ -4,16 +4,6 @@
 
 namespace sorviken::desktop::x11 {
 
-namespace {
-
-xcb_window_t ownerOf(XConnection& connection, xcb_atom_t selection) {
-    auto reply = takeReply(xcb_get_selection_owner_reply(
-        connection.get(), xcb_get_selection_owner(connection.get(), selection), nullptr));
-    return reply ? reply->owner : xcb_window_t{XCB_NONE};
-}
-
-} // namespace
-
 FixLock::FixLock(XConnection& connection)
     : connection_(connection), selection_(connection.atom("_SORVIKEN_FIX_SELECTION")) {}
 
@@ -21,14 +11,14 @@ bool FixLock::tryTake() {
     // Looking and taking under a grab of the server, so that no other
     // client takes it between the two.
     xcb_grab_server(connection_.get());
-    const bool free = ownerOf(connection_, selection_) == XCB_NONE;
+    const bool free = connection_.selectionOwner(selection_) == XCB_NONE;
     if (free) {
         xcb_set_selection_owner(connection_.get(), connection_.window(), selection_,
                                 XCB_CURRENT_TIME);
     }
     xcb_ungrab_server(connection_.get());
     connection_.flush();
-    return free && ownerOf(connection_, selection_) == connection_.window();
+    return free && connection_.selectionOwner(selection_) == connection_.window();
 }
 
 bool FixLock::take(Clock::time_point deadline) {
@@ -60,7 +50,7 @@ void FixLock::takeOver() {
 
 void FixLock::release() {
     xcb_grab_server(connection_.get());
-    if (ownerOf(connection_, selection_) == connection_.window()) {
+    if (connection_.selectionOwner(selection_) == connection_.window()) {
         xcb_set_selection_owner(connection_.get(), XCB_NONE, selection_, XCB_CURRENT_TIME);
     }
     xcb_ungrab_server(connection_.get());

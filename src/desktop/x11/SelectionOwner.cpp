@@ -59,10 +59,9 @@ bool SelectionOwner::own(SelectionContents contents, xcb_timestamp_t time) {
     ownedSince_ = time;
     const xcb_window_t owner = contents_.owned ? connection_.window() : XCB_NONE;
     xcb_set_selection_owner(connection_.get(), owner, selection_, time);
-    auto reply = takeReply(xcb_get_selection_owner_reply(
-        connection_.get(), xcb_get_selection_owner(connection_.get(), selection_), nullptr));
-    owning_ = contents_.owned && reply && reply->owner == connection_.window();
-    return reply && reply->owner == owner;
+    const xcb_window_t ownerNow = connection_.selectionOwner(selection_);
+    owning_ = contents_.owned && ownerNow == connection_.window();
+    return ownerNow == owner;
 }
 
 bool SelectionOwner::handleEvent(const xcb_generic_event_t& event) {

@@ -115,9 +115,7 @@ SavedSelection SelectionReader::readAll(xcb_atom_t selection, xcb_timestamp_t ti
                                         std::chrono::milliseconds perTarget) {
     SavedSelection saved;
     SelectionContents& contents = saved.contents;
-    auto owner = takeReply(xcb_get_selection_owner_reply(
-        connection_.get(), xcb_get_selection_owner(connection_.get(), selection), nullptr));
-    if (!owner || owner->owner == XCB_NONE) {
+    if (connection_.selectionOwner(selection) == XCB_NONE) {
         return saved;
     }
     contents.owned = true;

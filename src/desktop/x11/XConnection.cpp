@@ -53,6 +53,12 @@ xcb_atom_t XConnection::atom(const std::string& name) {
     return reply->atom;
 }
 
+xcb_window_t XConnection::selectionOwner(xcb_atom_t selection) {
+    auto reply = takeReply(
+        xcb_get_selection_owner_reply(get(), xcb_get_selection_owner(get(), selection), nullptr));
+    return reply ? reply->owner : xcb_window_t{XCB_NONE};
+}
+
 xcb_timestamp_t XConnection::serverTime() {
     const xcb_atom_t property = atom("_SORVIKEN_TIME");
     xcb_change_property(connection_, XCB_PROP_MODE_APPEND, window_, property, XCB_ATOM_STRING, 8, 0,

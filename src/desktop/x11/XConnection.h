@@ -64,6 +64,10 @@ public:
     // selections are owned and requested with a real timestamp.
     xcb_timestamp_t serverTime();
 
+    // The window that owns the selection now; XCB_NONE where none does, or
+    // the server did not answer.
+    xcb_window_t selectionOwner(xcb_atom_t selection);
+
     void addHandler(EventHandler* handler);
     void removeHandler(EventHandler* handler);
 
