@@ -6,8 +6,7 @@
 
 namespace sorviken::detection {
 
-AutomaticStream::AutomaticStream()
-    : judge_(LineJudge::Memory::RememberWords), quick_(judge_) {
+AutomaticStream::AutomaticStream() : judge_(LineJudge::Memory::RememberWords), quick_(judge_) {
     held_.reserve(kLongestSegment);
 }
 

@@ -23,6 +23,8 @@ constexpr int kAbbreviationConvertedCost = bits(20);
 constexpr std::size_t kLongestAbbreviation = 4;
 // The fewest letters of a word that digits after it only number.
 constexpr std::size_t kShortestNumberedWord = 4;
+// The most letters of a name with digits whose letters say nothing (r14).
+constexpr std::size_t kLongestNumberedName = 3;
 
 constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
 constexpr std::size_t kNone = kNoWord;
@@ -343,12 +345,13 @@ void LineJudge::scoreWordAnew(std::size_t index) {
                                !(keepTrail > 0 && characters_[word.end - 1].code == U']');
         const char32_t* letters = scratch_.data() + keepLead;
         const std::size_t letterCount = size - keepLead - keepTrail;
-        const int spelling =
-            cyrillicAbbreviation && !isFrequentWord(reading.language, letters, letterCount)
-                ? kAbbreviationCost
-                : reading.cost;
-        int cost =
-            spelling - (none ? kAsTypedBonus : 0) + (edgesKept ? kLayoutChangeInWordCost : 0);
+        // Where the letters say nothing, no reading is preferred: the
+        // sentence decides alone.
+        const bool saysNothing =
+            cyrillicAbbreviation && !isFrequentWord(reading.language, letters, letterCount);
+        const int spelling = saysNothing ? kAbbreviationCost : reading.cost;
+        int cost = spelling - (none && !saysNothing ? kAsTypedBonus : 0) +
+                   (edgesKept ? kLayoutChangeInWordCost : 0);
         if (latinAbbreviation && direction == Direction::EngRus &&
             !isFrequentWord(Language::Russian, letters, letterCount)) {
             cost += kAbbreviationConvertedCost;
@@ -436,10 +439,24 @@ bool LineJudge::looksLikeOption(const JudgedWord& word) const {
            word.end - word.begin <= kLongestAbbreviation;
 }
 
+bool LineJudge::looksLikeNumberedName(const JudgedWord& word) const {
+    // A few letters with digits right before or after them.
+    return word.end - word.begin <= kLongestNumberedName &&
+           ((word.begin > 0 && characters_[word.begin - 1].is(kDigit)) ||
+            (word.end < characters_.size() && characters_[word.end].is(kDigit)));
+}
+
 void LineJudge::chooseLanguages() {
+    const auto saysNothing = [&](std::size_t w) {
+        return looksLikeOption(words_[w]) || looksLikeNumberedName(words_[w]);
+    };
+    const auto hyphenBefore = [&](std::size_t w) {
+        const std::size_t begin = words_[w].begin;
+        return words_[w - 1].end + 1 == begin && characters_[begin - 1].code == U'-';
+    };
     detection::chooseLanguages(
-        readings_, words_.size(), [&](std::size_t w) { return looksLikeOption(words_[w]); },
-        cameFrom_, [&](std::size_t w, std::size_t state) {
+        readings_, words_.size(), saysNothing, hyphenBefore, cameFrom_,
+        [&](std::size_t w, std::size_t state) {
             const Reading& chosen = readings_[2 * w + state];
             JudgedWord& word = words_[w];
             word.direction = chosen.direction;
@@ -458,8 +475,7 @@ void LineJudge::settlePunctuation() {
         return isEnglishLetter(first) || !isRussianLetter(first);
     };
     for (const PunctuationRun& p : punctuation_) {
-        const Direction direction =
-            punctuationDirection(p, words_.size(), directionOf, typedLatin);
+        const Direction direction = punctuationDirection(p, words_.size(), directionOf, typedLatin);
         if (direction == Direction::None) {
             continue;
         }

@@ -100,6 +100,7 @@ private:
                                char32_t last) const;
     bool looksLikeLatinCamelCase(std::size_t begin, std::size_t end) const;
     bool looksLikeOption(const JudgedWord& word) const;
+    bool looksLikeNumberedName(const JudgedWord& word) const;
     void findLastClosingBracket();
     bool opensBracket(std::size_t character) const;
 

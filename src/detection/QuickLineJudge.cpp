@@ -14,6 +14,7 @@ namespace {
 // LineJudge's limits that the cutting needs, the same numbers.
 constexpr std::size_t kShortestNumberedWord = 4;
 constexpr std::size_t kLongestOption = 4;
+constexpr std::size_t kLongestNumberedName = 3;
 
 struct Decoded {
     char32_t code;
@@ -101,19 +102,26 @@ bool QuickLineJudge::judge(std::string_view line) {
         return false;
     }
     readWords();
-    detection::chooseLanguages(
-        readings_, words_.size(), [&](std::size_t w) { return looksLikeOption(words_[w]); },
-        cameFrom_, [&](std::size_t w, std::size_t state) {
-            const Reading& chosen = readings_[2 * w + state];
-            Word& word = words_[w];
-            word.direction = chosen.direction;
-            // The characters kept at a word's edges are keys of letters
-            // on the other layout, all of them ASCII: a byte each.
-            word.convertFrom = word.begin + chosen.convertFrom;
-            word.convertTo = chosen.direction == Direction::None
-                                 ? word.convertFrom
-                                 : word.end - (word.characters - chosen.convertTo);
-        });
+    const auto saysNothing = [&](std::size_t w) {
+        return looksLikeOption(words_[w]) || looksLikeNumberedName(words_[w]);
+    };
+    const auto hyphenBefore = [&](std::size_t w) {
+        const std::size_t begin = words_[w].begin;
+        return words_[w - 1].end + 1 == begin && line_[begin - 1] == '-';
+    };
+    detection::chooseLanguages(readings_, words_.size(), saysNothing, hyphenBefore, cameFrom_,
+                               [&](std::size_t w, std::size_t state) {
+                                   const Reading& chosen = readings_[2 * w + state];
+                                   Word& word = words_[w];
+                                   word.direction = chosen.direction;
+                                   // The characters kept at a word's edges are keys of letters
+                                   // on the other layout, all of them ASCII: a byte each.
+                                   word.convertFrom = word.begin + chosen.convertFrom;
+                                   word.convertTo =
+                                       chosen.direction == Direction::None
+                                           ? word.convertFrom
+                                           : word.end - (word.characters - chosen.convertTo);
+                               });
     const auto directionOf = [&](std::size_t w) { return words_[w].direction; };
     const auto typedLatin = [&](std::size_t w) {
         return isEnglishLetter(words_[w].first) || !isRussianLetter(words_[w].first);
@@ -176,7 +184,8 @@ bool QuickLineJudge::cutChunks() {
                 return;
             }
             bracketWord = bracketWord || runFirst == U'[';
-            const std::size_t set = WordReadingCache::setOf(line_.substr(runBegin, runEnd - runBegin));
+            const std::size_t set =
+                WordReadingCache::setOf(line_.substr(runBegin, runEnd - runBegin));
             remembered_.prefetch(set);
             words_.push_back({runBegin, runEnd, runBegin, runBegin, runCharacters, set, runFirst,
                               Direction::None});
@@ -357,6 +366,14 @@ bool QuickLineJudge::looksLikeOption(const Word& word) const {
            word.characters <= kLongestOption;
 }
 
+bool QuickLineJudge::looksLikeNumberedName(const Word& word) const {
+    // As LineJudge::looksLikeNumberedName; a digit takes a byte.
+    const auto isDigitAt = [&](std::size_t at) { return line_[at] >= '0' && line_[at] <= '9'; };
+    return word.characters <= kLongestNumberedName &&
+           ((word.begin > 0 && isDigitAt(word.begin - 1)) ||
+            (word.end < line_.size() && isDigitAt(word.end)));
+}
+
 void QuickLineJudge::appendConverted(std::string& out, std::size_t from, std::size_t to,
                                      Direction direction) const {
     // Each character converted takes at most three bytes (# becomes №),
@@ -401,8 +418,8 @@ void QuickLineJudge::writeConverted(std::string& out) const {
     std::size_t w = 0;
     std::size_t p = 0;
     while (w < words_.size() || p < punctuation_.size()) {
-        const bool word =
-            p == punctuation_.size() || (w < words_.size() && words_[w].begin < punctuation_[p].begin);
+        const bool word = p == punctuation_.size() ||
+                          (w < words_.size() && words_[w].begin < punctuation_[p].begin);
         if (word) {
             const Word& current = words_[w++];
             if (current.direction != Direction::None) {

@@ -63,6 +63,7 @@ private:
     void addPunctuation(std::size_t from, std::size_t to);
     void readWords();
     bool looksLikeOption(const Word& word) const;
+    bool looksLikeNumberedName(const Word& word) const;
     void appendConverted(std::string& out, std::size_t from, std::size_t to,
                          Direction direction) const;
     void appendPunctuation(std::string& out, const PunctuationRun& run, Direction direction) const;

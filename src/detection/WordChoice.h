@@ -27,11 +27,10 @@ constexpr int bits(int n) {
 // The reading as typed is preferred by this much: text is more often
 // typed right than wrong, and a correct text must come out unchanged.
 inline constexpr int kAsTypedBonus = bits(4);
-// A change of language from one word to the next, and a change between
-// words typed as meant and words converted: a Latin term typed as meant in
-// Russian text changes the language but not the layout's mistake.
+// A change of language from one word to the next: a Latin term typed as
+// meant in Russian text changes the language but not the layout's mistake,
+// which mistakeChangeCost prices.
 inline constexpr int kLanguageChangeCost = bits(3);
-inline constexpr int kMistakeChangeCost = bits(5);
 // Either reading of a word whose letters say little of its language (an
 // abbreviation in Cyrillic capitals, a short option).
 inline constexpr int kAbbreviationCost = bits(12);
@@ -41,14 +40,47 @@ inline constexpr std::size_t kTermsPassedOver = 4;
 inline constexpr int kImpossible = std::numeric_limits<int>::max() / 4;
 inline constexpr std::size_t kNoWord = std::numeric_limits<std::size_t>::max();
 
+// The cost of a change between a word typed as meant and a converted one,
+// next to each other, by the language each is read in (0 Russian, 1
+// English). A Latin term kept among mistyped Russian words is usual;
+// Cyrillic kept among mistyped English words is not, nor is one word
+// mistyped among words of its language typed right.
+inline constexpr int kTermAmongMistypedRussianCost = bits(4);
+inline constexpr int kCyrillicAmongMistypedEnglishCost = bits(14);
+inline constexpr int kMistypedAmongRussianCost = bits(10);
+inline constexpr int kMistypedAmongEnglishCost = bits(7);
+
+constexpr int mistakeChangeCost(std::size_t before, bool beforeConverts, std::size_t after,
+                                bool afterConverts) {
+    if (beforeConverts == afterConverts) {
+        return 0;
+    }
+    const std::size_t kept = beforeConverts ? after : before;
+    const std::size_t converted = beforeConverts ? before : after;
+    if (kept != converted) {
+        return kept == 1 ? kTermAmongMistypedRussianCost : kCyrillicAmongMistypedEnglishCost;
+    }
+    return kept == 0 ? kMistypedAmongRussianCost : kMistypedAmongEnglishCost;
+}
+
+// A compound of two languages other than a foreign term as typed and a
+// Russian word after it (URL-адрес): English has no compounds with Russian
+// words (в-Bus for D-Bus, auto-пс for auto-gc), and Russian puts the
+// foreign part first.
+inline constexpr int kMixedCompoundCost = bits(10);
+
 // Chooses a language for each of `count` words. `readings` holds two per
 // word, the Russian one and the English one, each with `cost` and
 // `direction`; their costs are adjusted in place for words with no reading
-// and for options (`isOption(w)`). `chosen(w, reading)` is told each word's
-// choice, 0 or 1, from the last word to the first.
-template <typename Readings, typename IsOption, typename Chosen>
-void chooseLanguages(Readings& readings, std::size_t count, IsOption isOption,
-                     std::vector<std::uint8_t>& cameFrom, Chosen chosen) {
+// and for words whose letters say nothing of their language
+// (`saysNothing(w)`: an option, a short name with digits). `hyphenBefore(w)`
+// tells whether word w follows the one before it across a hyphen alone.
+// `chosen(w, reading)` is told each word's choice, 0 or 1, from the last
+// word to the first.
+template <typename Readings, typename SaysNothing, typename HyphenBefore, typename Chosen>
+void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNothing,
+                     HyphenBefore hyphenBefore, std::vector<std::uint8_t>& cameFrom,
+                     Chosen chosen) {
     if (count == 0) {
         return;
     }
@@ -64,27 +96,30 @@ void chooseLanguages(Readings& readings, std::size_t count, IsOption isOption,
             // No reading at all: kept, and no hint for its neighbours.
             reading[0].cost = reading[1].cost = 0;
         }
-        if (isOption(w)) {
-            // An option's letters say nothing of a language (-К for -R):
-            // each reading costs the same, and the sentence decides.
+        if (saysNothing(w)) {
+            // An option's letters say nothing of a language (-К for -R),
+            // nor do those of a short name with digits (к14 for r14): each
+            // reading costs the same, the one as typed too, and the
+            // sentence decides.
             for (std::size_t s = 0; s < 2; ++s) {
                 if (reading[s].cost < kImpossible) {
-                    reading[s].cost = kAbbreviationCost -
-                                      (reading[s].direction == Direction::None ? kAsTypedBonus : 0);
+                    reading[s].cost = kAbbreviationCost;
                 }
             }
         }
         std::array<int, 2> next{};
+        const bool compound = w > 0 && hyphenBefore(w);
         for (std::size_t s = 0; s < 2; ++s) {
             if (w == 0) {
                 cameFrom[s] = 0;
                 next[s] = std::min(reading[s].cost, kImpossible);
                 continue;
             }
-            const int stay =
-                total[s] + (converts(w - 1, s) != converts(w, s) ? kMistakeChangeCost : 0);
-            const int change = total[1 - s] + kLanguageChangeCost +
-                               (converts(w - 1, 1 - s) != converts(w, s) ? kMistakeChangeCost : 0);
+            const int stay = total[s] + mistakeChangeCost(s, converts(w - 1, s), s, converts(w, s));
+            const int change =
+                total[1 - s] + kLanguageChangeCost +
+                mistakeChangeCost(1 - s, converts(w - 1, 1 - s), s, converts(w, s)) +
+                (compound && !(s == 0 && !converts(w - 1, 1)) ? kMixedCompoundCost : 0);
             cameFrom[2 * w + s] = change < stay ? 1 : 0;
             next[s] = std::min(std::min(stay, change) + reading[s].cost, kImpossible);
         }
@@ -118,8 +153,8 @@ Direction punctuationDirection(const PunctuationRun& p, std::size_t wordCount,
                                DirectionOf directionOf, TypedLatin typedLatin) {
     // The word it belongs to: the one it touches, the one before it
     // first, or else the word before it in the line.
-    const std::size_t owner = p.touchesBefore     ? p.before
-                              : p.touchesAfter    ? p.after
+    const std::size_t owner = p.touchesBefore       ? p.before
+                              : p.touchesAfter      ? p.after
                               : p.before != kNoWord ? p.before
                                                     : p.after;
     if (owner == kNoWord) {

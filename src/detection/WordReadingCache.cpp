@@ -85,7 +85,7 @@ void WordReadingCache::remember(std::string_view word, std::size_t set,
     }
     // An empty way, or else the one not used last.
     Slot* slots = slots_.get() + 2 * set;
-    const std::uint8_t way = slots[0].length == 0 ? 0
+    const std::uint8_t way = slots[0].length == 0   ? 0
                              : slots[1].length == 0 ? 1
                                                     : static_cast<std::uint8_t>(1 - lastUsed_[set]);
     Slot& slot = slots[way];

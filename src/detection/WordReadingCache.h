@@ -74,7 +74,7 @@ private:
     struct FreeTable {
         void operator()(void* table) const;
     };
-    std::unique_ptr<Slot, FreeTable> slots_;     // two a set
+    std::unique_ptr<Slot, FreeTable> slots_;   // two a set
     std::unique_ptr<std::uint8_t[]> lastUsed_; // for each set, the way used last
 };
 

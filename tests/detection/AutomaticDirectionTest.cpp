@@ -79,6 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"yf,jhf1 b cnhjrt2", "набора1 и строке2"},
         Golden{"install python3 and utf8", "install python3 and utf8"},
         Golden{"регистр(r1) xfce4-find", "регистр(r1) xfce4-find"},
+        // The letters of a short name with digits say nothing of its
+        // language: the sentence's tells (к14 typed for r14, в for d).
+        Golden{"Зге к14 штещ к15", "Put r14 into r15"}, Golden{"Вуд в1 штещ е2", "Del d1 into t2"},
+        Golden{"Регистр к14 занят", "Регистр к14 занят"},
+        // A compound of two languages is a foreign term as typed and a
+        // Russian word after it, never the other way round.
+        Golden{"Bcgjkmpeqnt D-Bus-cthdbc", "Используйте D-Bus-сервис"},
+        Golden{"Ввести URL-flhtc", "Ввести URL-адрес"},
         // Several terms in a row: the sentence's punctuation after them is
         // still the sentence's.
         Golden{"Ecnfyjdbnt pfdbcbvjcnb Python Qt? gjnjv ghjljk;fqnt",

@@ -99,10 +99,10 @@ TEST(RememberedWords, TheQuickJudgeLeavesToTheFullOneWhatNeedsTheLine) {
     LineJudge scorer(LineJudge::Memory::RememberWords);
     QuickLineJudge quick(scorer);
     EXPECT_TRUE(quick.judge("ghbdtn vbh [-e] и все, руддщ"));
-    EXPECT_FALSE(quick.judge("[kt, b vjkjrj"));    // х or a bracket: the line tells
-    EXPECT_FALSE(quick.judge("ghbdtn \xFF vbh"));   // a byte that is no UTF-8
-    EXPECT_FALSE(quick.judge("ghbdtn \xD0"));       // a character cut short
-    EXPECT_TRUE(quick.judge("/etc/[abc] vbh"));    // a path: no word in it
+    EXPECT_FALSE(quick.judge("[kt, b vjkjrj"));   // х or a bracket: the line tells
+    EXPECT_FALSE(quick.judge("ghbdtn \xFF vbh")); // a byte that is no UTF-8
+    EXPECT_FALSE(quick.judge("ghbdtn \xD0"));     // a character cut short
+    EXPECT_TRUE(quick.judge("/etc/[abc] vbh"));   // a path: no word in it
 }
 
 // Lines of random words over the keys that matter: Latin letters and the
@@ -111,10 +111,10 @@ TEST(RememberedWords, TheQuickJudgeLeavesToTheFullOneWhatNeedsTheLine) {
 // often, and so many different ones share the remembered slots.
 std::vector<std::string> randomLines(unsigned seed, std::size_t count) {
     static const std::vector<std::string> keys = {
-        "a", "e", "g", "h", "k", "l", "q", "z",  "G", "Q", ",", ".",    ";", "'",
-        "[", "]", "`", "а", "е", "р", "у", "д",  "щ", "ё", "Ж", "Ё",    "0", "7",
-        "-", "/", "_", "@", "?", "!", "&", "\"", ":", "(", "№", "\xFF", "ß",
-        "~", "+", "#", "<", "{", "«", "»", "—", "\u00A0", "\u2003", "\xD0", "і"};
+        "a", "e", "g", "h", "k", "l", "q", "z",      "G",      "Q",    ",", ".",    ";", "'",
+        "[", "]", "`", "а", "е", "р", "у", "д",      "щ",      "ё",    "Ж", "Ё",    "0", "7",
+        "-", "/", "_", "@", "?", "!", "&", "\"",     ":",      "(",    "№", "\xFF", "ß", "~",
+        "+", "#", "<", "{", "«", "»", "—", "\u00A0", "\u2003", "\xD0", "і"};
     std::mt19937 random(seed);
     std::uniform_int_distribution<std::size_t> key(0, keys.size() - 1);
     std::uniform_int_distribution<int> length(1, 9);
