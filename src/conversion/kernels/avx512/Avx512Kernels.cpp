@@ -87,8 +87,8 @@ constexpr PackingPatterns kPackingPatterns = [] {
     return patterns;
 }();
 
-// The places in a part of three places: every third one from the first,
-// second or third of the first byte, 16 of each.
+// In a part of three places, the first place of each of its 16 input
+// bytes, and the third place.
 constexpr std::uint64_t kFirstOfThree = 0x249249249249ull;
 constexpr std::uint64_t kThirdOfThree = kFirstOfThree << 2;
 
