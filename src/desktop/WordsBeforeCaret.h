@@ -41,7 +41,8 @@ struct CaretKeys {
 CaretKeys caretBackOver(std::string_view selectedBeforeCaret);
 
 // What to do with the line up to the caret once it is selected and copied
-// (`copiedLine`: the clipboard's text, none where nothing was copied).
+// (`copiedLine`: the clipboard's text, empty where it could not be read,
+// none where nothing was copied).
 struct WordsBeforeCaretPlan {
     // Set: select those words with `keys` (the selection's far end moved
     // back) and paste the replacement. None: put the caret back with

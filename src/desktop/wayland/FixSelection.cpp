@@ -244,9 +244,11 @@ FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDev
                                          ClipboardGuard& guard) {
     static const Hotkey toLineStart = *parseHotkey("Shift+Home").hotkey;
     keyboard.sendChord(toLineStart);
-    const auto line = copySelection(keyboard, device, keys.copy)
-                          ? readText(connection_, device.clipboard(), timeouts_.perTarget)
-                          : std::nullopt;
+    const auto line =
+        copySelection(keyboard, device, keys.copy)
+            ? std::optional(readText(connection_, device.clipboard(), timeouts_.perTarget)
+                                .value_or(std::string()))
+            : std::nullopt;
     const WordsBeforeCaretPlan plan = planWordsBeforeCaret(request_, line);
     sendCaretKeys(keyboard, plan.keys);
     if (!plan.replace) {

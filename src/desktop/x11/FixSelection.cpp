@@ -16,6 +16,7 @@
 #include "TerminalClasses.h"
 #include "TextContents.h"
 #include "Utf8Conversion.h"
+#include "WordsBeforeCaret.h"
 #include "XConnection.h"
 
 #include <xcb/xfixes.h>
@@ -27,9 +28,6 @@
 namespace sorviken::desktop::x11 {
 
 namespace {
-
-// The longest line before the caret whose words are selected key by key.
-constexpr std::size_t kLongestLineToStepOver = 2000;
 
 // What came of the copy key.
 struct Copy {
@@ -230,7 +228,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
         // Nothing selected: the words just before the caret, where the
         // program selects with the keys of every text field (a program
         // whose copy key cuts is left alone).
-        if (!keys.cuts && (request_.automatic || request_.previous)) {
+        if (triesWordsBeforeCaret(request_, keys, false)) {
             return fixBeforeCaret(keyboard, program, keys, *guard);
         }
         guard->leave();
@@ -241,12 +239,9 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
 
     const auto text = reader_.readText(clipboard_, *copy.takenAt, timeouts_.perTarget);
     const bool selected = copyIsSelection(text, selectedBefore, keys.copiesLineWithoutSelection);
-    if (text && !selected && !keys.copiesLineWithoutSelection && !keys.cuts &&
-        (request_.automatic || request_.previous)) {
+    if (text && !selected && triesWordsBeforeCaret(request_, keys, true)) {
         // A program not known to copy its line did, by the copy's shape:
-        // the words before the caret, as where a program copies nothing. A
-        // program known to copy its line may have moved the caret to the
-        // line's start as it did (KWrite does), so nothing is tried there.
+        // the words before the caret, as where a program copies nothing.
         return fixBeforeCaret(keyboard, program, keys, *guard);
     }
     const std::string replacement = selected ? replacementOfSelection(request_, *text) : "";
@@ -288,30 +283,17 @@ FixResult SelectionFixer::paste(Keyboard& keyboard, const FocusedWindow& program
     return {FixOutcome::Replaced, {}};
 }
 
-// With nothing selected: selects the line up to the caret (Shift+Home) and
-// copies it, finds the words at its end that look mistyped, and selects
-// exactly those, by moving the selection's far end back towards the caret
-// (Shift+Right over the rest), so that the paste leaves the caret where it
-// was.
+// With nothing selected: the line up to the caret selected (Shift+Home)
+// and copied, and the mistyped words at its end replaced, the caret left
+// where it was (WordsBeforeCaret.h).
 FixResult SelectionFixer::fixBeforeCaret(Keyboard& keyboard, const FocusedWindow& program,
                                          const ProgramKeys& keys, ClipboardGuard& guard) {
     static const Hotkey toLineStart = *parseHotkey("Shift+Home").hotkey;
     static const Hotkey extendRight = *parseHotkey("Shift+Right").hotkey;
     static const Hotkey right = *parseHotkey("Right").hotkey;
-    const auto nothingChanged = [&](const std::string& why) {
-        guard.restore();
-        return FixResult{FixOutcome::NothingSelected, "nothing is selected, and " + why};
-    };
-    // The caret back where it was, at the selection's end: key by key over
-    // the line where that is exact, else by the arrow that lands at a
-    // selection's end in most toolkits.
-    const auto putCaretBack = [&](const std::string& line) {
-        const std::size_t length = characterCount(line);
-        if (countsOneKeyPerCharacter(line) && length <= kLongestLineToStepOver) {
-            sendWhenModifiersUp(keyboard, extendRight, static_cast<int>(length));
-        } else {
-            sendWhenModifiersUp(keyboard, right);
-        }
+    const auto sendCaretKeys = [&](const CaretKeys& caret) {
+        return sendWhenModifiersUp(keyboard, extendRight, caret.extendRight) &&
+               (!caret.right || sendWhenModifiersUp(keyboard, right));
     };
     if (!sendWhenModifiersUp(keyboard, toLineStart)) {
         guard.leave();
@@ -319,45 +301,25 @@ FixResult SelectionFixer::fixBeforeCaret(Keyboard& keyboard, const FocusedWindow
                                         " is held down; nothing was changed"};
     }
     const Copy copy = copySelection(keyboard, program, keys.copy);
-    const auto line = copy.takenAt
-                          ? reader_.readText(clipboard_, *copy.takenAt, timeouts_.perTarget)
-                          : std::nullopt;
-    // Shift+Home selected nothing where the caret was at the line's start,
-    // and an editor that copies its line with nothing selected did so.
-    if (line && !isLineBeforeCaret(*line)) {
-        return nothingChanged("the caret has no words before it on its line");
+    const auto line =
+        copy.takenAt
+            ? std::optional(reader_.readText(clipboard_, *copy.takenAt, timeouts_.perTarget)
+                                .value_or(std::string()))
+            : std::nullopt;
+    const WordsBeforeCaretPlan plan = planWordsBeforeCaret(request_, line);
+    if (!plan.replace) {
+        sendCaretKeys(plan.keys);
+        guard.restore();
+        return {FixOutcome::NothingSelected, "nothing is selected, and " + plan.whyNothing};
     }
-    if (!line || line->empty()) {
-        if (copy.takenAt) {
-            sendWhenModifiersUp(keyboard, right);
-        }
-        return nothingChanged("the caret has no words before it on its line");
-    }
-    if (characterCount(*line) > kLongestLineToStepOver) {
-        putCaretBack(*line);
-        return nothingChanged("the line before the caret is too long to select word by word");
-    }
-    const std::size_t lineLength = characterCount(*line);
-    const auto found = replacementBeforeCaret(request_, *line);
-    // The selection's far end is moved key by key, one per character the
-    // program counts; a character that it counts with its neighbour (a
-    // combining mark) would move it too far.
-    if (!found || found->characterCount > lineLength ||
-        !countsOneKeyPerCharacter(line->substr(0, line->size() - found->original.size()))) {
-        putCaretBack(*line);
-        return nothingChanged(found ? "the words before the caret cannot be selected one key a "
-                                      "character"
-                                    : "the words before the caret look typed as meant");
-    }
-    const int rest = static_cast<int>(lineLength - found->characterCount);
-    if (!sendWhenModifiersUp(keyboard, extendRight, rest) || !guard.serve(found->replacement)) {
-        putCaretBack(found->original);
+    if (!sendCaretKeys(plan.keys) || !guard.serve(plan.replace->replacement)) {
+        sendCaretKeys(caretBackOver(plan.replace->original));
         guard.restore();
         return {FixOutcome::Failed, "the words before the caret could not be selected; nothing "
                                     "was changed"};
     }
     return paste(keyboard, program, keys, guard,
-                 RememberedFix{found->original, found->replacement});
+                 RememberedFix{plan.replace->original, plan.replace->replacement});
 }
 
 } // namespace
