@@ -385,15 +385,13 @@ void LineJudge::scoreWordAnew(std::size_t index) {
     };
 
     consider(Direction::None, 0, 0);
+    // Any of the edges' characters may be punctuation as typed, from the
+    // outside in: умолчанию] is evjkxfyb.] with the ] kept alone.
     for (Direction direction : {Direction::EngRus, Direction::RusEng}) {
-        consider(direction, 0, 0);
-        if (trail > 0) {
-            consider(direction, 0, trail);
-        }
-        if (lead > 0) {
-            consider(direction, lead, 0);
-            if (trail > 0) {
-                consider(direction, lead, trail);
+        for (std::size_t keepLead = 0; keepLead <= lead; ++keepLead) {
+            for (std::size_t keepTrail = 0; keepTrail <= trail && keepLead + keepTrail < size;
+                 ++keepTrail) {
+                consider(direction, keepLead, keepTrail);
             }
         }
     }
@@ -474,12 +472,17 @@ void LineJudge::settlePunctuation() {
         const char32_t first = characters_[words_[w].begin].code;
         return isEnglishLetter(first) || !isRussianLetter(first);
     };
+    // Where the line's last character other than white space ends.
+    std::size_t lineContentEnd = characters_.size();
+    while (lineContentEnd > 0 && characters_[lineContentEnd - 1].is(kSpace)) {
+        --lineContentEnd;
+    }
     for (const PunctuationRun& p : punctuation_) {
         const Direction direction = punctuationDirection(p, words_.size(), directionOf, typedLatin);
         if (direction == Direction::None) {
             continue;
         }
-        const bool endsLine = p.after == kNone;
+        const bool endsLine = p.end >= lineContentEnd;
         for (std::size_t k = p.begin; k < p.end; ++k) {
             const char32_t c = characters_[k].code;
             if (c != kNotUtf8 && punctuationConverts(direction, c, endsLine)) {

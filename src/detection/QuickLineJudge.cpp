@@ -141,6 +141,7 @@ bool QuickLineJudge::cutChunks() {
     // if it turns out to be a technical chunk in Latin letters.
     const std::size_t n = line_.size();
     std::size_t i = 0;
+    contentEnd_ = 0;
     while (i < n) {
         Decoded d = decodeAt(line_, i);
         while (d.classes & kSpace) {
@@ -271,6 +272,7 @@ bool QuickLineJudge::cutChunks() {
         }
         endRun(i);
         const std::size_t end = i;
+        contentEnd_ = end;
 
         if (latin && !technical) {
             technical = joinerAfterWord && (last == U'+' || last == U'#') &&
@@ -399,7 +401,7 @@ void QuickLineJudge::appendConverted(std::string& out, std::size_t from, std::si
 
 void QuickLineJudge::appendPunctuation(std::string& out, const PunctuationRun& run,
                                        Direction direction) const {
-    const bool endsLine = run.after == kNoWord;
+    const bool endsLine = run.end >= contentEnd_;
     for (std::size_t i = run.begin; i < run.end;) {
         const Decoded d = decodeAt(line_, i);
         if (punctuationConverts(direction, d.code, endsLine)) {

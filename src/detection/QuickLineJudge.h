@@ -71,6 +71,7 @@ private:
     LineJudge& scorer_;
     WordReadingCache& remembered_;
     std::string_view line_;
+    std::size_t contentEnd_ = 0; // after the last chunk
     std::vector<Word> words_;
     std::vector<PunctuationRun> punctuation_;
     std::vector<Direction> punctuationDirections_;

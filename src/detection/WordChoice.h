@@ -191,8 +191,8 @@ Direction punctuationDirection(const PunctuationRun& p, std::size_t wordCount,
 
 // Whether character c of a run of punctuation typed in `direction` is
 // converted: only to punctuation (a lone comma never becomes б), and, at
-// the end of a line, where nothing follows, never to a comma: the question
-// mark there was typed as meant. `c` is a character, not a stray byte.
+// the end of a line, where nothing but white space follows, never to a
+// comma: the question mark there was typed as meant. `c` is a character, not a stray byte.
 constexpr bool punctuationConverts(Direction direction, char32_t c, bool endsLine) {
     const char32_t converted = convertCharacter(direction, c);
     return converted != c && !isLetter(converted) && !(endsLine && converted == U',');

@@ -94,6 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"Install Python Qt, then go on", "Install Python Qt, then go on"},
         // Quotes and a dash.
         Golden{"@ghbdtn@ - crfpfk jy/", "\"привет\" - сказал он."},
+        // Only the line's last mark may be a question mark typed as meant:
+        // those before numbers in the line are commas.
+        Golden{"ljgecnbvst pyfxtybz 16? 20 bkb 24", "допустимые значения 16, 20 или 24"},
+        // Of the keys at a word's edge, the outer ones alone may be marks.
+        Golden{"gj evjkxfyb.] b ghjxtt", "по умолчанию] и прочее"},
         // A comma typed as meant after a mistyped word stays a comma.
         Golden{"ghbdtn, rfr ltkf", "привет, как дела"},
         // Capitals follow the keys.
