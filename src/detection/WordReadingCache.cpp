@@ -16,11 +16,9 @@ void WordReadingCache::FreeTable::operator()(void* table) const {
 
 namespace {
 
-constexpr std::int16_t kNoCost = std::numeric_limits<std::int16_t>::max();
-
 bool fitsPacked(int cost) {
-    return cost == kImpossible ||
-           (cost > std::numeric_limits<std::int16_t>::min() && cost < kNoCost);
+    return cost == kImpossible || (cost > std::numeric_limits<std::int16_t>::min() &&
+                                   cost < std::numeric_limits<std::int16_t>::max());
 }
 
 } // namespace
@@ -35,46 +33,6 @@ WordReadingCache::WordReadingCache()
     if (!slots_) {
         throw std::bad_alloc();
     }
-}
-
-std::size_t WordReadingCache::setOf(std::string_view word) {
-    // Eight bytes at a time, mixed by multiplication: most words are one
-    // to three such pieces.
-    const char* p = word.data();
-    std::size_t left = word.size();
-    std::uint64_t hash = word.size() * 0x9E3779B97F4A7C15ull;
-    for (; left >= 8; left -= 8, p += 8) {
-        std::uint64_t piece;
-        std::memcpy(&piece, p, 8);
-        hash = (hash ^ piece) * 0xFF51AFD7ED558CCDull;
-        hash ^= hash >> 32;
-    }
-    std::uint64_t piece = 0;
-    std::memcpy(&piece, p, left);
-    hash = (hash ^ piece) * 0xC4CEB9FE1A85EC53ull;
-    hash ^= hash >> 29;
-    return static_cast<std::size_t>(hash % kSets);
-}
-
-bool WordReadingCache::find(std::string_view word, std::size_t set,
-                            std::array<RememberedReading, 2>& readings) {
-    if (word.empty() || word.size() > kLongestWord) {
-        return false;
-    }
-    for (std::uint8_t way = 0; way < 2; ++way) {
-        const Slot& slot = slots_.get()[2 * set + way];
-        if (slot.length == word.size() &&
-            std::memcmp(slot.bytes.data(), word.data(), word.size()) == 0) {
-            for (std::size_t r = 0; r < 2; ++r) {
-                const PackedReading& p = slot.readings[r];
-                readings[r] = {p.cost == kNoCost ? kImpossible : p.cost,
-                               static_cast<Direction>(p.direction), p.convertFrom, p.convertTo};
-            }
-            lastUsed_[set] = way;
-            return true;
-        }
-    }
-    return false;
 }
 
 void WordReadingCache::remember(std::string_view word, std::size_t set,

@@ -11,10 +11,13 @@
 // starts as fast as without it.
 
 #include "Direction.h"
+#include "WordChoice.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -39,7 +42,20 @@ public:
     WordReadingCache();
 
     // The set where the word of these bytes is remembered, if at all.
-    static std::size_t setOf(std::string_view word);
+    static std::size_t setOf(std::string_view word) {
+        // Eight bytes at a time, mixed by multiplication: most words are
+        // one to three such pieces.
+        const char* p = word.data();
+        std::size_t left = word.size();
+        std::uint64_t hash = word.size() * 0x9E3779B97F4A7C15ull;
+        for (; left >= 8; left -= 8, p += 8) {
+            hash = (hash ^ load8(p)) * 0xFF51AFD7ED558CCDull;
+            hash ^= hash >> 32;
+        }
+        hash = (hash ^ loadShort(p, left)) * 0xC4CEB9FE1A85EC53ull;
+        hash ^= hash >> 29;
+        return static_cast<std::size_t>(hash % kSets);
+    }
 
     // Asks the processor for a set ahead of its use: the judge asks for
     // the sets of a line's words at once, and the table is larger than
@@ -52,12 +68,63 @@ public:
 
     // The Russian and the English reading of the word of these bytes, into
     // `readings`; false if it is not remembered. `set` is setOf(word).
-    bool find(std::string_view word, std::size_t set, std::array<RememberedReading, 2>& readings);
+    bool find(std::string_view word, std::size_t set, std::array<RememberedReading, 2>& readings) {
+        if (word.size() > kLongestWord) {
+            return false;
+        }
+        for (std::uint8_t way = 0; way < 2; ++way) {
+            const Slot& slot = slots_.get()[2 * set + way];
+            if (slot.length == word.size() && word.size() > 0 &&
+                sameBytes(slot.bytes.data(), word.data(), word.size())) {
+                for (std::size_t r = 0; r < 2; ++r) {
+                    const PackedReading& p = slot.readings[r];
+                    readings[r] = {p.cost == kNoCost ? kImpossible : p.cost,
+                                   static_cast<Direction>(p.direction), p.convertFrom, p.convertTo};
+                }
+                lastUsed_[set] = way;
+                return true;
+            }
+        }
+        return false;
+    }
 
     void remember(std::string_view word, std::size_t set,
                   const std::array<RememberedReading, 2>& readings);
 
 private:
+    static std::uint64_t load8(const char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
+    static std::uint32_t load4(const char* p) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    // Fewer than eight bytes as a number, read in at most two loads, which
+    // overlap: for four bytes or more the first four and the last four.
+    static std::uint64_t loadShort(const char* p, std::size_t size) {
+        if (size >= 4) {
+            return std::uint64_t{load4(p + size - 4)} << 32 | load4(p);
+        }
+        if (size == 0) {
+            return 0;
+        }
+        const auto byte = [&](std::size_t i) { return std::uint64_t{std::uint8_t(p[i])}; };
+        return byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16;
+    }
+    static bool sameBytes(const char* a, const char* b, std::size_t size) {
+        for (; size >= 8; size -= 8, a += 8, b += 8) {
+            if (load8(a) != load8(b)) {
+                return false;
+            }
+        }
+        return loadShort(a, size) == loadShort(b, size);
+    }
+
+    static constexpr std::int16_t kNoCost = std::numeric_limits<std::int16_t>::max();
+
     // A reading in six bytes; kImpossible as kNoCost.
     struct PackedReading {
         std::int16_t cost;
