@@ -8,7 +8,8 @@
 #
 #   fix_selection.sh EDITOR SCENARIO SORVIKEN EXTENSION_DIR ARTIFACTS
 #
-# EDITOR: gnome-text-editor (GTK 4) or mousepad (GTK 3, native Wayland).
+# EDITOR: gnome-text-editor (GTK 4), mousepad (GTK 3) or kwrite (Qt 5, which
+# copies its current line when nothing is selected), all native Wayland.
 # SCENARIO:
 #   fix               a selection fixed by the hotkey, given back by a second
 #                     press, fixed by the command; the clipboard, text and
@@ -17,6 +18,10 @@
 #   nothing_selected  nothing changes where the line ends as meant, nor with
 #                     a direction given; the mistyped words before the caret
 #                     are fixed by the hotkey, the caret left where it was
+#                     (in kwrite, whose copy of its line is no selection,
+#                     the hotkey changes nothing either)
+#   settings          another key and direction in the extension's settings,
+#                     set with gsettings as the README shows
 set -euo pipefail
 
 editor=$1 scenario=$2 sorviken=$3 extension=$4 artifacts=$5
@@ -55,6 +60,17 @@ clipboard_types_are() {
     observed=$(run_as_user timeout 5 wl-paste -l 2>&1 | tr '\n' ' ') && [ "$observed" = "$1" ]
 }
 
+primary_is() {
+    observed=$(run_as_user timeout 5 wl-paste --primary -n 2>&1) && [ "$observed" = "$1" ]
+}
+
+# select_all TEXT: Ctrl+A, and waits until the editor shows TEXT selected
+# (its primary selection), as a person sees the selection before the key.
+select_all() {
+    keys chord Control_L a
+    wait_until "the selection of all" primary_is "$1"
+}
+
 # fix_by_command EXPECTED_STATUS [OPTIONS]: runs the command in the session.
 fix_by_command() {
     local expected=$1 status=0
@@ -70,6 +86,12 @@ if [ "$scenario" = fix ]; then
     grep -q "gnome-extensions enable $extension_uuid" "$work/fix.err" ||
         fail "the command does not say how to enable the extension: $(cat "$work/fix.err")"
 fi
+if [ "$scenario" = settings ]; then
+    # Set before the extension starts, which binds the key it finds.
+    schemas=(--schemadir "$work/home/.local/share/gnome-shell/extensions/$extension_uuid/schemas")
+    run_as_user gsettings "${schemas[@]}" set org.sorviken.shell fix-selection-hotkey "['<Control><Shift>k']"
+    run_as_user gsettings "${schemas[@]}" set org.sorviken.shell direction eng-rus
+fi
 enable_extension
 watch_fixes
 start_keyboard
@@ -78,6 +100,7 @@ keys tap Escape
 
 case $editor in
 mousepad) start_program editor env GDK_BACKEND=wayland mousepad "$document" ;;
+kwrite) start_program editor env QT_QPA_PLATFORM=wayland kwrite "$document" ;;
 *) start_program editor env GDK_BACKEND=wayland "$editor" --standalone "$document" ;;
 esac
 # Keys reach the editor once its window has the focus: a letter, typed
@@ -88,6 +111,7 @@ editor_has_focus() {
     [ -s "$document" ]
 }
 wait_until "$editor to take the keyboard" editor_has_focus
+hold_focus
 keys chord Control_L a
 
 if [ "$scenario" = fix ]; then
@@ -97,25 +121,37 @@ if [ "$scenario" = fix ]; then
     wait_until "the clipboard to hold text" clipboard_is "keep me"
     types_before=$(run_as_user timeout 5 wl-paste -l | tr '\n' ' ')
 
-    keys chord Control_L a
+    select_all "ghbdtn vbh"
     press_hotkey replaced
     wait_until "the hotkey to fix the selection" saved_is "привет мир"
     wait_until "the clipboard to come back" clipboard_is "keep me"
     screenshot "$test_name"
     log "fixed by the hotkey; the clipboard, offered before as $types_before, is back"
 
-    keys chord Control_L a
+    select_all "привет мир"
     press_hotkey replaced
     wait_until "a second press to give the text back" saved_is "ghbdtn vbh"
     wait_until "the clipboard to come back" clipboard_is "keep me"
 
     run_as_user wl-copy --type image/png <"$gnome_tests_dir/clipboard.png"
     wait_until "the clipboard to hold the image" clipboard_image_is "$gnome_tests_dir/clipboard.png"
-    keys chord Control_L a
+    select_all "ghbdtn vbh"
     fix_by_command 0
     wait_until "the command to fix the selection" saved_is "привет мир"
     wait_until "the image to come back" clipboard_image_is "$gnome_tests_dir/clipboard.png"
     wait_until "the image to come back in its one format" clipboard_types_are "image/png "
+elif [ "$scenario" = settings ]; then
+    keys type ghbdtn world
+    wait_until "the typed text" saved_is "ghbdtn world"
+    select_all "ghbdtn world"
+    before=$(fixes_finished)
+    keys chord Control_L Shift_L k
+    wait_until "the settings' key to fix the selection" more_fixes_than "$before"
+    grep FixFinished "$work/fixes.log" | tail -n 1 | grep -q "('replaced'," ||
+        fail "the settings' key's fix: $(grep FixFinished "$work/fixes.log" | tail -n 1)"
+    # One way for all: the correct word is converted too.
+    wait_until "the selection converted one way" saved_is "привет цщкдв"
+    screenshot "$test_name"
 else
     keys type ghbdtn world
     keys tap End
@@ -133,6 +169,17 @@ else
     wait_until "the document to stay" saved_is "ghbdtn world"
     wait_until "the clipboard to stay" clipboard_is "keep me"
 
+    if [ "$editor" = kwrite ]; then
+        # KWrite copies its line with nothing selected, and may move its
+        # caret doing so: no words before the caret are taken, by the key
+        # either, and nothing changes.
+        press_hotkey nothing-selected
+        wait_until "the document to stay" saved_is "ghbdtn world"
+        wait_until "the clipboard to stay" clipboard_is "keep me"
+        screenshot "$test_name"
+        log "passed"
+        exit 0
+    fi
     # Mistyped words before the caret: fixed, and the caret stays after them.
     keys type " ntrcn"
     wait_until "the typed word" saved_is "ghbdtn world ntrcn"

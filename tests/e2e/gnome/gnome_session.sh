@@ -2,7 +2,8 @@
 # (gnome-shell --headless --wayland --virtual-monitor) with a session bus
 # and a system bus of its own and a scratch home, and runs programs in it.
 # Offers what ../wayland/wayland_session.sh does, and start_session,
-# install_extension, enable_extension, watch_fixes, press_hotkey, keys (mutter's remote desktop: a
+# install_extension, enable_extension, watch_fixes, press_hotkey, keys,
+# hold_focus (mutter's remote desktop: a
 # person's keyboard), call_shell and screenshot.
 #
 # In a container, GNOME Shell takes a /run/systemd that it finds for a
@@ -179,9 +180,31 @@ start_keyboard() {
     exec 7>"$work/keys.in" 8<"$work/keys.out"
 }
 
+# The app id and class of the window with the keyboard focus, as the shell
+# tells them (focused_window.js).
+focused_window() { run_as_user gjs "$gnome_tests_dir/focused_window.js" 2>/dev/null; }
+
+# hold_focus: from now on, keys go out only while the window that has the
+# focus now has it. wl-copy and wl-paste take the focus for a moment, as
+# GNOME offers them the clipboard only so; a key meanwhile would be lost.
+focus_holder=""
+hold_focus() {
+    focus_holder=$(focused_window)
+    [ -n "$focus_holder" ] || fail "no window has the focus to hold"
+}
+has_focus_back() {
+    observed=$(focused_window)
+    [ "$observed" = "$focus_holder" ]
+}
+
 # keys COMMAND ARGS...: tap KEY..., chord KEY..., type TEXT.
 keys() {
     local answer
+    if [ -n "$focus_holder" ]; then
+        local seen=$observed
+        wait_until "$focus_holder to have the focus back" has_focus_back
+        observed=$seen
+    fi
     printf '%s\n' "$*" >&7
     read -r -t "$timeout_seconds" answer <&8 || fail "the keyboard did not answer: $(cat "$work/keyboard.log")"
     [ "$answer" = done ] || fail "the keyboard: $answer"
