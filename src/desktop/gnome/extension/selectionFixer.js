@@ -122,7 +122,10 @@ export class SelectionFixerExtension {
     }
 
     enable() {
-        const seat = Clutter.get_default_backend().get_default_seat();
+        // Later shells reach the backend through the stage's context.
+        const backend = global.stage.get_context?.()?.get_backend() ??
+            Clutter.get_default_backend();
+        const seat = backend.get_default_seat();
         this._keyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
         // A new device's first keys can be lost while the shell sets it up:
         // a modifier alone goes first, which no program acts on.
