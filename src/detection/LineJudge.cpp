@@ -485,7 +485,10 @@ void LineJudge::settlePunctuation() {
         const bool endsLine = p.end >= lineContentEnd;
         for (std::size_t k = p.begin; k < p.end; ++k) {
             const char32_t c = characters_[k].code;
-            if (c != kNotUtf8 && punctuationConverts(direction, c, endsLine)) {
+            const std::uint8_t before = k > 0 ? characters_[k - 1].classes : 0;
+            const std::uint8_t after = k + 1 < characters_.size() ? characters_[k + 1].classes : 0;
+            if (c != kNotUtf8 && punctuationConverts(direction, c, endsLine) &&
+                !numberSignOfAName(c, before, after)) {
                 directions_[k] = direction;
             }
         }

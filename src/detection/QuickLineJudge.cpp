@@ -404,7 +404,11 @@ void QuickLineJudge::appendPunctuation(std::string& out, const PunctuationRun& r
     const bool endsLine = run.end >= contentEnd_;
     for (std::size_t i = run.begin; i < run.end;) {
         const Decoded d = decodeAt(line_, i);
-        if (punctuationConverts(direction, d.code, endsLine)) {
+        const std::uint8_t before = i > 0 ? classesBefore(line_, i) : 0;
+        const std::uint8_t after =
+            i + d.length < line_.size() ? decodeAt(line_, i + d.length).classes : 0;
+        if (punctuationConverts(direction, d.code, endsLine) &&
+            !numberSignOfAName(d.code, before, after)) {
             appendCharacter(out, convertCharacter(direction, d.code));
         } else {
             out.append(line_.data() + i, d.length);

@@ -8,6 +8,7 @@
 // the two cannot judge apart.
 
 #include "Alphabets.h"
+#include "CharacterClasses.h"
 #include "Direction.h"
 #include "KeyReadings.h"
 
@@ -193,6 +194,12 @@ Direction punctuationDirection(const PunctuationRun& p, std::size_t wordCount,
 // converted: only to punctuation (a lone comma never becomes б), and, at
 // the end of a line, where nothing but white space follows, never to a
 // comma: the question mark there was typed as meant. `c` is a character, not a stray byte.
+// Whether a # between characters of these classes belongs to a name
+// (PKCS#12, #define, #expires) and stays: № stands before a number alone.
+constexpr bool numberSignOfAName(char32_t c, std::uint8_t before, std::uint8_t after) {
+    return c == U'#' && ((before & kWordCharacter) || (after & kLetter));
+}
+
 constexpr bool punctuationConverts(Direction direction, char32_t c, bool endsLine) {
     const char32_t converted = convertCharacter(direction, c);
     return converted != c && !isLetter(converted) && !(endsLine && converted == U',');

@@ -99,6 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"ljgecnbvst pyfxtybz 16? 20 bkb 24", "допустимые значения 16, 20 или 24"},
         // Of the keys at a word's edge, the outer ones alone may be marks.
         Golden{"gj evjkxfyb.] b ghjxtt", "по умолчанию] и прочее"},
+        // A number sign glued to a name stays; before a number alone it
+        // is №.
+        Golden{"Dsgjkybnt #define lkz PKCS#12", "Выполните #define для PKCS#12"},
+        Golden{"yjvth #4 pfyzn", "номер №4 занят"},
         // A comma typed as meant after a mistyped word stays a comma.
         Golden{"ghbdtn, rfr ltkf", "привет, как дела"},
         // Capitals follow the keys.
