@@ -14,7 +14,8 @@
 #   fix               a selection fixed by the hotkey, given back by a second
 #                     press, fixed by the command; the clipboard, text and
 #                     then an image, back afterwards; the command's answer
-#                     before the extension is enabled
+#                     before the extension is enabled, and with the overview
+#                     open
 #   nothing_selected  nothing changes where the line ends as meant, nor with
 #                     a direction given; the mistyped words before the caret
 #                     are fixed by the hotkey, the caret left where it was
@@ -58,6 +59,11 @@ clipboard_image_is() {
 
 clipboard_types_are() {
     observed=$(run_as_user timeout 5 wl-paste -l 2>&1 | tr '\n' ' ') && [ "$observed" = "$1" ]
+}
+
+overview_is() {
+    observed=$(call_shell org.gnome.Shell /org/gnome/Shell org.freedesktop.DBus.Properties.Get \
+        org.gnome.Shell OverviewActive 2>&1) && [ "$observed" = "(<$1>,)" ]
 }
 
 primary_is() {
@@ -140,6 +146,19 @@ if [ "$scenario" = fix ]; then
     wait_until "the command to fix the selection" saved_is "привет мир"
     wait_until "the image to come back" clipboard_image_is "$gnome_tests_dir/clipboard.png"
     wait_until "the image to come back in its one format" clipboard_types_are "image/png "
+
+    # The overview open: the keys would go to the shell's search, not to
+    # the editor, and the fix refuses.
+    select_all "привет мир"
+    keys tap Super_L
+    wait_until "the overview to open" overview_is true
+    fix_by_command 1
+    grep -q "the shell itself has the keyboard" "$work/fix.err" ||
+        fail "with the overview open, the command said: $(cat "$work/fix.err")"
+    screenshot "$test_name.overview"
+    keys tap Escape
+    wait_until "the overview to close" overview_is false
+    wait_until "the document to stay" saved_is "привет мир"
 elif [ "$scenario" = settings ]; then
     keys type ghbdtn world
     wait_until "the typed text" saved_is "ghbdtn world"

@@ -26,6 +26,7 @@ class LegacyEntry {
                 settings,
                 windowManager: Main.wm,
                 notify: (title, body) => Main.notify(title, body),
+                actionMode: () => Main.actionMode,
                 converter: Me.metadata['sorviken-convert'],
             });
             this._fixer.enable();

@@ -12,6 +12,7 @@ export default class SorvikenExtension extends Extension {
             settings: this.getSettings(),
             windowManager: Main.wm,
             notify: (title, body) => Main.notify(title, body),
+            actionMode: () => Main.actionMode,
             converter: this.metadata['sorviken-convert'],
         });
         this._fixer.enable();

@@ -110,9 +110,12 @@ class FixStop extends Error {
 export class SelectionFixerExtension {
     // settings: the extension's Gio.Settings; windowManager: the shell's
     // (Main.wm), which binds keys; notify(title, body): a message to the
-    // user; converter: the path that metadata names for sorviken-convert.
-    constructor({settings, windowManager, notify, converter}) {
+    // user; converter: the path that metadata names for sorviken-convert;
+    // actionMode(): what the shell is doing (Main.actionMode), which takes
+    // the keys itself unless it is Shell.ActionMode.NORMAL.
+    constructor({settings, windowManager, notify, converter, actionMode}) {
         this._settings = settings;
+        this._actionMode = actionMode;
         this._windowManager = windowManager;
         this._notify = notify;
         this._converterPath = converter;
@@ -200,6 +203,11 @@ export class SelectionFixerExtension {
         const window = global.display.get_focus_window();
         if (!window)
             throw new FixStop(Outcome.Failed, 'no window has the keyboard focus');
+        // Keys would go to the shell itself, not to the window.
+        if (this._actionMode() !== Shell.ActionMode.NORMAL) {
+            throw new FixStop(Outcome.Failed, 'the shell itself has the keyboard (its overview ' +
+                'or a menu is open); nothing was changed');
+        }
         const names = this._programNames(window);
         const program = names[0] ? `the focused program (${names[0]})` : 'the focused program';
         if (Rules.isTerminal(names, this._userTerminals()))
