@@ -103,4 +103,27 @@ fix 0 --rus-eng
 fix 0 --full
 asked=$(grep -vx ready "$work/extension.out" | tr '\n' ' ')
 [ "$asked" = "auto eng-rus rus-eng full " ] || fail "the extension was asked for: $asked"
+
+# GNOME is one of the desktops named, in any place of the list; another
+# desktop's Wayland session is no business of the extension's.
+while read -r desktops asks; do
+        before=$(grep -cvx ready "$work/extension.out" || true)
+    status=0
+    "${in_session[@]}" XDG_CURRENT_DESKTOP="$desktops" "$sorviken" --fix-selection \
+        >/dev/null 2>"$work/fix.err" || status=$?
+    after=$(grep -cvx ready "$work/extension.out" || true)
+    if [ "$asks" = yes ]; then
+        [ "$status" -eq 0 ] && [ "$after" -gt "$before" ] ||
+            fail "under $desktops the extension was not asked: $(cat "$work/fix.err")"
+    else
+        [ "$status" -eq 1 ] && [ "$after" -eq "$before" ] ||
+            fail "under $desktops the extension was asked, or the command ended with $status"
+    fi
+done <<'DESKTOPS'
+GNOME yes
+GNOME-Classic:GNOME yes
+KDE no
+sway no
+GNOME-Flashback no
+DESKTOPS
 echo "passed"
