@@ -151,10 +151,14 @@ class ReporterWithRatios : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
+        // With --benchmark_report_aggregates_only only the aggregates come,
+        // and the median stands for the repetitions.
         for (const Run& run : runs) {
             const auto rate = run.counters.find("bytes_per_second");
-            if (run.run_type == Run::RT_Iteration && rate != run.counters.end()) {
-                speeds_[run.run_name.function_name].push_back(rate->second.value);
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type == Run::RT_Iteration || median) && rate != run.counters.end()) {
+                (median ? medians_ : speeds_)[run.run_name.function_name].push_back(
+                    rate->second.value);
             }
         }
     }
@@ -166,15 +170,19 @@ public:
                     "(medians; fastest repetitions):\n");
         for (std::size_t k = 0; k + 1 < list.size(); ++k) {
             for (const auto& [name, direction] : kDirections) {
-                const auto faster = speeds_.find(convertingName(list[k], name));
-                const auto slower = speeds_.find(convertingName(list[k + 1], name));
-                if (faster == speeds_.end() || slower == speeds_.end()) {
+                const std::map<std::string, std::vector<double>>& speeds =
+                    speeds_.empty() ? medians_ : speeds_;
+                const auto faster = speeds.find(convertingName(list[k], name));
+                const auto slower = speeds.find(convertingName(list[k + 1], name));
+                if (faster == speeds.end() || slower == speeds.end()) {
                     continue;
                 }
-                std::printf("  %-8s %-6s against %-8s %5.2fx; %5.2fx\n", list[k].name, name,
-                            list[k + 1].name,
-                            bench::median(faster->second) / bench::median(slower->second),
-                            fastest(faster->second) / fastest(slower->second));
+                std::printf("  %-8s %-6s against %-8s %5.2fx", list[k].name, name, list[k + 1].name,
+                            bench::median(faster->second) / bench::median(slower->second));
+                if (!speeds_.empty()) {
+                    std::printf("; %5.2fx", fastest(faster->second) / fastest(slower->second));
+                }
+                std::printf("\n");
             }
         }
     }
@@ -184,7 +192,8 @@ private:
         return *std::max_element(values.begin(), values.end());
     }
 
-    std::map<std::string, std::vector<double>> speeds_;
+    std::map<std::string, std::vector<double>> speeds_;  // of each repetition
+    std::map<std::string, std::vector<double>> medians_; // where only aggregates come
 };
 
 } // namespace
