@@ -19,6 +19,10 @@
 # the caret where it was; the fix it reports, given back to a second fix
 # as the background program gives it, restores the line. SCENARIO
 # bound_key (sway): Pause, bound by sway to the fix, pressed on a keyboard.
+# SCENARIO tray_second_press (sway, with swaybar's tray on a session bus of
+# its own): "Исправить выделенное" of `sorviken --background`'s tray icon,
+# chosen twice through its menu on the bus, fixes the word before the caret
+# and then gives it back from the fix it remembered.
 # SCENARIO held_modifier (kwin): Shift still held on the session's
 # keyboard while the fix runs does not join its keys.
 set -euo pipefail
@@ -54,6 +58,10 @@ kwrite) command=(QT_QPA_PLATFORM=wayland kwrite "$work/home/document.txt") ;;
 esac
 command -v "${command[1]}" >/dev/null || fail "$editor is missing: run scripts/setup.sh"
 
+if [ "$scenario" = tray_second_press ]; then
+    [ "$compositor" = sway ] || fail "only sway's bar is started with a tray here"
+    start_session_bus
+fi
 start_session
 hold_keyboard "$keys_tool"
 run_as_user touch "$work/home/document.txt"
@@ -130,7 +138,7 @@ typed() {
     document_is "$1"
 }
 case $scenario in
-before_caret) wait_until "the typed text in $editor" typed 'I said ghbdtn' ;;
+before_caret | tray_second_press) wait_until "the typed text in $editor" typed 'I said ghbdtn' ;;
 *) wait_until "the typed text in $editor" typed 'ghbdtn vbh' ;;
 esac
 
@@ -216,6 +224,49 @@ SCRIPT
         fail "the bound fix ended with status $(cat "$work/run/bound.status"): $(cat "$work/run/bound.err")"
     wait_until "the clipboard to be put back" same_clipboard text-before text-after
     wait_until "the fixed text in $editor" document_is 'привет мир'
+    ;;
+tray_second_press)
+    run_as_user "$keys_tool" End
+    put_clipboard text
+    snapshot text-before
+    start_program background QT_QPA_PLATFORM=wayland "$sorviken" --background
+    # The tray icon's menu as the bar's host reads it (com.canonical.dbusmenu).
+    bus_call() { run_as_user gdbus call --session -d "$1" -o "$2" -m "$3" -- "${@:4}"; }
+    find_fix_item() {
+        local items menu
+        items=$(bus_call org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+            org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher \
+            RegisteredStatusNotifierItems 2>/dev/null) || return 1
+        tray_item=$(grep -o "'[^']*'" <<<"$items" | head -n 1 | tr -d "'")
+        [ -n "$tray_item" ] || return 1
+        tray_service=${tray_item%%/*}
+        menu=$(bus_call "$tray_service" "/${tray_item#*/}" org.freedesktop.DBus.Properties.Get \
+            org.kde.StatusNotifierItem Menu) || return 1
+        tray_menu=$(grep -o "'[^']*'" <<<"$menu" | tr -d "'")
+        observed=$(bus_call "$tray_service" "$tray_menu" com.canonical.dbusmenu.GetLayout 0 -1 \
+            "['label']") || return 1
+        fix_item=$(grep -o "([0-9]*, {[^}]*'label': <'Исправить выделенное'>" <<<"$observed" |
+            grep -o '^([0-9]*' | tr -d '(')
+        [ -n "$fix_item" ]
+    }
+    wait_until "the background program's tray menu" find_fix_item
+    choose_fix() {
+        bus_call "$tray_service" "$tray_menu" com.canonical.dbusmenu.Event "$fix_item" clicked \
+            '<0>' 0 >/dev/null
+    }
+    fixes_done() {
+        observed=$(grep -c 'the selection was fixed' "$work/background.log" || true)
+        [ "$observed" -ge "$1" ]
+    }
+    choose_fix
+    wait_until "the first fix from the tray" fixes_done 1
+    wait_until "the clipboard to be put back" same_clipboard text-before text-after
+    choose_fix
+    wait_until "the second fix from the tray" fixes_done 2
+    wait_until "the clipboard to be put back again" same_clipboard text-before text-after-second
+    # What the first fix replaced is back, and the caret where it was.
+    type_text ' ok'
+    wait_until "the line given back in $editor" document_is 'I said ghbdtn ok'
     ;;
 held_modifier)
     [ "$compositor" = kwin ] || fail "only KWin shares the session keyboard's state with the fix"

@@ -1,8 +1,8 @@
 # Sourced by the Wayland end-to-end tests: starts sway headless in a folder
 # of its own and runs programs under it, as nobody when we are root (sway
 # refuses root), with the built binaries copied where that user can read
-# them. Offers what wayland_session.sh does, and start_session,
-# hold_keyboard, wait_for_focus, type_text and screenshot.
+# them. Offers what wayland_session.sh does, and start_session_bus,
+# start_session, hold_keyboard, wait_for_focus, type_text and screenshot.
 
 run_as_nobody=1
 source "$(dirname "${BASH_SOURCE[0]}")/wayland_session.sh"
@@ -24,8 +24,24 @@ find_sockets() {
     [ -n "$sway_socket" ] && session_variables=(SWAYSOCK="$sway_socket")
 }
 
+# start_session_bus: a session bus of the session's own, before
+# start_session, which then starts swaybar with a tray (a StatusNotifierItem
+# host and watcher) on it.
+session_bus=""
+start_session_bus() {
+    command -v dbus-daemon >/dev/null || fail "dbus-daemon is missing: run scripts/setup.sh"
+    session_bus=unix:path=$work/run/bus
+    "${as_user[@]}" dbus-daemon --session --fork --address="$session_bus" --print-pid=1 \
+        >"$work/bus.pid"
+    program_pids+=("$(cat "$work/bus.pid")")
+    session_variables+=(DBUS_SESSION_BUS_ADDRESS="$session_bus")
+}
+
 start_session() {
     printf 'output HEADLESS-1 resolution 1024x768\n' >"$work/sway.conf"
+    if [ -n "$session_bus" ]; then
+        printf 'bar {\n    tray_output *\n}\n' >>"$work/sway.conf"
+    fi
     chmod 644 "$work/sway.conf"
     # sway takes the first free wayland-N of its private runtime folder.
     session_prefix
