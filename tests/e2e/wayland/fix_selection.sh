@@ -60,6 +60,7 @@ command -v "${command[1]}" >/dev/null || fail "$editor is missing: run scripts/s
 
 if [ "$scenario" = tray_second_press ]; then
     [ "$compositor" = sway ] || fail "only sway's bar is started with a tray here"
+    command -v gdbus >/dev/null || fail "gdbus is missing: run scripts/setup.sh"
     start_session_bus
 fi
 start_session
