@@ -45,7 +45,7 @@ version=$(dpkg-deb -f "$deb" Version)
 reported=$("$root/usr/bin/sorviken-convert" --version | sed -n 1p)
 [ "$reported" = "sorviken-convert (Сорвикен) $version" ] ||
     fail "sorviken-convert --version says '$reported', the package is $version"
-reported=$("$root/usr/bin/sorviken" --version)
+reported=$("$root/usr/bin/sorviken" --version | sed -n 1p)
 [ "$reported" = "sorviken (Сорвикен) $version" ] ||
     fail "sorviken --version says '$reported', the package is $version"
 description=$(dpkg-deb -f "$deb" Description)
