@@ -26,13 +26,17 @@ bool fitsPacked(int cost) {
 WordReadingCache::WordReadingCache()
     // All zero bytes are all slots empty: a Slot is an aggregate of plain
     // values, which the zeroed block holds.
-    : slots_(static_cast<Slot*>(std::calloc(2 * kSets, sizeof(Slot)))),
+    : table_(std::calloc(2 * kSets * sizeof(Slot) + kCacheLine, 1)),
       lastUsed_(std::make_unique<std::uint8_t[]>(kSets)) {
     static_assert(std::is_trivially_copyable_v<Slot> && std::is_aggregate_v<Slot>);
+    // A set of two slots takes 96 bytes: from a cache line's start, each set
+    // lies on two cache lines, the two that prefetch asks for.
     static_assert(sizeof(Slot) == 48);
-    if (!slots_) {
+    if (!table_) {
         throw std::bad_alloc();
     }
+    const auto address = reinterpret_cast<std::uintptr_t>(table_.get());
+    slots_ = reinterpret_cast<Slot*>((address + kCacheLine - 1) / kCacheLine * kCacheLine);
 }
 
 void WordReadingCache::remember(std::string_view word, std::size_t set,
@@ -42,7 +46,7 @@ void WordReadingCache::remember(std::string_view word, std::size_t set,
         return;
     }
     // An empty way, or else the one not used last.
-    Slot* slots = slots_.get() + 2 * set;
+    Slot* slots = slots_ + 2 * set;
     const std::uint8_t way = slots[0].length == 0   ? 0
                              : slots[1].length == 0 ? 1
                                                     : static_cast<std::uint8_t>(1 - lastUsed_[set]);

@@ -61,7 +61,7 @@ public:
     // the sets of a line's words at once, and the table is larger than
     // the processor's caches.
     void prefetch(std::size_t set) const {
-        const Slot* slots = slots_.get() + 2 * set;
+        const Slot* slots = slots_ + 2 * set;
         __builtin_prefetch(slots);
         __builtin_prefetch(reinterpret_cast<const char*>(slots + 2) - 1);
     }
@@ -73,7 +73,7 @@ public:
             return false;
         }
         for (std::uint8_t way = 0; way < 2; ++way) {
-            const Slot& slot = slots_.get()[2 * set + way];
+            const Slot& slot = slots_[2 * set + way];
             if (slot.length == word.size() && word.size() > 0 &&
                 sameBytes(slot.bytes.data(), word.data(), word.size())) {
                 for (std::size_t r = 0; r < 2; ++r) {
@@ -141,7 +141,9 @@ private:
     struct FreeTable {
         void operator()(void* table) const;
     };
-    std::unique_ptr<Slot, FreeTable> slots_;   // two a set
+    static constexpr std::size_t kCacheLine = 64;
+    std::unique_ptr<void, FreeTable> table_;   // the allocation
+    Slot* slots_;                              // in it from a cache line's start, two a set
     std::unique_ptr<std::uint8_t[]> lastUsed_; // for each set, the way used last
 };
 
