@@ -178,7 +178,12 @@ bool WaylandConnection::waitFor(Clock::time_point deadline, const std::function<
             return true;
         }
         // EAGAIN: the socket is full; the poll below waits until it drains.
-        const bool flushed = wl_display_flush(display_) >= 0 || errno == EAGAIN;
+        // EPIPE: the compositor has gone, which libwayland counts as the
+        // connection's end only once a read sees it hang up (a protocol
+        // error may still wait there), so the read below goes on; going
+        // back to the caller instead would spin on a connection that never
+        // shows as broken.
+        const bool flushed = wl_display_flush(display_) >= 0 || errno == EAGAIN || errno == EPIPE;
         const auto now = Clock::now();
         if (!flushed || now >= deadline) {
             wl_display_cancel_read(display_);
@@ -195,7 +200,7 @@ bool WaylandConnection::waitFor(Clock::time_point deadline, const std::function<
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
         const int timeout = static_cast<int>(std::min<long long>(wait.count(), 60 * 60 * 1000));
         const int ready = poll(descriptors.data(), descriptors.size(), timeout);
-        if (ready > 0 && (descriptors[0].revents & POLLIN) != 0) {
+        if (ready > 0 && (descriptors[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
             wl_display_read_events(display_);
         } else {
             wl_display_cancel_read(display_);

@@ -160,6 +160,16 @@ fix)
     wait_until "the image to be put back" same_clipboard image-before image-after
     grep -qx image/png "$work/image-after/types" || fail "the clipboard lost its image"
     wait_until "the text fixed back in $editor" document_is 'ghbdtn vbh'
+
+    # What keeps the clipboard alive after the fix ends with the session.
+    kill "$compositor_pid"
+    wait "$compositor_pid" 2>/dev/null || true
+    compositor_pid=""
+    none_of_ours_left() {
+        observed=$(pgrep -a -f "^$sorviken" || true)
+        [ -z "$observed" ]
+    }
+    wait_until "the fix's processes to end with the compositor" none_of_ours_left
     ;;
 nothing_selected)
     # The read-back selected everything: End leaves the cursor alone.
