@@ -2,7 +2,8 @@
 # Many fixes in a row without a clipboard manager: each leaves a process
 # that keeps the clipboard, which must end as soon as the next fix takes the
 # clipboard. Afterwards at most one process of ours is left on the display,
-# and it serves the clipboard of before. FIX_ROUNDS sets how many fixes.
+# and it serves the clipboard of before, idle between requests. FIX_ROUNDS
+# sets how many fixes.
 source "$(dirname "$0")/fix_timing_harness.sh" "$@"
 rounds=${FIX_ROUNDS:-300}
 start_display
@@ -28,3 +29,27 @@ at_most_one_of_ours() {
 }
 wait_until "at most one process of ours to be left on the display" at_most_one_of_ours
 expect_clipboard_unchanged "after $rounds fixes"
+
+# The process left waits for requests: over a few seconds of its life it
+# uses a small part of them on the processor, where a wait that never
+# blocks would use them all.
+keeper=$(programs_on_display)
+[ -n "$keeper" ] || fail "no process of ours keeps the clipboard"
+ticks_per_second=$(getconf CLK_TCK)
+# Reads the keeper's processor time and age, in clock ticks.
+read_keeper_ticks() {
+    local stat fields uptime
+    stat=$(cat "/proc/$keeper/stat" 2>/dev/null) || fail "the process that keeps the clipboard ended"
+    read -r -a fields <<<"${stat##*) }"
+    keeper_cpu=$((fields[11] + fields[12]))
+    read -r uptime _ </proc/uptime
+    keeper_age=$(( ${uptime%.*} * ticks_per_second - fields[19] ))
+}
+keeper_is_some_seconds_old() {
+    read_keeper_ticks
+    [ "$keeper_age" -ge $((3 * ticks_per_second)) ]
+}
+wait_until "the process that keeps the clipboard to be three seconds old" keeper_is_some_seconds_old
+read_keeper_ticks
+[ "$keeper_cpu" -le $((keeper_age / 4)) ] ||
+    fail "the process that keeps the clipboard used $keeper_cpu of its $keeper_age clock ticks on the processor: it does not wait"

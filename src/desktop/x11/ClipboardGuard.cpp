@@ -117,7 +117,8 @@ void Guard::finish() {
     lock_.release();
     channel_.send(kRestored);
     // The end of the channel tells the fix that nothing of the guard waits
-    // any longer for it.
+    // any longer for it; no wait of ours may watch the closed descriptor.
+    x_.setWakeDescriptor(-1);
     channel_.close();
     if (clipboard_.owning() && !handed_) {
         serveUntilReplaced(x_, {&clipboard_});

@@ -112,7 +112,11 @@ EventPointer XConnection::nextEvent(Clock::time_point deadline) {
                                  {wakeDescriptor_, POLLIN, 0}};
         const nfds_t count = wakeDescriptor_ >= 0 ? 2 : 1;
         poll(descriptors, count, static_cast<int>(std::min<long long>(left, 1000)));
-        if (count == 2 && descriptors[1].revents != 0) {
+        if (count == 2 && (descriptors[1].revents & POLLNVAL) != 0) {
+            // A wake descriptor closed under us would end every wait at once,
+            // and a caller that waits on would never block again.
+            wakeDescriptor_ = -1;
+        } else if (count == 2 && descriptors[1].revents != 0) {
             return EventPointer(nullptr, &std::free);
         }
     }
