@@ -40,6 +40,8 @@ int trailingCost(char32_t c) {
         return bits(4);
     case U'\'':
         return bits(8); // more often э typed on the wrong layout
+    case U'@':
+        return bits(8);
     default:
         return bits(16);
     }
@@ -50,6 +52,8 @@ int leadingCost(char32_t c) {
     case U'"':
     case U'(':
         return bits(3);
+    case U'@':
+        return bits(8); // a name in programs' messages: @PACKAGE@, @tls
     case U'[':
         return bits(4); // a usage's optional argument: [ФАЙЛ]
     case U'\'':

@@ -103,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         // is №.
         Golden{"Dsgjkybnt #define lkz PKCS#12", "Выполните #define для PKCS#12"},
         Golden{"yjvth #4 pfyzn", "номер №4 занят"},
+        // An @ before a name, typed on the Russian layout as ".
+        Golden{"Ызусшан \"еды ащк еру дщфв", "Specify @tls for the load"},
         // A comma typed as meant after a mistyped word stays a comma.
         Golden{"ghbdtn, rfr ltkf", "привет, как дела"},
         // Capitals follow the keys.
