@@ -40,8 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"LineEditorWithoutPrimary", "ghbdtn vbh", std::nullopt, true, false},
         // An editor that the table does not know: the shape gives it away.
         CopyCase{"UnknownEditorsLineCopy", "ghbdtn vbh\n", std::nullopt, false, false},
-        CopyCase{"UnknownEditorsLineCopyWithCarriageReturn", "ghbdtn vbh\r\n", "", false,
-                 false},
+        CopyCase{"UnknownEditorsLineCopyWithCarriageReturn", "ghbdtn vbh\r\n", "", false, false},
         CopyCase{"NothingCopied", std::nullopt, std::nullopt, false, false},
         CopyCase{"EmptyCopy", "", "", false, false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -34,7 +34,8 @@ ClipboardRead readClipboardText(std::chrono::milliseconds limit, int wakeDescrip
         }
         if (read.answer == Answer::Late) {
             // Late also stands for an owner that went away meanwhile.
-            return {x.selectionOwner(clipboard) == owner ? Outcome::NoAnswer : Outcome::Replaced, {}};
+            return {x.selectionOwner(clipboard) == owner ? Outcome::NoAnswer : Outcome::Replaced,
+                    {}};
         }
         if (read.answer == Answer::Given) {
             text = std::string(name) == "STRING" ? latin1ToUtf8(read.data->bytes)
