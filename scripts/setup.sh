@@ -11,7 +11,7 @@ packages=(
     clang-14 libclang-rt-14-dev llvm-14 clang-format-14
     xvfb openbox xdotool xclip wmctrl x11-utils imagemagick
     mousepad featherpad emacs-gtk kwrite xterm
-    trayer xfce4-settings dbus-daemon dbus-x11 python3
+    trayer xfce4-settings dbus-daemon dbus-x11 python3 python3-gi
     fonts-dejavu-core fonts-liberation
     time
     aspell aspell-ru wamerican

@@ -1,6 +1,7 @@
 #include "WaylandPlatform.h"
 
 #include "FixSelection.h"
+#include "PortalHotkey.h"
 
 namespace sorviken::desktop::wayland {
 
@@ -10,10 +11,23 @@ int WaylandPlatform::fixSelection(const FixRequest& request) {
 
 std::unique_ptr<SessionHotkey> WaylandPlatform::holdHotkey(const Hotkey& hotkey,
                                                            std::string& error) {
-    error = "a Wayland compositor lends no program a key of the whole session: bind "
-            "`sorviken --fix-selection` to " +
-            hotkey.text + " in the compositor's own settings (sway: bindsym " + hotkey.text +
-            " exec sorviken --fix-selection)";
+    // Where the desktop's portal lends keys of the session (KDE Plasma), it
+    // holds the key; elsewhere only the compositor's own settings bind one.
+    std::string refusal;
+    if (std::unique_ptr<PortalHotkey> held = PortalHotkey::hold(hotkey, refusal)) {
+        return held;
+    }
+    const std::string bindItThere = "bind `sorviken --fix-selection` to " + hotkey.text;
+    if (refusal.empty()) {
+        error = "a Wayland compositor lends no program a key of the whole session: " + bindItThere +
+                " in the compositor's own settings (sway: bindsym " + hotkey.text +
+                " exec sorviken --fix-selection)";
+    } else {
+        error = refusal + "; " + bindItThere +
+                " in the desktop's own shortcut settings instead (KDE Plasma: System Settings "
+                "→ Shortcuts; sway: bindsym " +
+                hotkey.text + " exec sorviken --fix-selection)";
+    }
     return nullptr;
 }
 
