@@ -70,11 +70,17 @@ primary_is() {
     observed=$(run_as_user timeout 5 wl-paste --primary -n 2>&1) && [ "$observed" = "$1" ]
 }
 
-# select_all TEXT: Ctrl+A, and waits until the editor shows TEXT selected
-# (its primary selection), as a person sees the selection before the key.
+# select_all TEXT: Ctrl+A, until the editor shows TEXT selected (its
+# primary selection), as a person sees the selection before the key. The
+# key goes again while it does not: a key can be lost while the focus comes
+# back from a clipboard tool that took it for a moment, and Ctrl+A again
+# changes nothing.
 select_all() {
-    keys chord Control_L a
-    wait_until "the selection of all" primary_is "$1"
+    selected_all() {
+        keys chord Control_L a
+        primary_is "$1"
+    }
+    wait_until "the selection of all" selected_all "$1"
 }
 
 # fix_by_command EXPECTED_STATUS [OPTIONS]: runs the command in the session.
