@@ -9,6 +9,8 @@
 #include <QDBusObjectPath>
 #include <QList>
 
+#include <optional>
+
 namespace sorviken::desktop::wayland {
 
 // One shortcut as the portal takes and returns them, (sa{sv}).
@@ -41,6 +43,10 @@ namespace {
 
 constexpr char kShortcutsInterface[] = "org.freedesktop.portal.GlobalShortcuts";
 constexpr char kSessionInterface[] = "org.freedesktop.portal.Session";
+// The same for every run: KDE Plasma, where a program outside a sandbox has
+// no app id, files the shortcut under the session's token, and so keeps the
+// key the user gave it for the next run.
+constexpr char kSessionToken[] = "sorviken";
 // What the tray calls the same action.
 constexpr char kShortcutDescription[] = "Исправить выделенное";
 
@@ -103,6 +109,20 @@ QString pathIn(const QVariant& value) {
     return value.toString();
 }
 
+// Our shortcut among those an answer lists as bound.
+std::optional<PortalShortcut> shortcutIn(const QVariantMap& results) {
+    const QVariant listed = results.value(QStringLiteral("shortcuts"));
+    if (!listed.canConvert<QDBusArgument>()) {
+        return std::nullopt;
+    }
+    for (const PortalShortcut& shortcut : qdbus_cast<QList<PortalShortcut>>(listed)) {
+        if (shortcut.id == QString::fromLatin1(kFixSelectionShortcut)) {
+            return shortcut;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 PortalHotkey::PortalHotkey(QDBusConnection bus, QString session, std::string keyText)
@@ -157,11 +177,17 @@ std::unique_ptr<PortalHotkey> PortalHotkey::hold(const Hotkey& hotkey, std::stri
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<QList<PortalShortcut>>();
 
-    const QString sessionToken = portalToken();
+    const PortalShortcut wanted{
+        QString::fromLatin1(kFixSelectionShortcut),
+        {{QStringLiteral("description"), QString::fromUtf8(kShortcutDescription)},
+         {QStringLiteral("preferred_trigger"), trigger}}};
+    const QVariant shortcuts = QVariant::fromValue(QList<PortalShortcut>{wanted});
     QString handleToken = portalToken();
     QDBusMessage create = portalCall("CreateSession");
-    create << QVariantMap{{QStringLiteral("handle_token"), handleToken},
-                          {QStringLiteral("session_handle_token"), sessionToken}};
+    create << QVariantMap{
+        {QStringLiteral("handle_token"), handleToken},
+        {QStringLiteral("session_handle_token"), QString::fromLatin1(kSessionToken)},
+        {QStringLiteral("shortcuts"), shortcuts}};
     const PortalAnswer created = askPortal(bus, create, handleToken, kSessionLimit);
     refusal = refusalOf(created, "open a session for the key " + hotkey.text, kSessionLimit);
     if (!refusal.empty()) {
@@ -182,26 +208,23 @@ std::unique_ptr<PortalHotkey> PortalHotkey::hold(const Hotkey& hotkey, std::stri
         return nullptr;
     }
 
-    handleToken = portalToken();
-    const PortalShortcut wanted{
-        QString::fromLatin1(kFixSelectionShortcut),
-        {{QStringLiteral("description"), QString::fromUtf8(kShortcutDescription)},
-         {QStringLiteral("preferred_trigger"), trigger}}};
-    QDBusMessage bind = portalCall("BindShortcuts");
-    bind << QVariant::fromValue(QDBusObjectPath(session))
-         << QVariant::fromValue(QList<PortalShortcut>{wanted}) << QString()
-         << QVariantMap{{QStringLiteral("handle_token"), handleToken}};
-    const PortalAnswer bound = askPortal(bus, bind, handleToken, kBindLimit);
-    refusal = refusalOf(bound, "bind the key " + hotkey.text, kBindLimit);
-    if (!refusal.empty()) {
-        return nullptr;
+    // KDE Plasma 5.27 binds the shortcuts given with the session, and its
+    // BindShortcuts only opens the desktop's settings: where the session
+    // holds ours already, the desktop is not asked again.
+    std::optional<PortalShortcut> ours = shortcutIn(created.results);
+    if (!ours) {
+        handleToken = portalToken();
+        QDBusMessage bind = portalCall("BindShortcuts");
+        bind << QVariant::fromValue(QDBusObjectPath(session)) << shortcuts << QString()
+             << QVariantMap{{QStringLiteral("handle_token"), handleToken}};
+        const PortalAnswer bound = askPortal(bus, bind, handleToken, kBindLimit);
+        refusal = refusalOf(bound, "bind the key " + hotkey.text, kBindLimit);
+        if (!refusal.empty()) {
+            return nullptr;
+        }
+        ours = shortcutIn(bound.results);
     }
-    const auto shortcuts =
-        qdbus_cast<QList<PortalShortcut>>(bound.results.value(QStringLiteral("shortcuts")));
-    const auto ours = std::find_if(shortcuts.begin(), shortcuts.end(), [](const auto& shortcut) {
-        return shortcut.id == QString::fromLatin1(kFixSelectionShortcut);
-    });
-    if (ours == shortcuts.end()) {
+    if (!ours) {
         refusal =
             "the desktop's GlobalShortcuts portal bound no shortcut for the key " + hotkey.text;
         return nullptr;

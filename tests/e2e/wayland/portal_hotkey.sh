@@ -7,7 +7,8 @@
 #     portal_hotkey.sh SORVIKEN ANSWER
 # ANSWER is what the portal says (portal_stand_in.py): grant checks the
 # calls and their arguments, that only our session's shortcut starts a fix,
-# and what is said when the portal ends the session; refuse, cancel and
+# and what is said when the portal ends the session; grant-at-session, that
+# a shortcut bound with the session is not asked for again; refuse, cancel and
 # refuse-session check that the refusal is said with the way to bind the
 # key in the desktop's settings; absent, that a bus without the portal gets
 # the compositor's message and no call.
@@ -102,12 +103,19 @@ unreachable="the display wayland-nowhere cannot be reached"
 in_settings="bind \`sorviken --fix-selection\` to Pause in the desktop's own shortcut settings instead"
 
 case $answer in
+grant-at-session)
+    start_background
+    wait_until "the key held" said "running in the background: Pause fixes the selection"
+    grep -q '^CreateSession handle_token=sorviken_[^ ]* session_handle_token=sorviken shortcuts=fix-selection:Pause$' "$work/calls" ||
+        fail "CreateSession was not given both tokens and the shortcut: $(cat "$work/calls")"
+    ! called BindShortcuts || fail "the desktop was asked again for a shortcut its session holds"
+    ;;
 grant)
     start_background --hotkey Ctrl+Shift+K
     wait_until "the key held" said "running in the background: Ctrl+Shift+K fixes the selection"
     said "the desktop's GlobalShortcuts portal holds the key: Press CTRL+SHIFT+k" ||
         fail "the trigger the portal gave was not said"
-    grep -q '^CreateSession handle_token=sorviken_[^ ]* session_handle_token=sorviken_' "$work/calls" ||
+    grep -q '^CreateSession handle_token=sorviken_[^ ]* session_handle_token=sorviken ' "$work/calls" ||
         fail "CreateSession was not called with both tokens: $(cat "$work/calls")"
     called "ours=True id=fix-selection description=Исправить выделенное trigger=CTRL+SHIFT+k" ||
         fail "BindShortcuts did not bind the shortcut in our session: $(cat "$work/calls")"

@@ -8,8 +8,10 @@ BindShortcuts as the portal specification says, through Request objects at
 the paths derived from the caller's unique name and its handle_token, with
 the Response sent before the method's reply, so that a caller that listens
 only after its call misses it. ANSWER says what BindShortcuts answers:
-grant, refuse (2) or cancel (1, the user declined); refuse-session refuses
-CreateSession; absent offers no GlobalShortcuts interface at all. Every
+grant, refuse (2) or cancel (1, the user declined); grant-at-session binds
+the shortcuts given with CreateSession already and lists them in its
+answer, as KDE Plasma 5.27 does; refuse-session refuses CreateSession;
+absent offers no GlobalShortcuts interface at all. Every
 call and its arguments go to the file CALLS, one a line; "ready" once the
 name is owned. The test drives it through org.sorviken.test.StandIn:
 Activate(session, id) emits Activated, CloseSession(session) ends it.
@@ -100,12 +102,25 @@ def respond(connection, sender, options, code, results):
     return request
 
 
+def granted(shortcuts):
+    """The shortcuts as a grant lists them, each with the desktop's words for its key."""
+    return GLib.Variant("a(sa{sv})", [
+        (shortcut_id, {
+            "description": GLib.Variant("s", properties.get("description", "")),
+            "trigger_description": GLib.Variant(
+                "s", "Press " + properties.get("preferred_trigger", "")),
+        }) for shortcut_id, properties in shortcuts])
+
+
 def on_portal_call(connection, sender, path, interface, method, parameters, invocation):
     if method == "CreateSession":
         (options,) = parameters.unpack()
         token = options.get("session_handle_token", "")
+        given = options.get("shortcuts", [])
         record(f"CreateSession handle_token={options.get('handle_token', '')} "
-               f"session_handle_token={token}")
+               f"session_handle_token={token} shortcuts="
+               + ",".join(f"{shortcut_id}:{properties.get('preferred_trigger', '')}"
+                          for shortcut_id, properties in given))
         if not token_pattern.match(token):
             record(f"bad session_handle_token {token!r}")
             invocation.return_dbus_error("org.freedesktop.DBus.Error.InvalidArgs", "token")
@@ -117,8 +132,10 @@ def on_portal_call(connection, sender, path, interface, method, parameters, invo
             sessions[session] = sender
             connection.register_object(session, session_interface, on_object_call)
             # The portal gives the session's handle as a string.
-            request = respond(connection, sender, options, 0,
-                              {"session_handle": GLib.Variant("s", session)})
+            results = {"session_handle": GLib.Variant("s", session)}
+            if answer == "grant-at-session":
+                results["shortcuts"] = granted(given)
+            request = respond(connection, sender, options, 0, results)
         invocation.return_value(GLib.Variant("(o)", (request or "/",)))
     elif method == "BindShortcuts":
         session, shortcuts, parent, options = parameters.unpack()
@@ -128,14 +145,8 @@ def on_portal_call(connection, sender, path, interface, method, parameters, invo
                    f"trigger={properties.get('preferred_trigger', '')}")
         if sessions.get(session) != sender:
             code, results = 2, {}
-        elif answer == "grant":
-            code = 0
-            results = {"shortcuts": GLib.Variant("a(sa{sv})", [
-                (shortcut_id, {
-                    "description": GLib.Variant("s", properties.get("description", "")),
-                    "trigger_description": GLib.Variant(
-                        "s", "Press " + properties.get("preferred_trigger", "")),
-                }) for shortcut_id, properties in shortcuts])}
+        elif answer.startswith("grant"):
+            code, results = 0, {"shortcuts": granted(shortcuts)}
         else:
             code, results = (1 if answer == "cancel" else 2), {}
         request = respond(connection, sender, options, code, results)
