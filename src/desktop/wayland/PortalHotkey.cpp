@@ -229,12 +229,17 @@ std::unique_ptr<PortalHotkey> PortalHotkey::hold(const Hotkey& hotkey, std::stri
             "the desktop's GlobalShortcuts portal bound no shortcut for the key " + hotkey.text;
         return nullptr;
     }
-    // The user may have given the shortcut another key in the desktop's
-    // settings on an earlier run; the desktop's word for it says which.
-    if (const QString description =
-            ours->properties.value(QStringLiteral("trigger_description")).toString();
-        !description.isEmpty()) {
-        say("the desktop's GlobalShortcuts portal holds the key: " + description.toStdString());
+    // The desktop keeps the key the user gave the shortcut on an earlier
+    // run, which may be another one or none: its word for the key says.
+    const QString triggerKey = QStringLiteral("trigger_description");
+    if (ours->properties.contains(triggerKey)) {
+        const std::string description = ours->properties.value(triggerKey).toString().toStdString();
+        say(description.empty()
+                ? "the desktop holds the shortcut \"" + std::string(kShortcutDescription) +
+                      "\" with no key; give it one in the desktop's shortcut settings"
+                : "the desktop holds the shortcut \"" + std::string(kShortcutDescription) +
+                      "\" on the key it calls " + description +
+                      " (its shortcut settings change it)");
     }
     return held;
 }

@@ -55,6 +55,7 @@ start_program background "$sorviken" --background
 background_pid=$program_pid
 said() { grep -qF -- "$1" "$work/background.log"; }
 wait_until "the key held through the portal" said "running in the background: Pause fixes the selection"
+said "on the key it calls Pause" || fail "the key KDE holds was not said"
 # KWin writes the shortcuts it keeps a moment later.
 kept() { grep -qs '^fix-selection=Pause,Pause,Исправить выделенное' "$work/home/.config/kglobalshortcutsrc"; }
 wait_until "KWin to keep Pause as the fix's shortcut" kept

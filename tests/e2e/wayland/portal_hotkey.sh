@@ -8,7 +8,8 @@
 # ANSWER is what the portal says (portal_stand_in.py): grant checks the
 # calls and their arguments, that only our session's shortcut starts a fix,
 # and what is said when the portal ends the session; grant-at-session, that
-# a shortcut bound with the session is not asked for again; refuse, cancel and
+# a shortcut bound with the session is not asked for again; grant-without-key,
+# that a shortcut the desktop holds with no key is said; refuse, cancel and
 # refuse-session check that the refusal is said with the way to bind the
 # key in the desktop's settings; absent, that a bus without the portal gets
 # the compositor's message and no call.
@@ -110,11 +111,17 @@ grant-at-session)
         fail "CreateSession was not given both tokens and the shortcut: $(cat "$work/calls")"
     ! called BindShortcuts || fail "the desktop was asked again for a shortcut its session holds"
     ;;
+grant-without-key)
+    start_background
+    wait_until "the key held" said "running in the background: Pause fixes the selection"
+    said "the desktop holds the shortcut \"Исправить выделенное\" with no key; give it one in the desktop's shortcut settings" ||
+        fail "a shortcut the desktop holds with no key was not said"
+    ;;
 grant)
     start_background --hotkey Ctrl+Shift+K
     wait_until "the key held" said "running in the background: Ctrl+Shift+K fixes the selection"
-    said "the desktop's GlobalShortcuts portal holds the key: Press CTRL+SHIFT+k" ||
-        fail "the trigger the portal gave was not said"
+    said "the desktop holds the shortcut \"Исправить выделенное\" on the key it calls Press CTRL+SHIFT+k (its shortcut settings change it)" ||
+        fail "the key the portal named was not said"
     grep -q '^CreateSession handle_token=sorviken_[^ ]* session_handle_token=sorviken ' "$work/calls" ||
         fail "CreateSession was not called with both tokens: $(cat "$work/calls")"
     called "ours=True id=fix-selection description=Исправить выделенное trigger=CTRL+SHIFT+k" ||

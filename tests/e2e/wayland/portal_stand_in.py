@@ -10,7 +10,8 @@ the Response sent before the method's reply, so that a caller that listens
 only after its call misses it. ANSWER says what BindShortcuts answers:
 grant, refuse (2) or cancel (1, the user declined); grant-at-session binds
 the shortcuts given with CreateSession already and lists them in its
-answer, as KDE Plasma 5.27 does; refuse-session refuses CreateSession;
+answer, as KDE Plasma 5.27 does; grant-without-key binds it with no key,
+as the desktop does where the user took its key away; refuse-session refuses CreateSession;
 absent offers no GlobalShortcuts interface at all. Every
 call and its arguments go to the file CALLS, one a line; "ready" once the
 name is owned. The test drives it through org.sorviken.test.StandIn:
@@ -108,7 +109,8 @@ def granted(shortcuts):
         (shortcut_id, {
             "description": GLib.Variant("s", properties.get("description", "")),
             "trigger_description": GLib.Variant(
-                "s", "Press " + properties.get("preferred_trigger", "")),
+                "s", "" if answer == "grant-without-key"
+                else "Press " + properties.get("preferred_trigger", "")),
         }) for shortcut_id, properties in shortcuts])
 
 
