@@ -103,7 +103,7 @@ std::string refusalOf(const PortalAnswer& answer, const std::string& asked,
 QString pathIn(const QVariant& value) {
     // The session's handle comes as a string from some portals and as an
     // object path from others.
-    if (value.canConvert<QDBusObjectPath>() && value.userType() == qMetaTypeId<QDBusObjectPath>()) {
+    if (value.userType() == qMetaTypeId<QDBusObjectPath>()) {
         return value.value<QDBusObjectPath>().path();
     }
     return value.toString();
@@ -159,8 +159,8 @@ void PortalHotkey::activated(const QDBusMessage& signal) {
 void PortalHotkey::sessionClosed() {
     open_ = false;
     say("the desktop's GlobalShortcuts portal ended the session that held " + keyText_ +
-        ": the key no longer fixes the selection; start `sorviken --background` again to ask "
-        "for it anew");
+        ": the key no longer fixes the selection; quit this program (\"Выход\" in its tray "
+        "icon's menu) and start it again to ask for the key anew");
 }
 
 std::unique_ptr<PortalHotkey> PortalHotkey::hold(const Hotkey& hotkey, std::string& refusal) {
