@@ -1,17 +1,11 @@
 #include "FixConversion.h"
 
+#include "FixRequests.h"
+
 #include <gtest/gtest.h>
 
 namespace sorviken::desktop {
 namespace {
-
-FixRequest automatic() {
-    return FixRequest{};
-}
-
-FixRequest inDirection(Direction direction) {
-    return FixRequest{direction, false, std::nullopt, false};
-}
 
 struct SelectionCase {
     const char* name;

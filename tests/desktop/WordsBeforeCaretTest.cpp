@@ -1,5 +1,7 @@
 #include "WordsBeforeCaret.h"
 
+#include "FixRequests.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,14 +9,6 @@
 
 namespace sorviken::desktop {
 namespace {
-
-FixRequest automatic() {
-    return FixRequest{};
-}
-
-FixRequest inDirection(Direction direction) {
-    return FixRequest{direction, false, std::nullopt, false};
-}
 
 ProgramKeys keysThat(bool cuts, bool copiesLine) {
     ProgramKeys keys = defaultProgramKeys();
