@@ -137,15 +137,18 @@ expect_fix_status() {
 # protocol's own targets are listed without their data, which names the owner.
 clipboard_snapshot() {
     local file=$1 targets target data
-    if ! targets=$(xclip -o -selection clipboard -t TARGETS 2>/dev/null); then
-        echo "(no owner, or no TARGETS)" >"$file"
+    # Each read is bounded: an owner that does not answer shows as such in
+    # the snapshot, and the test goes on to say so.
+    if ! targets=$(timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null); then
+        echo "(no owner, or no TARGETS within 5 s)" >"$file"
         return
     fi
     for target in $targets; do
         case "$target" in
         TARGETS | TIMESTAMP | MULTIPLE | SAVE_TARGETS) echo "$target" ;;
         *)
-            data=$(xclip -o -selection clipboard -t "$target" 2>/dev/null | base64 -w0) || data="(refused)"
+            data=$(timeout 5 xclip -o -selection clipboard -t "$target" 2>/dev/null | base64 -w0) ||
+                data="(refused, or no answer within 5 s)"
             echo "$target: $data"
             ;;
         esac
