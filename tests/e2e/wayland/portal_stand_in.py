@@ -4,7 +4,7 @@
     portal_stand_in.py ANSWER CALLS
 
 It owns org.freedesktop.portal.Desktop and answers CreateSession and
-BindShortcuts as the portal specification says, through Request objects at
+BindShortcuts as the desktop portals do, through Request objects at
 the paths derived from the caller's unique name and its handle_token, with
 the Response sent before the method's reply, so that a caller that listens
 only after its call misses it. ANSWER says what BindShortcuts answers:
@@ -90,7 +90,7 @@ def on_object_call(connection, sender, path, interface, method, parameters, invo
 
 
 def respond(connection, sender, options, code, results):
-    """Answers through the Request at the spec's path, before the reply."""
+    """Answers through the Request at its derived path, before the reply."""
     token = options.get("handle_token", "")
     if not token_pattern.match(token):
         record(f"bad handle_token {token!r}")
