@@ -1,6 +1,7 @@
 #include "FixSelection.h"
 
 #include "FixConversion.h"
+#include "FixEnd.h"
 
 #include "ClipboardGuard.h"
 #include "ClipboardKeeper.h"
@@ -19,10 +20,7 @@
 #include "WaylandConnection.h"
 #include "WordsBeforeCaret.h"
 
-#include <unistd.h>
-
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -293,18 +291,9 @@ int fixSelection(const FixRequest& request, const FixTimeouts& timeouts) {
     }
     SelectionFixer fixer(connection, request, timeouts);
     const FixResult result = fixer.run();
-    if (!result.message.empty()) {
-        say(result.message);
-    }
-    if (request.reportDone && fixer.done()) {
-        reportDoneFix(*fixer.done());
-    }
-    const int status = exitStatusOf(result.outcome);
-    if (keepSourcesAlive(connection, fixer.sourcesToKeep()) == KeptBy::DetachedChild) {
-        std::fflush(nullptr);
-        _exit(status);
-    }
-    return status;
+    return endFix(request, result, fixer.done(), [&] {
+        return keepSourcesAlive(connection, fixer.sourcesToKeep()) == KeptBy::DetachedChild;
+    });
 }
 
 } // namespace sorviken::desktop::wayland

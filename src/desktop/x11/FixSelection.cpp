@@ -4,6 +4,7 @@
 #include "ClipboardKeeper.h"
 #include "CopiedSelection.h"
 #include "FixConversion.h"
+#include "FixEnd.h"
 #include "FixLock.h"
 #include "FocusedWindow.h"
 #include "Keyboard.h"
@@ -21,9 +22,7 @@
 
 #include <xcb/xfixes.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace sorviken::desktop::x11 {
 
@@ -336,18 +335,9 @@ int fixSelection(const FixRequest& request, const FixTimeouts& timeouts) {
     }
     SelectionFixer fixer(x, request, timeouts);
     const FixResult result = fixer.run();
-    if (!result.message.empty()) {
-        say(result.message);
-    }
-    if (request.reportDone && fixer.done()) {
-        reportDoneFix(*fixer.done());
-    }
-    const int status = exitStatusOf(result.outcome);
-    if (keepSelectionsAlive(x, fixer.ownersToKeep()) == KeptBy::DetachedChild) {
-        std::fflush(nullptr);
-        _exit(status);
-    }
-    return status;
+    return endFix(request, result, fixer.done(), [&] {
+        return keepSelectionsAlive(x, fixer.ownersToKeep()) == KeptBy::DetachedChild;
+    });
 }
 
 } // namespace sorviken::desktop::x11
