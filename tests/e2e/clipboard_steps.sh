@@ -1,6 +1,6 @@
 # The clipboard steps of the tests that fix a program's selection: running
-# the fix, and comparing every target of the clipboard before and after.
-# Sourced after harness.sh.
+# the fix, and clipboards of several kinds to fix it over. Sourced after
+# harness.sh, whose snapshots compare the clipboard before and after.
 
 # run_fix STATUS ARGUMENTS...: runs sorviken with ARGUMENTS and expects it to
 # end with STATUS; what it said is in fix_said.
@@ -12,40 +12,6 @@ run_fix() {
     fix_said=$(timeout 90 "$program" "$@" 2>&1) || status=$?
     [ "$status" -eq "$expected" ] ||
         fail "sorviken $* ended with status $status, expected $expected; it said: $fix_said"
-}
-
-# clipboard_snapshot FILE: every target of the clipboard and its data (in
-# base64), as its owner serves them, for comparing before and after.
-clipboard_snapshot() {
-    local file=$1 targets target data
-    # xclip waits as long as the owner does: bounded, an owner that never
-    # answers shows as a target that was refused.
-    if ! targets=$(timeout 20 xclip -o -selection clipboard -t TARGETS 2>/dev/null); then
-        echo "(no owner, or no TARGETS)" >"$file"
-        return
-    fi
-    : >"$file"
-    for target in $targets; do
-        case "$target" in
-        TARGETS | TIMESTAMP | MULTIPLE | SAVE_TARGETS) echo "$target" >>"$file" ;;
-        *)
-            data=$(timeout 20 xclip -o -selection clipboard -t "$target" 2>/dev/null | base64 -w0) ||
-                data="(refused)"
-            echo "$target: $data" >>"$file"
-            ;;
-        esac
-    done
-}
-
-# remember_clipboard / expect_clipboard_unchanged WHEN: the clipboard holds
-# after a fix exactly what it held before, every target.
-remember_clipboard() { clipboard_snapshot "$work/clipboard-before"; }
-expect_clipboard_unchanged() {
-    clipboard_snapshot "$work/clipboard-after"
-    if ! diff -u "$work/clipboard-before" "$work/clipboard-after" >"$work/clipboard.diff"; then
-        cat "$work/clipboard.diff" >&2
-        fail "the clipboard changed $1"
-    fi
 }
 
 # Makes xclip the clipboard's owner with TEXT in the format TARGET.

@@ -132,38 +132,3 @@ expect_fix_status() {
         fail "the fix ended with status $fix_status, expected $1${2:+ ($2)}; it said: $fix_said"
 }
 
-# clipboard_snapshot FILE: every target of the clipboard and its data (in
-# base64), as its owner serves them, for comparing before and after. The
-# protocol's own targets are listed without their data, which names the owner.
-clipboard_snapshot() {
-    local file=$1 targets target data
-    # Each read is bounded: an owner that does not answer shows as such in
-    # the snapshot, and the test goes on to say so.
-    if ! targets=$(timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null); then
-        echo "(no owner, or no TARGETS within 5 s)" >"$file"
-        return
-    fi
-    for target in $targets; do
-        case "$target" in
-        TARGETS | TIMESTAMP | MULTIPLE | SAVE_TARGETS) echo "$target" ;;
-        *)
-            data=$(timeout 5 xclip -o -selection clipboard -t "$target" 2>/dev/null | base64 -w0) ||
-                data="(refused, or no answer within 5 s)"
-            echo "$target: $data"
-            ;;
-        esac
-    done | LC_ALL=C sort >"$file"
-}
-remember_clipboard() { clipboard_snapshot "$work/clipboard-before"; }
-clipboard_as_before() {
-    clipboard_snapshot "$work/clipboard-after"
-    observed=$(diff "$work/clipboard-before" "$work/clipboard-after" | tr '\n' ' ')
-    [ -z "$observed" ]
-}
-expect_clipboard_unchanged() {
-    clipboard_as_before || {
-        diff -u "$work/clipboard-before" "$work/clipboard-after" >&2 || true
-        fail "the clipboard changed $1"
-    }
-}
-

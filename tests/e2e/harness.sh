@@ -168,6 +168,44 @@ clipboard_is() { [ "$(clipboard_text; echo .)" = "$1." ]; }
 # Keeps what PRIMARY holds in `observed`, for failure messages.
 primary_is() { observed=$(xclip -o -selection primary 2>/dev/null; echo .); [ "$observed" = "$1." ]; }
 
+# clipboard_snapshot FILE: every target of the clipboard and its data (in
+# base64), sorted, as its owner serves them, for comparing before and
+# after. The protocol's own targets are listed without their data, which
+# names the owner. Each read is bounded: an owner that never answers shows
+# as such in the snapshot, and the test goes on to say so.
+clipboard_snapshot() {
+    local file=$1 targets target data
+    if ! targets=$(timeout 20 xclip -o -selection clipboard -t TARGETS 2>/dev/null); then
+        echo "(no owner, or no TARGETS within 20 s)" >"$file"
+        return
+    fi
+    for target in $targets; do
+        case "$target" in
+        TARGETS | TIMESTAMP | MULTIPLE | SAVE_TARGETS) echo "$target" ;;
+        *)
+            data=$(timeout 20 xclip -o -selection clipboard -t "$target" 2>/dev/null | base64 -w0) ||
+                data="(refused, or no answer within 20 s)"
+            echo "$target: $data"
+            ;;
+        esac
+    done | LC_ALL=C sort >"$file"
+}
+
+# remember_clipboard, then clipboard_as_before or expect_clipboard_unchanged
+# WHEN: the clipboard holds exactly what it held before, every target.
+remember_clipboard() { clipboard_snapshot "$work/clipboard-before"; }
+clipboard_as_before() {
+    clipboard_snapshot "$work/clipboard-after"
+    observed=$(diff "$work/clipboard-before" "$work/clipboard-after" | tr '\n' ' ')
+    [ -z "$observed" ]
+}
+expect_clipboard_unchanged() {
+    clipboard_as_before || {
+        diff -u "$work/clipboard-before" "$work/clipboard-after" >&2 || true
+        fail "the clipboard changed $1"
+    }
+}
+
 # poll_for SECONDS COMMAND...: true as soon as COMMAND succeeds, false when
 # it has not within SECONDS.
 poll_for() {
