@@ -8,13 +8,9 @@
 source "$(dirname "$0")/editor_harness.sh" "$@"
 start_editor_session
 
-"$program" --background >"$work/background.log" 2>&1 &
-daemon_pids+=($!)
-echo "sorviken --background" >"$work/pid-$!"
-background_ready() { grep -q "running in the background" "$work/background.log"; }
-wait_until "the background program to grab its hotkey" background_ready
+start_background
 fixes_logged() {
-    observed=$(grep -c "the selection was fixed" "$work/background.log" || true)
+    observed=$(grep -c "the selection was fixed" "$work/sorviken.log" || true)
     [ "$observed" -ge "$1" ]
 }
 

@@ -42,6 +42,18 @@ clipboard_pids=() # xclip holders: they leave by themselves once outbid
 window=""
 mkdir -p "$artifacts"
 
+# start_background: `sorviken --background` as a daemon of the session, what
+# it says in $work/sorviken.log and its pid in background_pid; waits until
+# it runs.
+start_background() {
+    "$program" --background >"$work/sorviken.log" 2>&1 &
+    background_pid=$!
+    daemon_pids+=("$background_pid")
+    echo "sorviken --background" >"$work/pid-$background_pid"
+    background_ready() { grep -q "running in the background" "$work/sorviken.log"; }
+    wait_until "the background program to start" background_ready
+}
+
 # Shows text with its control characters made visible, for failure messages.
 quoted() { printf '%q' "$1"; }
 

@@ -22,12 +22,8 @@ readonly never=3600000
 
 start_display
 export QT_QPA_PLATFORM=xcb
-"$program" --background >"$work/sorviken.log" 2>&1 &
-program_pid=$!
-daemon_pids+=("$program_pid")
-echo "sorviken --background" >"$work/pid-$program_pid"
-background_ready() { grep -q "running in the background" "$work/sorviken.log"; }
-wait_until "the background program to start" background_ready
+start_background
+program_pid=$background_pid
 start_tray
 wait_for_icon
 

@@ -12,12 +12,8 @@ export QT_QPA_PLATFORM=xcb
 entry="$XDG_CONFIG_HOME/autostart/${SORVIKEN_APPLICATION_ID:?the application id, set by CTest}.desktop"
 
 log "the background program first, the tray after it, as at a login"
-"$program" --background >"$work/sorviken.log" 2>&1 &
-program_pid=$!
-daemon_pids+=("$program_pid")
-echo "sorviken --background" >"$work/pid-$program_pid"
-background_ready() { grep -q "running in the background" "$work/sorviken.log"; }
-wait_until "the background program to start" background_ready
+start_background
+program_pid=$background_pid
 start_tray
 
 source "$(dirname "$0")/tray_menu_steps.sh"
