@@ -6,6 +6,10 @@
 // same text, round after round, and its start-up against --full's.
 //
 //   detection_benchmark [--size MB] [--rounds N] [--catalogue FILE.mo]...
+//                       [--keep-text FILE]
+//
+// --keep-text leaves the text that the speed is measured on in FILE, for
+// a profiler.
 
 #include "AutomaticDirection.h"
 #include "AutomaticStream.h"
@@ -230,6 +234,7 @@ int main(int argc, char** argv) {
     double sizeMegabytes = 100;
     int rounds = 5;
     std::vector<std::filesystem::path> catalogues;
+    std::filesystem::path keptText;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--size" && i + 1 < argc) {
@@ -238,9 +243,11 @@ int main(int argc, char** argv) {
             rounds = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--catalogue" && i + 1 < argc) {
             catalogues.emplace_back(argv[++i]);
+        } else if (a == "--keep-text" && i + 1 < argc) {
+            keptText = argv[++i];
         } else {
             std::fprintf(stderr, "usage: detection_benchmark [--size MB] [--rounds N] "
-                                 "[--catalogue FILE.mo]...\n");
+                                 "[--catalogue FILE.mo]... [--keep-text FILE]\n");
             return 2;
         }
     }
@@ -390,6 +397,10 @@ int main(int argc, char** argv) {
         const double s = median(starts[c]);
         std::printf("  start-up of %-26s %.2f ms (%.2f ms more than cat's)\n",
                     commands[c].first.c_str(), s * 1e3, (s - catStart) * 1e3);
+    }
+    if (!keptText.empty()) {
+        std::filesystem::copy_file(input, keptText,
+                                   std::filesystem::copy_options::overwrite_existing);
     }
     std::filesystem::remove_all(scratch);
     return 0;

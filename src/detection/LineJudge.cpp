@@ -199,11 +199,11 @@ void LineJudge::keepTechnicalChunk(std::size_t begin, std::size_t end) {
     if (tail == begin || tail == end) {
         return;
     }
-    for (std::size_t k = tail; k < end; ++k) {
-        // A slash ends a path as often as a sentence.
-        if (slashInside && characters_[k].code == U'/') {
-            return;
-        }
+    // A slash right after a path's last part ends the path as often as a
+    // sentence; after a closing mark (`url`/, (cpu/mmu)/) it is the
+    // sentence's.
+    if (slashInside && characters_[tail].code == U'/') {
+        return;
     }
     addPunctuation(tail, end);
 }

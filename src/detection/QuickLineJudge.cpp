@@ -326,13 +326,12 @@ void QuickLineJudge::addPunctuation(std::size_t from, std::size_t to) {
 
 void QuickLineJudge::keepTechnicalChunk(std::size_t begin, std::size_t tail, std::size_t end) {
     // As LineJudge::keepTechnicalChunk: the sentence's punctuation after an
-    // option or a name, unless a slash there may end a path.
+    // option or a name, unless a slash right after it may end a path.
     if (tail == begin || tail == end) {
         return;
     }
     const std::string_view chunk = line_.substr(begin, tail - begin);
-    const std::string_view after = line_.substr(tail, end - tail);
-    if (chunk.find('/') != std::string_view::npos && after.find('/') != std::string_view::npos) {
+    if (chunk.find('/') != std::string_view::npos && line_[tail] == '/') {
         return;
     }
     addPunctuation(tail, end);

@@ -70,6 +70,12 @@ constexpr int mistakeChangeCost(std::size_t before, bool beforeConverts, std::si
 // foreign part first.
 inline constexpr int kMixedCompoundCost = bits(10);
 
+// Leaving a Latin term kept among mistyped Russian words for the next
+// mistyped word: the sentence goes on as it was typed, so only going into
+// the term costs (kLanguageChangeCost and kTermAmongMistypedRussianCost),
+// not coming back from it.
+inline constexpr int kBackFromTermCost = bits(1);
+
 // Chooses a language for each of `count` words. `readings` holds two per
 // word, the Russian one and the English one, each with `cost` and
 // `direction`; their costs are adjusted in place for words with no reading
@@ -78,6 +84,10 @@ inline constexpr int kMixedCompoundCost = bits(10);
 // tells whether word w follows the one before it across a hyphen alone.
 // `chosen(w, reading)` is told each word's choice, 0 or 1, from the last
 // word to the first.
+//
+// The pass has three states: a word read in Russian, in English, or in
+// English as a term kept inside a sentence of mistyped Russian words,
+// which remembers that the sentence was mistyped.
 template <typename Readings, typename SaysNothing, typename HyphenBefore, typename Chosen>
 void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNothing,
                      HyphenBefore hyphenBefore, std::vector<std::uint8_t>& cameFrom,
@@ -85,11 +95,14 @@ void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNoth
     if (count == 0) {
         return;
     }
-    cameFrom.assign(2 * count, 0);
-    std::array<int, 2> total = {0, 0};
-    // Whether word v's reading in state s converts it (a mistake).
-    const auto converts = [&](std::size_t v, std::size_t s) {
-        return readings[2 * v + s].direction != Direction::None;
+    constexpr std::size_t kStates = 3;
+    constexpr std::size_t kTermState = 2;
+    const auto languageOf = [](std::size_t state) -> std::size_t { return state == 0 ? 0 : 1; };
+    cameFrom.assign(kStates * count, 0);
+    std::array<int, kStates> total = {0, 0, kImpossible};
+    // Whether word v's reading in language l converts it (a mistake).
+    const auto converts = [&](std::size_t v, std::size_t l) {
+        return readings[2 * v + l].direction != Direction::None;
     };
     for (std::size_t w = 0; w < count; ++w) {
         auto* reading = &readings[2 * w];
@@ -108,30 +121,74 @@ void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNoth
                 }
             }
         }
-        std::array<int, 2> next{};
-        const bool compound = w > 0 && hyphenBefore(w);
-        for (std::size_t s = 0; s < 2; ++s) {
-            if (w == 0) {
-                cameFrom[s] = 0;
-                next[s] = std::min(reading[s].cost, kImpossible);
-                continue;
+        if (w == 0) {
+            total = {std::min(reading[0].cost, kImpossible), std::min(reading[1].cost, kImpossible),
+                     kImpossible};
+            continue;
+        }
+        const bool compound = hyphenBefore(w);
+        const bool russianBeforeConverts = converts(w - 1, 0);
+        const bool englishBeforeConverts = converts(w - 1, 1);
+        const bool russianConverts = converts(w, 0);
+        const bool englishConverts = converts(w, 1);
+        // From language `from` (its reading converting or not) to `to`.
+        const auto step = [&](std::size_t from, bool fromConverts, std::size_t to,
+                              bool toConverts) {
+            if (from == to) {
+                return mistakeChangeCost(from, fromConverts, to, toConverts);
             }
-            const int stay = total[s] + mistakeChangeCost(s, converts(w - 1, s), s, converts(w, s));
-            const int change =
-                total[1 - s] + kLanguageChangeCost +
-                mistakeChangeCost(1 - s, converts(w - 1, 1 - s), s, converts(w, s)) +
-                (compound && !(s == 0 && !converts(w - 1, 1)) ? kMixedCompoundCost : 0);
-            cameFrom[2 * w + s] = change < stay ? 1 : 0;
-            next[s] = std::min(std::min(stay, change) + reading[s].cost, kImpossible);
+            return kLanguageChangeCost + mistakeChangeCost(from, fromConverts, to, toConverts) +
+                   (compound && !(to == 0 && !englishBeforeConverts) ? kMixedCompoundCost : 0);
+        };
+        std::array<int, kStates> next{};
+        for (std::size_t s = 0; s < kStates; ++s) {
+            const std::size_t language = languageOf(s);
+            const bool toConverts = language == 0 ? russianConverts : englishConverts;
+            int best = kImpossible;
+            std::uint8_t bestFrom = 0;
+            // The state itself first, so that a tie keeps it.
+            for (std::size_t k = 0; k < kStates; ++k) {
+                const std::size_t p = (s + k) % kStates;
+                if (total[p] >= kImpossible) {
+                    continue;
+                }
+                const std::size_t fromLanguage = languageOf(p);
+                const bool fromConverts =
+                    fromLanguage == 0 ? russianBeforeConverts : englishBeforeConverts;
+                int cost = 0;
+                if (s == kTermState) {
+                    // A term is kept, and follows a mistyped Russian word or
+                    // another such term.
+                    const bool enters = p == 0 && russianBeforeConverts;
+                    if (englishConverts || !(enters || p == kTermState)) {
+                        continue;
+                    }
+                    cost = step(fromLanguage, fromConverts, 1, false);
+                } else if (p == kTermState && s == 0 && russianConverts) {
+                    cost = kBackFromTermCost;
+                } else {
+                    cost = step(fromLanguage, fromConverts, language, toConverts);
+                }
+                if (total[p] + cost < best) {
+                    best = total[p] + cost;
+                    bestFrom = static_cast<std::uint8_t>(p);
+                }
+            }
+            cameFrom[kStates * w + s] = bestFrom;
+            next[s] = best >= kImpossible ? kImpossible
+                                          : std::min(best + reading[language].cost, kImpossible);
         }
         total = next;
     }
-    std::size_t state = total[1] < total[0] ? 1 : 0;
-    for (std::size_t w = count; w-- > 0;) {
-        chosen(w, state);
-        if (cameFrom[2 * w + state]) {
-            state = 1 - state;
+    std::size_t state = 0;
+    for (std::size_t s = 1; s < kStates; ++s) {
+        if (total[s] < total[state]) {
+            state = s;
         }
+    }
+    for (std::size_t w = count; w-- > 0;) {
+        chosen(w, languageOf(state));
+        state = cameFrom[kStates * w + state];
     }
 }
 

@@ -61,12 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"Ыщьу ЕДЫ луны фку ищкл", "Some TLS keys are bork"},
         Golden{"Файл ОС не найден", "Файл ОС не найден"},
         // An option in quotes is kept; the sentence's punctuation after an
-        // option is converted with the sentence, a path's slash is not.
+        // option is converted with the sentence, a path's slash is not; a
+        // slash after a closing mark is the sentence's.
         Golden{"yt erfpsdfqnt «-f» pltcm", "не указывайте «-f» здесь"},
         Golden{"Bcgjkmpeqnt --all? xnj,s elfkbnm dct", "Используйте --all, чтобы удалить все"},
         Golden{"Ljgecnbvst fhuevtyns lkz --quoting-style^",
                "Допустимые аргументы для --quoting-style:"},
         Golden{"Cvjnhbnt /etc/passwd/", "Смотрите /etc/passwd/"},
+        Golden{"Ghjdthmnt htubcnh (cpu/mmu)/", "Проверьте регистр (cpu/mmu)."},
         // Brackets around a usage's argument stay brackets; [ with no
         // bracket closing after it is х.
         Golden{"echo [fhuevtyn ///]", "echo [аргумент ...]"},
@@ -92,6 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"Ecnfyjdbnt pfdbcbvjcnb Python Qt? gjnjv ghjljk;fqnt",
                "Установите зависимости Python Qt, потом продолжайте"},
         Golden{"Install Python Qt, then go on", "Install Python Qt, then go on"},
+        // After a term kept inside mistyped Russian the sentence goes on as
+        // it was typed: the words after the term are mistyped too.
+        Golden{"Pfgecnbnt Git d ntreotv rfnfkjut", "Запустите Git в текущем каталоге"},
+        Golden{"J;blfybt HTTP N ctreyl", "Ожидание HTTP N секунд"},
         // Quotes and a dash.
         Golden{"@ghbdtn@ - crfpfk jy/", "\"привет\" - сказал он."},
         // Only the line's last mark may be a question mark typed as meant:
