@@ -37,21 +37,27 @@ set(extension_dir ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions/${SORVIKEN_GNO
 set(SORVIKEN_GNOME_EXTENSION_DIR ${CMAKE_BINARY_DIR}/gnome-shell-extension/${SORVIKEN_GNOME_EXTENSION_UUID})
 set(SORVIKEN_GNOME_EXTENSION_DIR ${SORVIKEN_GNOME_EXTENSION_DIR} PARENT_SCOPE)
 set(SORVIKEN_GNOME_EXTENSION_UUID ${SORVIKEN_GNOME_EXTENSION_UUID} PARENT_SCOPE)
-set(extension_modules selectionFixer.js fixRules.js)
+set(extension_modules selectionFixer.js fixRules.js clipboardKeeper.js)
 foreach(module ${extension_modules})
     configure_file(${extension_sources}/${module} ${SORVIKEN_GNOME_EXTENSION_DIR}/${module} COPYONLY)
 endforeach()
 configure_file(${extension_sources}/${entry_file} ${SORVIKEN_GNOME_EXTENSION_DIR}/extension.js COPYONLY)
 
-# The metadata names sorviken-convert by its absolute path, which is known
-# for the installed one only when installing.
+# The metadata names sorviken-convert and the clipboard's keeper by their
+# absolute paths, which are known for the installed ones only when
+# installing.
 set(SORVIKEN_CONVERT_PATH "@SORVIKEN_CONVERT_PATH@")
+set(SORVIKEN_SHELL_CLIPBOARD_PATH "@SORVIKEN_SHELL_CLIPBOARD_PATH@")
 configure_file(${extension_sources}/metadata.json.in ${generated}/extension-metadata.json.in @ONLY)
 file(READ ${generated}/extension-metadata.json.in metadata)
 string(REPLACE "@SORVIKEN_CONVERT_PATH@" "$<TARGET_FILE:sorviken-convert>" metadata "${metadata}")
+string(REPLACE "@SORVIKEN_SHELL_CLIPBOARD_PATH@" "$<TARGET_FILE:sorviken-shell-clipboard>"
+    metadata "${metadata}")
 file(GENERATE OUTPUT ${SORVIKEN_GNOME_EXTENSION_DIR}/metadata.json CONTENT "${metadata}")
 install(CODE "
     set(SORVIKEN_CONVERT_PATH \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/sorviken-convert\")
+    set(SORVIKEN_SHELL_CLIPBOARD_PATH
+        \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/sorviken/sorviken-shell-clipboard\")
     configure_file(\"${generated}/extension-metadata.json.in\"
         \"${generated}/installed/extension-metadata.json\" @ONLY)")
 
@@ -71,5 +77,6 @@ install(FILES ${generated}/installed/extension-metadata.json
     DESTINATION ${extension_dir} RENAME metadata.json)
 install(FILES ${SORVIKEN_GNOME_EXTENSION_DIR}/extension.js
     ${extension_sources}/selectionFixer.js ${extension_sources}/fixRules.js
+    ${extension_sources}/clipboardKeeper.js
     DESTINATION ${extension_dir})
 install(FILES ${schema} ${schemas_dir}/gschemas.compiled DESTINATION ${extension_dir}/schemas)

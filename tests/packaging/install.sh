@@ -24,12 +24,20 @@ expected=(
     usr/share/bash-completion/completions/sorviken
     usr/share/doc/sorviken/copyright
     usr/share/doc/sorviken/changelog.gz
+    usr/libexec/sorviken/sorviken-shell-clipboard
+    usr/share/gnome-shell/extensions/sorviken@sorviken.org/clipboardKeeper.js
 )
 for size in "${icon_sizes[@]}"; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
 for path in "${expected[@]}"; do
     [ -f "$root/$path" ] || fail "$path was not installed"
+done
+
+# The extension runs the installed programs, by the paths its metadata names.
+metadata=$root/usr/share/gnome-shell/extensions/sorviken@sorviken.org/metadata.json
+for named in "$root/usr/bin/sorviken-convert" "$root/usr/libexec/sorviken/sorviken-shell-clipboard"; do
+    grep -qF "\"$named\"" "$metadata" || fail "the extension's metadata does not name $named: $(cat "$metadata")"
 done
 
 for program in sorviken sorviken-convert; do

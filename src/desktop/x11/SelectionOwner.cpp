@@ -89,12 +89,11 @@ bool SelectionOwner::handleEvent(const xcb_generic_event_t& event) {
         }
         for (auto transfer = transfers_.begin(); transfer != transfers_.end(); ++transfer) {
             if (transfer->requestor == notify.window && transfer->property == notify.atom) {
-                ClientActivity& activity = activityOf(transfer->requestor);
-                activity.lastRequest = Clock::now();
+                lastRequest_ = activityOf(transfer->requestor).lastRequest = Clock::now();
                 sendNextIncrement(*transfer);
                 if (transfer->sent > transfer->data->bytes.size()) {
+                    delivered(transfer->requestor, transfer->request);
                     transfers_.erase(transfer);
-                    ++activity.deliveries;
                 }
                 return true;
             }
@@ -107,7 +106,10 @@ bool SelectionOwner::handleEvent(const xcb_generic_event_t& event) {
 }
 
 void SelectionOwner::answer(const xcb_selection_request_event_t& request) {
-    activityOf(request.requestor).lastRequest = Clock::now();
+    lastRequest_ = activityOf(request.requestor).lastRequest = Clock::now();
+    if (request.target != targets_ && request.target != timestamp_) {
+        answering_ = ++dataRequests_;
+    }
     // Clients of the old protocol name no property: the target's name serves.
     const xcb_atom_t property =
         request.property == XCB_ATOM_NONE ? request.target : request.property;
@@ -162,15 +164,20 @@ bool SelectionOwner::convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom
         xcb_change_window_attributes(connection_.get(), requestor, XCB_CW_EVENT_MASK, &mask);
         xcb_change_property(connection_.get(), XCB_PROP_MODE_REPLACE, requestor, property, incr_,
                             32, 1, &size);
-        transfers_.push_back({requestor, property, &data, 0});
+        transfers_.push_back({requestor, property, &data, 0, answering_});
         return true;
     }
     const unsigned unit = data.format / 8;
     xcb_change_property(connection_.get(), XCB_PROP_MODE_REPLACE, requestor, property, data.type,
                         data.format, static_cast<std::uint32_t>(data.bytes.size() / unit),
                         data.bytes.data());
-    ++activityOf(requestor).deliveries;
+    delivered(requestor, answering_);
     return true;
+}
+
+void SelectionOwner::delivered(xcb_window_t requestor, int request) {
+    ++activityOf(requestor).deliveries;
+    latestDelivered_ = std::max(latestDelivered_, request);
 }
 
 bool SelectionOwner::convertMultiple(xcb_window_t requestor, xcb_atom_t property) {

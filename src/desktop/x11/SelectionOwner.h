@@ -40,6 +40,16 @@ public:
     int deliveriesTo(std::uint32_t client) const;
     bool transferringTo(std::uint32_t client) const;
     Clock::time_point lastRequestFrom(std::uint32_t client) const;
+    // The same, for requests from anyone, counted in the order they came,
+    // where every request comes through one client (a bridge to another
+    // window system's clipboard): how many data requests have come, the
+    // number of the latest one answered in full, whether increments are
+    // still being sent to anyone, and when the last request of any kind
+    // came.
+    int dataRequests() const { return dataRequests_; }
+    int latestDelivered() const { return latestDelivered_; }
+    bool transferring() const { return !transfers_.empty(); }
+    Clock::time_point lastRequest() const { return lastRequest_; }
 
     bool handleEvent(const xcb_generic_event_t& event) override;
 
@@ -49,6 +59,7 @@ private:
         xcb_atom_t property;
         const SelectionData* data;
         std::size_t sent;
+        int request; // its number among the data requests
     };
 
     struct ClientActivity {
@@ -62,6 +73,7 @@ private:
     bool convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
     bool convertMultiple(xcb_window_t requestor, xcb_atom_t property);
     void sendNextIncrement(Transfer& transfer);
+    void delivered(xcb_window_t requestor, int request);
 
     XConnection& connection_;
     xcb_atom_t selection_;
@@ -71,6 +83,10 @@ private:
     bool lost_ = false;
     std::vector<ClientActivity> activity_;
     std::list<Transfer> transfers_;
+    int dataRequests_ = 0;
+    int latestDelivered_ = 0;
+    int answering_ = 0; // the number of the data request being answered
+    Clock::time_point lastRequest_{};
     xcb_atom_t targets_, timestamp_, multiple_, atomPair_, incr_;
 };
 

@@ -22,11 +22,16 @@
 #                     (in kwrite, whose copy of its line is no selection,
 #                     the hotkey changes nothing either)
 #   settings          another key and direction in the extension's settings,
-#                     set with gsettings as the README shows
+#                     set with gsettings as the README shows; in a session
+#                     without Xwayland, where the shell keeps the clipboard
+#                     itself, in the one type of its own clipboards
+# Elsewhere the clipboard comes back in every type it had, kept by the
+# package's keeper on the shell's Xwayland.
 set -euo pipefail
 
 editor=$1 scenario=$2 sorviken=$3 extension=$4 artifacts=$5
 test_name="gnome.$editor.$scenario"
+[ "$scenario" != settings ] || gnome_xwayland=0
 source "$(dirname "$0")/gnome_session.sh"
 
 command -v "$editor" >/dev/null || fail "$editor is missing: run scripts/setup.sh"
@@ -57,8 +62,31 @@ clipboard_image_is() {
         cmp -s "$work/pasted.png" "$1"
 }
 
+# The clipboard's MIME types, sorted, less the X11 selection protocol's
+# own targets, which the shell lists too where its Xwayland holds the
+# clipboard, as for every X11 program's.
+clipboard_types() {
+    run_as_user timeout 5 wl-paste -l | grep -vxE 'TARGETS|TIMESTAMP|MULTIPLE' | sort | tr '\n' ' '
+}
+
 clipboard_types_are() {
-    observed=$(run_as_user timeout 5 wl-paste -l 2>&1 | tr '\n' ' ') && [ "$observed" = "$1" ]
+    observed=$(clipboard_types 2>&1) && [ "$observed" = "$1" ]
+}
+
+# Each of the clipboard's types holds TEXT.
+clipboard_text_in_every_type() {
+    local type
+    for type in $(clipboard_types); do
+        observed="$type: $(run_as_user timeout 5 wl-paste -n -t "$type" 2>&1)"
+        [ "$observed" = "$type: $1" ] || return 1
+    done
+}
+
+# clipboard_back TEXT TYPES: the clipboard as it was, in every type.
+clipboard_back() {
+    wait_until "the clipboard to come back" clipboard_is "$1"
+    wait_until "every type of the clipboard to come back" clipboard_types_are "$2"
+    wait_until "every type to hold the text" clipboard_text_in_every_type "$1"
 }
 
 overview_is() {
@@ -131,19 +159,20 @@ if [ "$scenario" = fix ]; then
     wait_until "the typed text" saved_is "ghbdtn vbh"
     printf 'keep me' | run_as_user wl-copy
     wait_until "the clipboard to hold text" clipboard_is "keep me"
-    types_before=$(run_as_user timeout 5 wl-paste -l | tr '\n' ' ')
+    types_before=$(clipboard_types)
+    [[ $types_before == *" "*" "* ]] || fail "wl-copy offers the text in one type only: $types_before"
 
     select_all "ghbdtn vbh"
     press_hotkey replaced
     wait_until "the hotkey to fix the selection" saved_is "привет мир"
-    wait_until "the clipboard to come back" clipboard_is "keep me"
+    clipboard_back "keep me" "$types_before"
     screenshot "$test_name"
-    log "fixed by the hotkey; the clipboard, offered before as $types_before, is back"
+    log "fixed by the hotkey; the clipboard is back in every type it had: $types_before"
 
     select_all "привет мир"
     press_hotkey replaced
     wait_until "a second press to give the text back" saved_is "ghbdtn vbh"
-    wait_until "the clipboard to come back" clipboard_is "keep me"
+    clipboard_back "keep me" "$types_before"
 
     run_as_user wl-copy --type image/png <"$gnome_tests_dir/clipboard.png"
     wait_until "the clipboard to hold the image" clipboard_image_is "$gnome_tests_dir/clipboard.png"
@@ -168,6 +197,8 @@ if [ "$scenario" = fix ]; then
 elif [ "$scenario" = settings ]; then
     keys type ghbdtn world
     wait_until "the typed text" saved_is "ghbdtn world"
+    printf 'keep me' | run_as_user wl-copy
+    wait_until "the clipboard to hold text" clipboard_is "keep me"
     select_all "ghbdtn world"
     before=$(fixes_finished)
     keys chord Control_L Shift_L k
@@ -176,6 +207,8 @@ elif [ "$scenario" = settings ]; then
         fail "the settings' key's fix: $(grep FixFinished "$work/fixes.log" | tail -n 1)"
     # One way for all: the correct word is converted too.
     wait_until "the selection converted one way" saved_is "привет цщкдв"
+    wait_until "the clipboard to come back" clipboard_is "keep me"
+    wait_until "the clipboard in the shell's one type" clipboard_types_are "text/plain;charset=utf-8 "
     screenshot "$test_name"
 else
     keys type ghbdtn world
@@ -183,16 +216,17 @@ else
     wait_until "the typed text" saved_is "ghbdtn world"
     printf 'keep me' | run_as_user wl-copy
     wait_until "the clipboard to hold text" clipboard_is "keep me"
+    types_before=$(clipboard_types)
 
     # The line ends in a word typed as meant: nothing changes.
     fix_by_command 1
     grep -q "nothing is selected" "$work/fix.err" || fail "the command said: $(cat "$work/fix.err")"
     wait_until "the document to stay" saved_is "ghbdtn world"
-    wait_until "the clipboard to stay" clipboard_is "keep me"
+    clipboard_back "keep me" "$types_before"
     # A direction given takes no words before the caret.
     fix_by_command 1 --eng-rus
     wait_until "the document to stay" saved_is "ghbdtn world"
-    wait_until "the clipboard to stay" clipboard_is "keep me"
+    clipboard_back "keep me" "$types_before"
 
     if [ "$editor" = kwrite ]; then
         # KWrite copies its line with nothing selected, and may move its
@@ -200,7 +234,7 @@ else
         # either, and nothing changes.
         press_hotkey nothing-selected
         wait_until "the document to stay" saved_is "ghbdtn world"
-        wait_until "the clipboard to stay" clipboard_is "keep me"
+        clipboard_back "keep me" "$types_before"
         screenshot "$test_name"
         log "passed"
         exit 0
@@ -210,7 +244,7 @@ else
     wait_until "the typed word" saved_is "ghbdtn world ntrcn"
     press_hotkey replaced
     wait_until "the hotkey to fix the words before the caret" saved_is "ghbdtn world текст"
-    wait_until "the clipboard to come back" clipboard_is "keep me"
+    clipboard_back "keep me" "$types_before"
     keys type "!"
     wait_until "the caret to be where it was" saved_is "ghbdtn world текст!"
     screenshot "$test_name"

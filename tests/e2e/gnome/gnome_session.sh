@@ -93,7 +93,11 @@ start_session() {
         sleep 0.05
     done
     session_prefix
-    "${prefix[@]}" gnome-shell --headless --wayland --no-x11 --virtual-monitor 1280x1024 \
+    # Xwayland, started when an X11 client first connects, as in a user's
+    # session; gnome_xwayland=0 before sourcing leaves it out.
+    local x11=()
+    [ "${gnome_xwayland:-1}" -eq 1 ] || x11=(--no-x11)
+    "${prefix[@]}" gnome-shell --headless --wayland "${x11[@]}" --virtual-monitor 1280x1024 \
         --wayland-display wayland-sorviken >"$work/gnome-shell.log" 2>&1 &
     local pid=$!
     session_display=wayland-sorviken

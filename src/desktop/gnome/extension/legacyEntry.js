@@ -28,6 +28,7 @@ class LegacyEntry {
                 notify: (title, body) => Main.notify(title, body),
                 actionMode: () => Main.actionMode,
                 converter: Me.metadata['sorviken-convert'],
+                clipboardKeeper: Me.metadata['sorviken-shell-clipboard'],
             });
             this._fixer.enable();
         }).catch(error => logError(error, `${Me.uuid}: cannot start`));

@@ -14,6 +14,7 @@ export default class SorvikenExtension extends Extension {
             notify: (title, body) => Main.notify(title, body),
             actionMode: () => Main.actionMode,
             converter: this.metadata['sorviken-convert'],
+            clipboardKeeper: this.metadata['sorviken-shell-clipboard'],
         });
         this._fixer.enable();
     }

@@ -15,6 +15,7 @@ import Meta from 'gi://Meta';
 import Shell from 'gi://Shell';
 import St from 'gi://St';
 
+import {ClipboardKeeper} from './clipboardKeeper.js';
 import * as Rules from './fixRules.js';
 
 export const BUS_NAME = 'org.sorviken.Sorviken.Shell';
@@ -110,15 +111,17 @@ class FixStop extends Error {
 export class SelectionFixerExtension {
     // settings: the extension's Gio.Settings; windowManager: the shell's
     // (Main.wm), which binds keys; notify(title, body): a message to the
-    // user; converter: the path that metadata names for sorviken-convert;
-    // actionMode(): what the shell is doing (Main.actionMode), which takes
-    // the keys itself unless it is Shell.ActionMode.NORMAL.
-    constructor({settings, windowManager, notify, converter, actionMode}) {
+    // user; converter and clipboardKeeper: the paths that metadata names
+    // for sorviken-convert and sorviken-shell-clipboard; actionMode(): what
+    // the shell is doing (Main.actionMode), which takes the keys itself
+    // unless it is Shell.ActionMode.NORMAL.
+    constructor({settings, windowManager, notify, converter, clipboardKeeper, actionMode}) {
         this._settings = settings;
         this._actionMode = actionMode;
         this._windowManager = windowManager;
         this._notify = notify;
         this._converterPath = converter;
+        this._keeperPath = clipboardKeeper;
         this._memory = new Rules.FixMemory();
         this._running = null;
         this._copyLatency = 0;
@@ -214,13 +217,15 @@ export class SelectionFixerExtension {
             return this._fixInTerminal(converter, direction, names);
         await this._waitUntilModifiersReleased();
 
-        const saved = await this._saveClipboard();
+        const saved = await this._setClipboardAside();
         try {
             return await this._copyAndPaste(converter, direction, saved, names, program);
         } catch (error) {
             // Whatever stopped the fix, the clipboard it set aside goes back.
-            this._putBack(saved);
+            await this._putBack(saved);
             throw error;
+        } finally {
+            saved.stopWatching();
         }
     }
 
@@ -298,19 +303,64 @@ export class SelectionFixerExtension {
     }
 
     // Serves the replacement, sends the paste key, waits until the program
-    // has handled it, and puts the old clipboard back. The shell tells no
-    // one when a program fetches the clipboard: the sign taken is the time
-    // the program took to answer the copy key, a few times over and never
-    // less than a moment, after the paste key.
+    // has handled it, and puts the old clipboard back.
     async _paste(saved, program, original, replacement) {
+        if (saved.keeper)
+            return this._pasteThroughKeeper(saved, program, original, replacement);
+        // The shell tells no one when a program fetches the clipboard: the
+        // sign taken is the time the program took to answer the copy key, a
+        // few times over and never less than a moment, after the paste key.
         const source = this._hold(St.ClipboardType.CLIPBOARD, TEXT_TYPES[0], textBytes(replacement));
         await this._waitUntilModifiersReleased();
         this._keys(['Control_L'], 'v');
         const settle = Math.min(Math.max(this._copyLatency * 3, TIMES.pasteSettle), TIMES.paste);
         await delay(settle);
-        this._putBack(saved, source);
+        await this._putBack(saved, source);
         this._memory.remember(original, replacement);
         return {outcome: Outcome.Replaced, message: ''};
+    }
+
+    // The keeper serves the replacement and says when the program has
+    // fetched it. Before the paste key, the shell must show the keeper's
+    // clipboard, read back as the replacement: the shell's own reads of a
+    // new clipboard then came before, and only the program's paste is left
+    // to come.
+    async _pasteThroughKeeper(saved, program, original, replacement) {
+        const shown = this._nextClipboardOwner();
+        try {
+            if (!await saved.keeper.serve(replacement))
+                throw new FixStop(Outcome.Failed, 'the clipboard could not be taken; nothing was changed');
+            if (!await within(shown.taken, TIMES.copy, false) ||
+                await this._readText(St.ClipboardType.CLIPBOARD) !== replacement) {
+                throw new FixStop(Outcome.Failed,
+                    'the shell does not offer the conversion on the clipboard; nothing was changed');
+            }
+        } finally {
+            shown.stop();
+        }
+        await saved.keeper.markPaste();
+        await this._waitUntilModifiersReleased();
+        this._keys(['Control_L'], 'v');
+        const pasted = await saved.keeper.waitForPaste();
+        // The keeper has put the clipboard back, pasted or not.
+        saved.keeper = null;
+        saved.back = true;
+        if (!pasted)
+            throw new FixStop(Outcome.Failed, `${program} took no paste; the clipboard is as it was before`);
+        this._memory.remember(original, replacement);
+        return {outcome: Outcome.Replaced, message: ''};
+    }
+
+    // A promise (`taken`) of the clipboard's next owner, until stop().
+    _nextClipboardOwner() {
+        let id = 0;
+        const taken = new Promise(resolve => {
+            id = this._selection.connect('owner-changed', (_, type) => {
+                if (type === Meta.SelectionType.SELECTION_CLIPBOARD)
+                    resolve(true);
+            });
+        });
+        return {taken, stop: () => this._selection.disconnect(id)};
     }
 
     async _fixInTerminal(converter, direction, names) {
@@ -386,7 +436,23 @@ export class SelectionFixerExtension {
         });
     }
 
-    // The clipboard in every MIME type it offers, before anything changes.
+    // The clipboard set aside before anything changes: in every MIME type
+    // it offers, by the shell (`types`), and by the keeper where it can keep
+    // it; `touched` turns true once anyone takes the clipboard, since only
+    // a clipboard that changed needs putting back.
+    async _setClipboardAside() {
+        const types = await this._saveClipboard();
+        const keeper = await ClipboardKeeper.start(this._keeperPath, [...types.keys()]);
+        const saved = {types, keeper, touched: false, back: false};
+        const id = this._selection.connect('owner-changed', (_, type) => {
+            if (type === Meta.SelectionType.SELECTION_CLIPBOARD)
+                saved.touched = true;
+        });
+        saved.stopWatching = () => this._selection.disconnect(id);
+        return saved;
+    }
+
+    // The clipboard in every MIME type it offers.
     async _saveClipboard() {
         const contents = new Map();
         const offered = this._selection.get_mimetypes(Meta.SelectionType.SELECTION_CLIPBOARD);
@@ -445,23 +511,44 @@ export class SelectionFixerExtension {
         return source;
     }
 
-    // Puts the clipboard that was there before back, unless someone else
-    // has taken the clipboard since our own `current` source went up. The
-    // shell's clipboard holds one MIME type (a selection source of our own
+    // Puts the clipboard that was there before back, where it changed:
+    // through the keeper, in every MIME type. Without one, unless someone
+    // else has taken the clipboard since our own `current` source went up,
+    // the shell holds it, in one MIME type (a selection source of our own
     // would hold them all, but GJS implements no virtual method that takes
     // a callback): the text, in UTF-8, where there was text, else the first
     // type offered.
-    _putBack(saved, current = null) {
+    async _putBack(saved, current = null) {
+        if (saved.back)
+            return;
+        saved.back = true;
+        if (saved.keeper) {
+            const keeper = saved.keeper;
+            saved.keeper = null;
+            if (!saved.touched) {
+                keeper.leave();
+                return;
+            }
+            try {
+                await keeper.restore();
+                return;
+            } catch (error) {
+                log(`Сорвикен: ${error.message}; the shell puts the clipboard back itself`);
+            }
+        } else if (!saved.touched) {
+            return;
+        }
         if (current && !current.is_active())
             return;
-        const mimetype = TEXT_TYPES.find(type => saved.has(type)) ?? saved.keys().next().value;
+        const types = saved.types;
+        const mimetype = TEXT_TYPES.find(type => types.has(type)) ?? types.keys().next().value;
         if (mimetype === undefined) {
             if (current)
                 this._selection.unset_owner(Meta.SelectionType.SELECTION_CLIPBOARD, current);
             return;
         }
         const kept = TEXT_TYPES.includes(mimetype) ? TEXT_TYPES[0] : mimetype;
-        this._hold(St.ClipboardType.CLIPBOARD, kept, saved.get(mimetype));
+        this._hold(St.ClipboardType.CLIPBOARD, kept, types.get(mimetype));
     }
 
     // Sends the copy key and waits until the program takes the clipboard:
