@@ -77,7 +77,9 @@ keeper_says restored
 expect_clipboard_unchanged "after the keeper's input ended halfway"
 
 log "told to leave, the keeper leaves the clipboard as it is"
+kept_by=$keeper_pid
 start_plain_old_clipboard
+wait_until "the keeper before to end once the clipboard is taken" eval "! kill -0 $kept_by 2>/dev/null"
 owner_before=$(selection_owner)
 start_keeper
 keeper_says "saved UTF8_STRING text/plain text/html"
@@ -90,4 +92,7 @@ status=0
 said=$(env -u DISPLAY "$keeper" </dev/null 2>"$work/no-display.err") || status=$?
 [ "$status" -eq 2 ] && [ -z "$said" ] && grep -q "no X11 display" "$work/no-display.err" ||
     fail "with no display the keeper ended with $status, said '$said': $(cat "$work/no-display.err")"
+# Every keeper has ended: what it said on standard error, a sanitizer's
+# report included, is a fault.
+[ ! -s "$work/keeper.log" ] || fail "the keeper said on standard error: $(head -c 2000 "$work/keeper.log")"
 log "passed"
