@@ -97,12 +97,15 @@ export class ClipboardKeeper {
 
     // The paste key has gone out: true once the program has fetched the
     // paste, false where it did not within the grace time; the clipboard
-    // is back either way when this returns.
-    async waitForPaste() {
+    // is back either way when this returns. `late()` is called where the
+    // paste time passes without a fetch.
+    async waitForPaste(late) {
         this._sendLine('paste-sent');
         let answer = await this._answer('pasted');
-        if (answer === 'late')
+        if (answer === 'late') {
+            late();
             answer = await this._answer('pasted');
+        }
         await this._answer('restored');
         return answer === 'pasted';
     }

@@ -44,7 +44,8 @@ const TIMES = {
     perType: 3000,     // the clipboard's owner, for each of its MIME types
     copy: 1500,        // the program, to take the clipboard after the copy key
     pasteSettle: 300,  // the least time the program has to handle the paste key
-    paste: 3000,       // the most time it has
+    paste: 3000,       // the most time it has, before the user is told
+    pasteGrace: 30000, // and then still, before the clipboard goes back
     converter: 10000,  // the core, to convert
 };
 
@@ -341,7 +342,10 @@ export class SelectionFixerExtension {
         await saved.keeper.markPaste();
         await this._waitUntilModifiersReleased();
         this._keys(['Control_L'], 'v');
-        const pasted = await saved.keeper.waitForPaste();
+        const pasted = await saved.keeper.waitForPaste(() => this._notify('Сорвикен',
+            `${program} has not taken the paste after ${TIMES.paste / 1000} s; the conversion ` +
+            `stays on the clipboard for it up to ${TIMES.pasteGrace / 1000} s more, then the ` +
+            'clipboard is put back'));
         // The keeper has put the clipboard back, pasted or not.
         saved.keeper = null;
         saved.back = true;
