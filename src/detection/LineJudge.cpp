@@ -48,10 +48,10 @@ void LineJudge::judge(std::string_view line) {
     words_.clear();
     punctuation_.clear();
     readings_.clear();
-    wordSlots_.clear();
+    wordPlaces_.clear();
     findLastClosingBracket();
     cutChunks();
-    // Scored once all the words are found, so that the slots of the words
+    // Scored once all the words are found, so that the sets of the words
     // remembered, asked for as each word was found, have come in meanwhile.
     for (std::size_t w = 0; w < words_.size(); ++w) {
         scoreWord(w);
@@ -231,9 +231,9 @@ void LineJudge::findWords(std::size_t begin, std::size_t end) {
         }
         words_.push_back({from, i, from, from, Direction::None});
         if (remembered_) {
-            const std::size_t slot = WordReadingCache::setOf(bytesOf(words_.back()));
-            remembered_->prefetch(slot);
-            wordSlots_.push_back(slot);
+            const std::size_t place = WordReadingCache::placeOf(bytesOf(words_.back()));
+            remembered_->prefetch(place);
+            wordPlaces_.push_back(place);
         }
     }
 }
@@ -264,9 +264,9 @@ void LineJudge::scoreWord(std::size_t index) {
     }
     const JudgedWord& word = words_[index];
     const std::string_view bytes = bytesOf(word);
-    const std::size_t slot = wordSlots_[index];
+    const std::size_t place = wordPlaces_[index];
     std::array<RememberedReading, 2> known;
-    if (remembered_->find(bytes, slot, known)) {
+    if (remembered_->find(bytes, place, known)) {
         for (const RememberedReading& r : known) {
             readings_.push_back(
                 {r.cost, r.direction, word.begin + r.convertFrom, word.begin + r.convertTo});
@@ -274,7 +274,7 @@ void LineJudge::scoreWord(std::size_t index) {
         return;
     }
     scoreWordAnew(index);
-    remembered_->remember(bytes, slot, rememberedOf(index));
+    remembered_->remember(bytes, place, rememberedOf(index));
 }
 
 std::array<RememberedReading, 2> LineJudge::readingsOf(std::string_view word) {

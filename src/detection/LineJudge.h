@@ -120,8 +120,8 @@ private:
     std::vector<std::uint8_t> cameFrom_;
     std::vector<char32_t> scratch_;
     std::optional<WordReadingCache> remembered_;
-    std::vector<std::size_t> wordSlots_; // each word's slot in remembered_
-    std::size_t lastClosingBracket_ = 0; // a character, or none (the largest size_t)
+    std::vector<std::size_t> wordPlaces_; // each word's sets in remembered_
+    std::size_t lastClosingBracket_ = 0;  // a character, or none (the largest size_t)
 
     std::vector<PunctuationRun> punctuation_;
 };

@@ -185,10 +185,10 @@ bool QuickLineJudge::cutChunks() {
                 return;
             }
             bracketWord = bracketWord || runFirst == U'[';
-            const std::size_t set =
-                WordReadingCache::setOf(line_.substr(runBegin, runEnd - runBegin));
-            remembered_.prefetch(set);
-            words_.push_back({runBegin, runEnd, runBegin, runBegin, runCharacters, set, runFirst,
+            const std::size_t place =
+                WordReadingCache::placeOf(line_.substr(runBegin, runEnd - runBegin));
+            remembered_.prefetch(place);
+            words_.push_back({runBegin, runEnd, runBegin, runBegin, runCharacters, place, runFirst,
                               Direction::None});
         };
 
@@ -338,15 +338,15 @@ void QuickLineJudge::keepTechnicalChunk(std::size_t begin, std::size_t tail, std
 }
 
 void QuickLineJudge::readWords() {
-    // Read once all the words are found, so that their slots, asked for as
+    // Read once all the words are found, so that their sets, asked for as
     // each word was found, have come in meanwhile. A word not remembered
     // is scored alone and remembered.
     for (const Word& word : words_) {
         const std::string_view bytes = line_.substr(word.begin, word.end - word.begin);
         std::array<RememberedReading, 2> known;
-        if (!remembered_.find(bytes, word.slot, known)) {
+        if (!remembered_.find(bytes, word.place, known)) {
             known = scorer_.readingsOf(bytes);
-            remembered_.remember(bytes, word.slot, known);
+            remembered_.remember(bytes, word.place, known);
         }
         for (const RememberedReading& r : known) {
             readings_.push_back({r.cost, r.direction, r.convertFrom, r.convertTo});

@@ -47,7 +47,7 @@ private:
         std::size_t convertFrom;
         std::size_t convertTo;
         std::size_t characters;
-        std::size_t slot; // in the words remembered
+        std::size_t place; // its sets in the words remembered
         char32_t first;
         Direction direction;
     };

@@ -39,14 +39,23 @@ WordReadingCache::WordReadingCache()
     slots_ = reinterpret_cast<Slot*>((address + kCacheLine - 1) / kCacheLine * kCacheLine);
 }
 
-void WordReadingCache::remember(std::string_view word, std::size_t set,
+void WordReadingCache::remember(std::string_view word, std::size_t place,
                                 const std::array<RememberedReading, 2>& readings) {
     if (word.empty() || word.size() > kLongestWord || !fitsPacked(readings[0].cost) ||
         !fitsPacked(readings[1].cost)) {
         return;
     }
-    // An empty way, or else the one not used last.
+    // An empty way of the first set, or else of the second, or else the
+    // way of the first set not used last.
+    std::size_t set = firstSet(place);
     Slot* slots = slots_ + 2 * set;
+    if (slots[0].length != 0 && slots[1].length != 0) {
+        Slot* other = slots_ + 2 * secondSet(place);
+        if (other[0].length == 0 || other[1].length == 0) {
+            set = secondSet(place);
+            slots = other;
+        }
+    }
     const std::uint8_t way = slots[0].length == 0   ? 0
                              : slots[1].length == 0 ? 1
                                                     : static_cast<std::uint8_t>(1 - lastUsed_[set]);

@@ -4,8 +4,10 @@
 // scored again: real text repeats its words, and scoring a word's readings
 // costs most of the judgement. A word's readings depend on its characters
 // alone (LineJudge::scoreWord), so a reading remembered is the reading the
-// word would get anew. Fixed in size: each word has a set of two slots,
-// the one used less lately giving way to a new word. The table comes
+// word would get anew. Fixed in size: each word may stand in either of
+// two sets of two slots each, so that a word whose first set is crowded
+// takes the room of its second; where both are full, the slot of its
+// first set used less lately gives way. The table comes
 // zeroed from the system (calloc of a block this large maps fresh pages),
 // so a program that judges a few words touches a few pages of it and
 // starts as fast as without it.
@@ -41,8 +43,9 @@ public:
 
     WordReadingCache();
 
-    // The set where the word of these bytes is remembered, if at all.
-    static std::size_t setOf(std::string_view word) {
+    // The two sets where the word of these bytes may be remembered, packed
+    // in one number (see firstSet and secondSet).
+    static std::size_t placeOf(std::string_view word) {
         // Eight bytes at a time, mixed by multiplication: most words are
         // one to three such pieces.
         const char* p = word.data();
@@ -54,27 +57,44 @@ public:
         }
         hash = (hash ^ loadShort(p, left)) * 0xC4CEB9FE1A85EC53ull;
         hash ^= hash >> 29;
-        return static_cast<std::size_t>(hash % kSets);
+        return static_cast<std::size_t>(hash % kSets | (hash >> 32) % kSets << 32);
+    }
+    static std::size_t firstSet(std::size_t place) { return place & 0xFFFFFFFFu; }
+    static std::size_t secondSet(std::size_t place) { return place >> 32; }
+
+    // Asks the processor for a word's sets ahead of their use: the judge
+    // asks for those of a line's words at once, and the table is larger
+    // than the processor's caches.
+    void prefetch(std::size_t place) const {
+        prefetchSet(firstSet(place));
+        prefetchSet(secondSet(place));
     }
 
-    // Asks the processor for a set ahead of its use: the judge asks for
-    // the sets of a line's words at once, and the table is larger than
-    // the processor's caches.
-    void prefetch(std::size_t set) const {
+    // The Russian and the English reading of the word of these bytes, into
+    // `readings`; false if it is not remembered. `place` is placeOf(word).
+    bool find(std::string_view word, std::size_t place,
+              std::array<RememberedReading, 2>& readings) {
+        if (word.size() > kLongestWord || word.empty()) {
+            return false;
+        }
+        return findIn(firstSet(place), word, readings) || findIn(secondSet(place), word, readings);
+    }
+
+    void remember(std::string_view word, std::size_t place,
+                  const std::array<RememberedReading, 2>& readings);
+
+private:
+    void prefetchSet(std::size_t set) const {
         const Slot* slots = slots_ + 2 * set;
         __builtin_prefetch(slots);
         __builtin_prefetch(reinterpret_cast<const char*>(slots + 2) - 1);
     }
 
-    // The Russian and the English reading of the word of these bytes, into
-    // `readings`; false if it is not remembered. `set` is setOf(word).
-    bool find(std::string_view word, std::size_t set, std::array<RememberedReading, 2>& readings) {
-        if (word.size() > kLongestWord) {
-            return false;
-        }
+    bool findIn(std::size_t set, std::string_view word,
+                std::array<RememberedReading, 2>& readings) {
         for (std::uint8_t way = 0; way < 2; ++way) {
             const Slot& slot = slots_[2 * set + way];
-            if (slot.length == word.size() && word.size() > 0 &&
+            if (slot.length == word.size() &&
                 sameBytes(slot.bytes.data(), word.data(), word.size())) {
                 for (std::size_t r = 0; r < 2; ++r) {
                     const PackedReading& p = slot.readings[r];
@@ -88,10 +108,6 @@ public:
         return false;
     }
 
-    void remember(std::string_view word, std::size_t set,
-                  const std::array<RememberedReading, 2>& readings);
-
-private:
     static std::uint64_t load8(const char* p) {
         std::uint64_t v;
         std::memcpy(&v, p, 8);
