@@ -9,7 +9,8 @@
 #   fix_selection.sh EDITOR SCENARIO SORVIKEN EXTENSION_DIR ARTIFACTS
 #
 # EDITOR: gnome-text-editor (GTK 4), mousepad (GTK 3) or kwrite (Qt 5, which
-# copies its current line when nothing is selected), all native Wayland.
+# copies its current line when nothing is selected), all native Wayland, or
+# mousepad-x11, an X11 program on the shell's Xwayland.
 # SCENARIO:
 #   fix               a selection fixed by the hotkey, given back by a second
 #                     press, fixed by the command; the clipboard, text and
@@ -34,7 +35,8 @@ test_name="gnome.$editor.$scenario"
 [ "$scenario" != settings ] || gnome_xwayland=0
 source "$(dirname "$0")/gnome_session.sh"
 
-command -v "$editor" >/dev/null || fail "$editor is missing: run scripts/setup.sh"
+program=${editor%-x11} # mousepad-x11: mousepad on the shell's Xwayland
+command -v "$program" >/dev/null || fail "$program is missing: run scripts/setup.sh"
 for tool in wl-copy wl-paste; do
     command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup.sh"
 done
@@ -140,6 +142,10 @@ keys tap Escape
 
 case $editor in
 mousepad) start_program editor env GDK_BACKEND=wayland mousepad "$document" ;;
+mousepad-x11)
+    xwayland_variables
+    start_program editor env GDK_BACKEND=x11 "${xwayland[@]}" mousepad "$document"
+    ;;
 kwrite) start_program editor env QT_QPA_PLATFORM=wayland kwrite "$document" ;;
 *) start_program editor env GDK_BACKEND=wayland "$editor" --standalone "$document" ;;
 esac

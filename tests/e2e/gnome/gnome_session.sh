@@ -116,6 +116,17 @@ start_session() {
     log "GNOME Shell runs on $session_display"
 }
 
+# xwayland_variables: the variables that run an X11 program on the shell's
+# Xwayland, in the array "xwayland": the display the shell listens on, and
+# the authority file it wrote for its programs.
+xwayland_variables() {
+    local display auth
+    display=$(grep -o 'Using public X11 display :[0-9]*' "$work/gnome-shell.log" | grep -o ':[0-9]*$' | head -n 1)
+    auth=$(ls "$work/run"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)
+    [ -n "$display" ] && [ -n "$auth" ] || fail "the shell offers no Xwayland: $(tail -n 3 "$work/gnome-shell.log")"
+    xwayland=(DISPLAY="$display" XAUTHORITY="$auth")
+}
+
 shell_started() {
     [ -S "$work/run/wayland-sorviken" ] && grep -q 'GNOME Shell started' "$work/gnome-shell.log"
 }
