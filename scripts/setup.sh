@@ -21,7 +21,7 @@ packages=(
     sway wtype wl-clipboard grim qt6-wayland gnome-text-editor focuswriter
     plasma-wayland-protocols kwin-wayland qtwayland5 weston
     xdg-desktop-portal xdg-desktop-portal-kde
-    gnome-shell gjs libglib2.0-bin
+    gnome-shell gjs libglib2.0-bin xwayland
 )
 
 missing=()

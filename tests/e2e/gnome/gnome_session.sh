@@ -30,7 +30,7 @@ fi
 
 source "$(dirname "${BASH_SOURCE[0]}")/../wayland/wayland_session.sh"
 
-for tool in gnome-shell gnome-extensions gjs dbus-daemon gdbus; do
+for tool in gnome-shell gnome-extensions gjs dbus-daemon gdbus Xwayland; do
     command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup.sh"
 done
 
