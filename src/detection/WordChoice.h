@@ -76,6 +76,67 @@ inline constexpr int kMixedCompoundCost = bits(10);
 // not coming back from it.
 inline constexpr int kBackFromTermCost = bits(1);
 
+// The pass over a line's words (chooseLanguages) has three states: a word
+// read in Russian, in English, or in English as a term kept inside a
+// sentence of mistyped Russian words, which remembers that the sentence
+// was mistyped.
+inline constexpr std::size_t kStates = 3;
+inline constexpr std::size_t kTermState = 2;
+
+constexpr std::size_t languageOfState(std::size_t state) {
+    return state == 0 ? 0 : 1;
+}
+
+// What a step from one word to the next depends on, as bits: whether the
+// Russian and the English reading of the word before convert it, whether
+// those of the word itself do, and whether a hyphen alone joins the two.
+inline constexpr unsigned kRussianBeforeConverts = 1;
+inline constexpr unsigned kEnglishBeforeConverts = 2;
+inline constexpr unsigned kRussianConverts = 4;
+inline constexpr unsigned kEnglishConverts = 8;
+inline constexpr unsigned kJoinedByHyphen = 16;
+inline constexpr unsigned kStepKinds = 32;
+
+// The cost of a step from state `from` of one word to state `to` of the
+// next; kImpossible where the step cannot be.
+constexpr int stepCost(std::size_t from, std::size_t to, unsigned kind) {
+    const std::size_t fromLanguage = languageOfState(from);
+    const std::size_t toLanguage = languageOfState(to);
+    const bool fromConverts =
+        kind & (fromLanguage == 0 ? kRussianBeforeConverts : kEnglishBeforeConverts);
+    const bool toConverts = kind & (toLanguage == 0 ? kRussianConverts : kEnglishConverts);
+    if (to == kTermState) {
+        // A term is kept, and follows a mistyped Russian word or another
+        // such term.
+        const bool enters = from == 0 && (kind & kRussianBeforeConverts);
+        if (toConverts || !(enters || from == kTermState)) {
+            return kImpossible;
+        }
+    } else if (from == kTermState && to == 0 && toConverts) {
+        return kBackFromTermCost;
+    }
+    const int mistake = mistakeChangeCost(fromLanguage, fromConverts, toLanguage, toConverts);
+    if (fromLanguage == toLanguage) {
+        return mistake;
+    }
+    const bool foreignBeforeRussian = toLanguage == 0 && !(kind & kEnglishBeforeConverts);
+    return kLanguageChangeCost + mistake +
+           ((kind & kJoinedByHyphen) && !foreignBeforeRussian ? kMixedCompoundCost : 0);
+}
+
+// stepCost for every kind of step, at [kind][from * kStates + to].
+inline constexpr auto kStepCosts = [] {
+    std::array<std::array<int, kStates * kStates>, kStepKinds> costs{};
+    for (unsigned kind = 0; kind < kStepKinds; ++kind) {
+        for (std::size_t from = 0; from < kStates; ++from) {
+            for (std::size_t to = 0; to < kStates; ++to) {
+                costs[kind][from * kStates + to] = stepCost(from, to, kind);
+            }
+        }
+    }
+    return costs;
+}();
+
 // Chooses a language for each of `count` words. `readings` holds two per
 // word, the Russian one and the English one, each with `cost` and
 // `direction`; their costs are adjusted in place for words with no reading
@@ -84,10 +145,6 @@ inline constexpr int kBackFromTermCost = bits(1);
 // tells whether word w follows the one before it across a hyphen alone.
 // `chosen(w, reading)` is told each word's choice, 0 or 1, from the last
 // word to the first.
-//
-// The pass has three states: a word read in Russian, in English, or in
-// English as a term kept inside a sentence of mistyped Russian words,
-// which remembers that the sentence was mistyped.
 template <typename Readings, typename SaysNothing, typename HyphenBefore, typename Chosen>
 void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNothing,
                      HyphenBefore hyphenBefore, std::vector<std::uint8_t>& cameFrom,
@@ -95,15 +152,10 @@ void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNoth
     if (count == 0) {
         return;
     }
-    constexpr std::size_t kStates = 3;
-    constexpr std::size_t kTermState = 2;
-    const auto languageOf = [](std::size_t state) -> std::size_t { return state == 0 ? 0 : 1; };
-    cameFrom.assign(kStates * count, 0);
-    std::array<int, kStates> total = {0, 0, kImpossible};
-    // Whether word v's reading in language l converts it (a mistake).
-    const auto converts = [&](std::size_t v, std::size_t l) {
-        return readings[2 * v + l].direction != Direction::None;
-    };
+    cameFrom.resize(kStates * count);
+    std::array<int, kStates> total{};
+    // The kind of step into the word before, its own half.
+    unsigned before = 0;
     for (std::size_t w = 0; w < count; ++w) {
         auto* reading = &readings[2 * w];
         if (reading[0].cost >= kImpossible && reading[1].cost >= kImpossible) {
@@ -121,64 +173,36 @@ void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNoth
                 }
             }
         }
+        const unsigned converts = (reading[0].direction != Direction::None ? kRussianConverts : 0) |
+                                  (reading[1].direction != Direction::None ? kEnglishConverts : 0);
         if (w == 0) {
             total = {std::min(reading[0].cost, kImpossible), std::min(reading[1].cost, kImpossible),
                      kImpossible};
+            before = converts >> 2;
             continue;
         }
-        const bool compound = hyphenBefore(w);
-        const bool russianBeforeConverts = converts(w - 1, 0);
-        const bool englishBeforeConverts = converts(w - 1, 1);
-        const bool russianConverts = converts(w, 0);
-        const bool englishConverts = converts(w, 1);
-        // From language `from` (its reading converting or not) to `to`.
-        const auto step = [&](std::size_t from, bool fromConverts, std::size_t to,
-                              bool toConverts) {
-            if (from == to) {
-                return mistakeChangeCost(from, fromConverts, to, toConverts);
-            }
-            return kLanguageChangeCost + mistakeChangeCost(from, fromConverts, to, toConverts) +
-                   (compound && !(to == 0 && !englishBeforeConverts) ? kMixedCompoundCost : 0);
-        };
+        const auto& steps = kStepCosts[before | converts | (hyphenBefore(w) ? kJoinedByHyphen : 0)];
         std::array<int, kStates> next{};
         for (std::size_t s = 0; s < kStates; ++s) {
-            const std::size_t language = languageOf(s);
-            const bool toConverts = language == 0 ? russianConverts : englishConverts;
-            int best = kImpossible;
-            std::uint8_t bestFrom = 0;
-            // The state itself first, so that a tie keeps it.
-            for (std::size_t k = 0; k < kStates; ++k) {
-                const std::size_t p = (s + k) % kStates;
-                if (total[p] >= kImpossible) {
-                    continue;
-                }
-                const std::size_t fromLanguage = languageOf(p);
-                const bool fromConverts =
-                    fromLanguage == 0 ? russianBeforeConverts : englishBeforeConverts;
-                int cost = 0;
-                if (s == kTermState) {
-                    // A term is kept, and follows a mistyped Russian word or
-                    // another such term.
-                    const bool enters = p == 0 && russianBeforeConverts;
-                    if (englishConverts || !(enters || p == kTermState)) {
-                        continue;
-                    }
-                    cost = step(fromLanguage, fromConverts, 1, false);
-                } else if (p == kTermState && s == 0 && russianConverts) {
-                    cost = kBackFromTermCost;
-                } else {
-                    cost = step(fromLanguage, fromConverts, language, toConverts);
-                }
-                if (total[p] + cost < best) {
-                    best = total[p] + cost;
-                    bestFrom = static_cast<std::uint8_t>(p);
+            // The state itself first, so that a tie keeps it; the sums stay
+            // far below overflow, kImpossible being a quarter of the range.
+            std::size_t bestFrom = s;
+            int best = total[s] + steps[s * kStates + s];
+            for (std::size_t k = 1; k < kStates; ++k) {
+                const std::size_t p = s + k < kStates ? s + k : s + k - kStates;
+                const int cost = total[p] + steps[p * kStates + s];
+                if (cost < best) {
+                    best = cost;
+                    bestFrom = p;
                 }
             }
-            cameFrom[kStates * w + s] = bestFrom;
-            next[s] = best >= kImpossible ? kImpossible
-                                          : std::min(best + reading[language].cost, kImpossible);
+            cameFrom[kStates * w + s] = static_cast<std::uint8_t>(bestFrom);
+            next[s] = best >= kImpossible
+                          ? kImpossible
+                          : std::min(best + reading[languageOfState(s)].cost, kImpossible);
         }
         total = next;
+        before = converts >> 2;
     }
     std::size_t state = 0;
     for (std::size_t s = 1; s < kStates; ++s) {
@@ -187,7 +211,7 @@ void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNoth
         }
     }
     for (std::size_t w = count; w-- > 0;) {
-        chosen(w, languageOf(state));
+        chosen(w, languageOfState(state));
         state = cameFrom[kStates * w + state];
     }
 }
