@@ -45,7 +45,7 @@ for (const [module, stub] of Object.entries(shellModules)) {
     entry = entry.replaceAll(`'${module}'`, `'${stub}'`);
 }
 write(`${scratch}/extension.js`, entry);
-for (const module of ['selectionFixer.js', 'fixRules.js', 'clipboardKeeper.js'])
+for (const module of ['selectionFixer.js', 'fixRules.js', 'clipboardKeeper.js', 'shellInterface.js'])
     Gio.File.new_for_path(`${sources}/${module}`).copy(Gio.File.new_for_path(`${scratch}/${module}`),
         Gio.FileCopyFlags.OVERWRITE, null, null);
 

@@ -1,21 +1,16 @@
 // Stands in for the GNOME Shell extension on a session bus of the test's
-// own (gjs fake_extension.js OUTCOME MESSAGE): answers every FixSelection
-// with OUTCOME and MESSAGE, and writes the direction it was asked for to
-// standard output, a line each, after "ready" once it owns its name.
+// own (gjs -m fake_extension.js OUTCOME MESSAGE), with the extension's own
+// interface: answers every FixSelection with OUTCOME and MESSAGE, and
+// writes the direction it was asked for to standard output, a line each,
+// after "ready" once it owns its name.
 
-const {Gio, GLib} = imports.gi;
+import Gio from 'gi://Gio';
+import GLib from 'gi://GLib';
+import System from 'system';
 
-const [outcome, message] = ARGV;
-const INTERFACE = `
-<node>
-  <interface name="org.sorviken.Sorviken.Shell">
-    <method name="FixSelection">
-      <arg type="s" name="direction" direction="in"/>
-      <arg type="s" name="outcome" direction="out"/>
-      <arg type="s" name="message" direction="out"/>
-    </method>
-  </interface>
-</node>`;
+import {BUS_NAME, INTERFACE, OBJECT_PATH} from '../../../src/desktop/gnome/extension/shellInterface.js';
+
+const [outcome, message] = System.programArgs;
 
 const service = {
     FixSelection(direction) {
@@ -24,8 +19,8 @@ const service = {
     },
 };
 const exported = Gio.DBusExportedObject.wrapJSObject(INTERFACE, service);
-exported.export(Gio.DBus.session, '/org/sorviken/Sorviken/Shell');
+exported.export(Gio.DBus.session, OBJECT_PATH);
 const loop = new GLib.MainLoop(null, false);
-Gio.bus_own_name_on_connection(Gio.DBus.session, 'org.sorviken.Sorviken.Shell',
+Gio.bus_own_name_on_connection(Gio.DBus.session, BUS_NAME,
     Gio.BusNameOwnerFlags.NONE, () => print('ready'), () => loop.quit());
 loop.run();

@@ -69,7 +69,7 @@ extension=""
 start_extension() {
     [ -z "$extension" ] || { kill "$extension"; wait "$extension" 2>/dev/null || true; }
     : >"$work/extension.out"
-    "${in_session[@]}" stdbuf -oL gjs "$here/fake_extension.js" "$1" "$2" >"$work/extension.out" 2>&1 &
+    "${in_session[@]}" stdbuf -oL gjs -m "$here/fake_extension.js" "$1" "$2" >"$work/extension.out" 2>&1 &
     extension=$!
     pids+=("$extension")
     wait_for "the stand-in extension" grep -qx ready "$work/extension.out"

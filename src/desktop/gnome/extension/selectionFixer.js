@@ -17,23 +17,7 @@ import St from 'gi://St';
 
 import {ClipboardKeeper} from './clipboardKeeper.js';
 import * as Rules from './fixRules.js';
-
-export const BUS_NAME = 'org.sorviken.Sorviken.Shell';
-export const OBJECT_PATH = '/org/sorviken/Sorviken/Shell';
-const INTERFACE = `
-<node>
-  <interface name="org.sorviken.Sorviken.Shell">
-    <method name="FixSelection">
-      <arg type="s" name="direction" direction="in"/>
-      <arg type="s" name="outcome" direction="out"/>
-      <arg type="s" name="message" direction="out"/>
-    </method>
-    <signal name="FixFinished">
-      <arg type="s" name="outcome"/>
-      <arg type="s" name="message"/>
-    </signal>
-  </interface>
-</node>`;
+import {BUS_NAME, INTERFACE, OBJECT_PATH} from './shellInterface.js';
 
 const HOTKEY_SETTING = 'fix-selection-hotkey';
 
