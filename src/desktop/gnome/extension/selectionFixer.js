@@ -4,8 +4,10 @@
 // every MIME type it offers, the copy key goes to the focused program
 // through a virtual keyboard of the shell's, the copied text is converted
 // by the core (sorviken-convert; nothing is converted here), pasted, and
-// the old clipboard put back once the program has handled the paste. The
-// fix runs on the hotkey of its settings, and on D-Bus for `sorviken
+// the old clipboard put back once the program has handled the paste; the
+// package's keeper (clipboardKeeper.js) holds the clipboard where the
+// shell runs Xwayland, and the shell itself, less well, where it does not.
+// The fix runs on the hotkey of its settings, and on D-Bus for `sorviken
 // --fix-selection` (org.sorviken.Sorviken.Shell).
 
 import Clutter from 'gi://Clutter';
