@@ -10,7 +10,8 @@
 #
 # EDITOR: gnome-text-editor (GTK 4), mousepad (GTK 3) or kwrite (Qt 5, which
 # copies its current line when nothing is selected), all native Wayland, or
-# mousepad-x11, an X11 program on the shell's Xwayland.
+# mousepad-x11, an X11 program on the shell's Xwayland, or focuswriter
+# (Qt 6).
 # SCENARIO:
 #   fix               a selection fixed by the hotkey, given back by a second
 #                     press, fixed by the command; the clipboard, text and
@@ -147,6 +148,7 @@ mousepad-x11)
     start_program editor env GDK_BACKEND=x11 "${xwayland[@]}" mousepad "$document"
     ;;
 kwrite) start_program editor env QT_QPA_PLATFORM=wayland kwrite "$document" ;;
+focuswriter) start_program editor env QT_QPA_PLATFORM=wayland focuswriter "$document" ;;
 *) start_program editor env GDK_BACKEND=wayland "$editor" --standalone "$document" ;;
 esac
 # Keys reach the editor once its window has the focus: a letter, typed
