@@ -244,6 +244,7 @@ else
         wait_until "the document to stay" saved_is "ghbdtn world"
         clipboard_back "keep me" "$types_before"
         screenshot "$test_name"
+        expect_no_sanitizer_reports
         log "passed"
         exit 0
     fi
@@ -257,4 +258,5 @@ else
     wait_until "the caret to be where it was" saved_is "ghbdtn world текст!"
     screenshot "$test_name"
 fi
+expect_no_sanitizer_reports
 log "passed"

@@ -127,6 +127,16 @@ xwayland_variables() {
     xwayland=(DISPLAY="$display" XAUTHORITY="$auth")
 }
 
+# The programs of ours that the extension runs (the converter, the
+# clipboard's keeper) write to the shell's standard error: a sanitizer's
+# report there fails the test.
+expect_no_sanitizer_reports() {
+    local reports
+    reports=$(grep -E 'ERROR: (Address|Leak|Undefined|Thread)Sanitizer|runtime error:' \
+        "$work/gnome-shell.log" | head -n 5) || true
+    [ -z "$reports" ] || fail "a program of ours that the extension ran reported: $reports"
+}
+
 shell_started() {
     [ -S "$work/run/wayland-sorviken" ] && grep -q 'GNOME Shell started' "$work/gnome-shell.log"
 }
