@@ -71,6 +71,13 @@ std::string atomName(XConnection& x, xcb_atom_t atom) {
             static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get()))};
 }
 
+// The decimal number that fills `line` from `from` on.
+bool readSize(const std::string& line, std::size_t from, std::size_t& size) {
+    const char* const last = line.data() + line.size();
+    const auto [end, error] = std::from_chars(line.data() + from, last, size);
+    return error == std::errc() && end == last;
+}
+
 // The extension's messages, read while the clipboard is served: every wait
 // for them serves the X11 requests that come meanwhile.
 class Commands {
@@ -189,10 +196,7 @@ int main() {
         if (*command == "leave") {
             return 0;
         }
-        std::size_t size = 0;
-        const char* const last = command->data() + command->size();
-        if (command->starts_with("serve ") &&
-            std::from_chars(command->data() + 6, last, size).ptr == last) {
+        if (std::size_t size = 0; command->starts_with("serve ") && readSize(*command, 6, size)) {
             const auto text = commands.bytes(size);
             if (!text) {
                 break;
