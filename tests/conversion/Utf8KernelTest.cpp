@@ -95,6 +95,7 @@ TEST_P(Utf8Kernel, KeepsItsPromisesOnRandomText) {
         " ",        "7",        utf8(U'п'),  utf8(U'Ж'),    utf8(U'ё'), utf8(U'Ё'),
         utf8(U'№'), utf8(U'—'), utf8(U'漢'), utf8(0x1F600), "\xD0",     "\xD1",
         "\xE2\x84", "\x80",     "\xFF",      "ghbdtn",      "руддщ",    "##",
+        utf8(U'і'), // a pair that no key converts: two bytes in every direction
     };
     std::mt19937 random(3);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(fragments) - 1);
@@ -131,11 +132,13 @@ TEST_P(Utf8Kernel, TextOfOneScriptWithAnotherCharacterInEveryPlaceOfABlock) {
     // becoming ASCII), or all one or two (letters becoming pairs), with
     // pairs at even and at odd places; one character of another kind,
     // inserted at every place of the first blocks, makes its block a mixed
-    // one, or cuts a pair at the block's end.
+    // one, or cuts a pair at the block's end. A pair that stays two bytes
+    // (і, which no key converts) makes a block of pairs that become ASCII
+    // write two bytes for one character.
     for (const std::string filler : {"ghbdtn ", "руддщ ", "привет, мир. ", "п", "z", "Ёж"}) {
         checkKernelOn(repeatedTo(filler, 300));
-        for (const std::string& other :
-             {std::string("a"), utf8(U'п'), std::string("\xD0"), std::string("."), utf8(U'漢')}) {
+        for (const std::string& other : {std::string("a"), utf8(U'п'), std::string("\xD0"),
+                                         std::string("."), utf8(U'漢'), utf8(U'і')}) {
             checkInsertedAtEveryPlace(filler, other);
             if (HasFailure()) {
                 return;

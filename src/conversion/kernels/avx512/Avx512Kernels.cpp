@@ -42,9 +42,20 @@ struct Lookup {
 
     // The entry of each byte of `index`.
     SORVIKEN_AVX512_CODE __m512i operator()(__m512i index) const {
-        const __m512i low = _mm512_permutex2var_epi8(quarter[0], index, quarter[1]);
-        const __m512i high = _mm512_permutex2var_epi8(quarter[2], index, quarter[3]);
-        return _mm512_mask_blend_epi8(_mm512_movepi8_mask(index), low, high);
+        return (*this)(index, _mm512_movepi8_mask(index));
+    }
+
+    // The same, where the caller knows which bytes of `index` are 80 or above.
+    SORVIKEN_AVX512_CODE __m512i operator()(__m512i index, __mmask64 inUpperHalf) const {
+        return _mm512_mask_blend_epi8(inUpperHalf, lowerHalf(index), upperHalf(index));
+    }
+
+    // The entries of the first or the last 128, by the low seven bits of each byte.
+    SORVIKEN_AVX512_CODE __m512i lowerHalf(__m512i index) const {
+        return _mm512_permutex2var_epi8(quarter[0], index, quarter[1]);
+    }
+    SORVIKEN_AVX512_CODE __m512i upperHalf(__m512i index) const {
+        return _mm512_permutex2var_epi8(quarter[2], index, quarter[3]);
     }
 };
 
@@ -133,12 +144,45 @@ SORVIKEN_AVX512_CODE char* writeThreePlaces(char* o, __m512i first, __m512i seco
     return o;
 }
 
+// What a direction changes, read from its table at compile time, so that
+// each direction's loop does only the work that its text needs.
+struct DirectionShape {
+    // Whether any pair (D0 or D1 with a continuation byte) converts. Where
+    // none does (ENG -> RUS), a pair writes its own two bytes, and only the
+    // lower half of each table, the ASCII keys, is looked up.
+    bool pairsChange = false;
+    // Whether an ASCII byte can become two bytes or three. Where none can
+    // (RUS -> ENG), a block writes two bytes only for a character that stays
+    // a pair, which most blocks hold none of: their bytes write one byte or
+    // none, packed by one compression and without the second bytes.
+    bool asciiGrows = false;
+    bool hashBecomesNumero = false; // a first byte from E0: three places
+    bool numeroSignChanges = false;
+};
+
+constexpr DirectionShape directionShape(Direction direction) {
+    const VectorTable& table = kVectorTables[directionIndex(direction)];
+    DirectionShape shape;
+    for (int key = 0x80; key < 256; ++key) {
+        // The key's own character: D0 xx below C0, D1 xx from there.
+        const Byte lead = key < 0xC0 ? 0xD0 : 0xD1;
+        const Byte continuation = static_cast<Byte>(0x80 | (key & 0x3F));
+        shape.pairsChange |= table.firstByte[key] != lead || table.secondByte[key] != continuation;
+    }
+    for (int key = 0; key < 256; ++key) {
+        shape.asciiGrows |= key < 0x80 && table.firstByte[key] >= 0x80;
+        shape.hashBecomesNumero |= table.firstByte[key] >= 0xE0;
+    }
+    shape.numeroSignChanges = table.convertsNumeroSign;
+    return shape;
+}
+
 // Converts 64 bytes at a time, each block at a fixed stride from the one
 // before (see planUtf8Stride), as long as 66 bytes are left: the last block
 // looks at two bytes after it, for a pair or № that it cuts.
-SORVIKEN_AVX512_CODE
-Utf8KernelResult utf8Blocks(Direction direction, const Byte* p, const Byte* end, char* o) {
-    const VectorTable& table = kVectorTables[directionIndex(direction)];
+template <DirectionShape kShape>
+SORVIKEN_AVX512_CODE Utf8KernelResult utf8Blocks(const VectorTable& table, const Byte* p,
+                                                 const Byte* end, char* o) {
     const Lookup firstByte(table.firstByte.data());
     const Lookup secondByte(table.secondByte.data());
     const __m512i numeroSign = _mm512_set1_epi8(static_cast<char>(table.numeroSign));
@@ -150,22 +194,39 @@ Utf8KernelResult utf8Blocks(Direction direction, const Byte* p, const Byte* end,
 
         // ASCII is looked up by its own byte, a pair at its lead by the key
         // of its character: a continuation byte is 80..BF, the key of D0 xx
-        // already, and D1 adds 40. Every other byte writes itself.
+        // already, and D1 (the lead whose lowest bit is set) adds 40. Every
+        // other byte writes itself.
         const __mmask64 ascii = ~_mm512_movepi8_mask(bytes);
+        const __mmask64 leadD0OrD1 = _mm512_cmpeq_epi8_mask(
+            _mm512_and_si512(bytes, _mm512_set1_epi8(static_cast<char>(0xFE))),
+            _mm512_set1_epi8(static_cast<char>(0xD0)));
         // Read as signed, the continuation bytes 80..BF are exactly those below C0.
-        const __mmask64 nextIsContinuation =
-            _mm512_cmplt_epi8_mask(next, _mm512_set1_epi8(static_cast<char>(0xC0)));
-        const __mmask64 leadD1 = equalTo(bytes, 0xD1);
-        const __mmask64 pairLead = (equalTo(bytes, 0xD0) | leadD1) & nextIsContinuation;
-        const __m512i pairKey = _mm512_mask_add_epi8(next, leadD1, next, _mm512_set1_epi8(0x40));
+        const __mmask64 pairLead = _mm512_mask_cmplt_epi8_mask(
+            leadD0OrD1, next, _mm512_set1_epi8(static_cast<char>(0xC0)));
+        // next | (bytes << 6 & 40), bit 6 of each byte shifted in from its own bit 0.
+        const __m512i pairKey = _mm512_ternarylogic_epi32(next, _mm512_slli_epi16(bytes, 6),
+                                                          _mm512_set1_epi8(0x40), 0xF8);
         const __m512i key = _mm512_mask_blend_epi8(pairLead, bytes, pairKey);
-        const __m512i first = firstByte(key);
-        const __m512i second = secondByte(key);
 
-        __m512i written = _mm512_mask_blend_epi8(ascii | pairLead, bytes, first);
+        __m512i written;
+        if constexpr (kShape.pairsChange) {
+            written = _mm512_mask_blend_epi8(ascii | pairLead, bytes, firstByte(key, pairLead));
+        } else {
+            written = _mm512_mask_blend_epi8(ascii, bytes, firstByte.lowerHalf(bytes));
+        }
+        const __mmask64 convertedFirstHigh = _mm512_movepi8_mask(written);
+        // The second bytes, for the blocks that write any.
+        const auto secondBytes = [&]() SORVIKEN_AVX512_CODE {
+            if constexpr (kShape.pairsChange) {
+                return secondByte(key, pairLead);
+            } else {
+                return _mm512_mask_blend_epi8(pairLead, secondByte.lowerHalf(bytes), next);
+            }
+        };
+
         // № becomes one byte, written at its first byte, where it changes.
         __mmask64 numero = 0;
-        if (table.convertsNumeroSign) {
+        if constexpr (kShape.numeroSignChanges) {
             // Most blocks hold no E2, which would begin №.
             const __mmask64 e2 = equalTo(bytes, 0xE2);
             if (e2 != 0) {
@@ -179,14 +240,30 @@ Utf8KernelResult utf8Blocks(Direction direction, const Byte* p, const Byte* end,
             {.ascii = ascii,
              .pairLead = pairLead,
              .numeroSign = numero,
-             .convertedFirstHigh = _mm512_movepi8_mask(first),
-             .convertedFirstFromE0 = _mm512_cmpge_epu8_mask(first, _mm512_set1_epi8(char(0xE0)))},
+             .convertedFirstHigh = convertedFirstHigh,
+             .convertedFirstFromE0 =
+                 kShape.hashBecomesNumero
+                     ? _mm512_cmpge_epu8_mask(written, _mm512_set1_epi8(static_cast<char>(0xE0)))
+                     : 0},
             carried);
         carried = plan.carried;
-        o = plan.threeBytes == 0 ? writeTwoPlaces(o, written, second, plan)
-                                 : writeThreePlaces(o, written, second, plan);
+        if (!kShape.asciiGrows && plan.twoBytes == 0) {
+            _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(plan.written, written));
+            o += std::popcount(plan.written);
+        } else if (!kShape.hashBecomesNumero || plan.threeBytes == 0) {
+            o = writeTwoPlaces(o, written, secondBytes(), plan);
+        } else {
+            o = writeThreePlaces(o, written, secondBytes(), plan);
+        }
     }
     return {p + std::popcount(carried), o};
+}
+
+// Each direction through the loop of its own shape.
+template <Direction kDirection>
+SORVIKEN_AVX512_CODE Utf8KernelResult utf8BlocksOf(const Byte* p, const Byte* end, char* o) {
+    return utf8Blocks<directionShape(kDirection)>(kVectorTables[directionIndex(kDirection)], p, end,
+                                                  o);
 }
 
 SORVIKEN_AVX512_CODE
@@ -233,10 +310,17 @@ bool avx512Supported() {
 
 Utf8KernelResult convertUtf8Avx512(Direction direction, const std::uint8_t* in,
                                    const std::uint8_t* end, char* out) {
-    if (direction == Direction::None) {
-        return {in, out};
+    switch (direction) {
+    case Direction::EngRus:
+        return utf8BlocksOf<Direction::EngRus>(in, end, out);
+    case Direction::RusEng:
+        return utf8BlocksOf<Direction::RusEng>(in, end, out);
+    case Direction::Full:
+        return utf8BlocksOf<Direction::Full>(in, end, out);
+    case Direction::None:
+        break;
     }
-    return utf8Blocks(direction, in, end, out);
+    return {in, out};
 }
 
 std::uint8_t* convertWindows1251Avx512(Direction direction, std::uint8_t* begin,
