@@ -89,13 +89,15 @@ constexpr std::uint8_t classesOf(char32_t c) {
 // What the quick judge (QuickLineJudge) takes for granted when it reads a
 // run of word characters at once: every letter is a word character, no
 // digit or joiner is one, and every word character beyond ASCII is a
-// letter, so that the keys of letters at a word's edges take a byte each.
+// letter, so that the keys of letters at a word's edges take a byte each,
+// and lies in U+0400..U+047F, two bytes in UTF-8 that start with D0 or D1.
 constexpr bool wordCharactersAreAsTheQuickJudgeReadsThem() {
     for (char32_t c = 0; c < kCyrillicEnd; ++c) {
         const std::uint8_t classes = classesByPredicates(c);
         const bool word = classes & kWordCharacter;
         if (((classes & kLetter) && !word) || (word && (classes & (kDigit | kTechnicalJoiner))) ||
-            (word && c >= 0x80 && !(classes & kLetter))) {
+            (word && c >= 0x80 && !(classes & kLetter)) ||
+            (word && c >= 0x80 && (c < 0x400 || c >= 0x480))) {
             return false;
         }
     }

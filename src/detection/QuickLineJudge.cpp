@@ -86,11 +86,6 @@ std::uint8_t classesBefore(std::string_view line, std::size_t at) {
     return d.character && start + d.length == at ? d.classes : 0;
 }
 
-void appendCharacter(std::string& out, char32_t c) {
-    char bytes[kMaxUtf8SequenceLength];
-    out.append(bytes, writeUtf8(c, bytes));
-}
-
 } // namespace
 
 bool QuickLineJudge::judge(std::string_view line) {
@@ -211,19 +206,35 @@ bool QuickLineJudge::cutChunks() {
                 startRun(true);
                 technical = technical || joinerAfterWord;
                 wordSeen = true;
-                std::uint8_t seen = 0;
-                std::size_t count = 0;
-                do {
-                    seen |= d.classes;
-                    ++count;
-                    i += d.length;
-                    if (i == n) {
+                std::uint8_t seen = d.classes;
+                std::size_t count = 1;
+                i += d.length;
+                // Word characters are ASCII or of two bytes (CharacterClasses.h):
+                // their classes read straight from the bytes, and only the
+                // character after the run decoded in full.
+                while (i < n) {
+                    const auto byte = static_cast<std::uint8_t>(line_[i]);
+                    std::uint8_t classes = 0;
+                    std::size_t length = 1;
+                    if (byte < 0x80) {
+                        classes = kClassesBelowCyrillicEnd[byte];
+                    } else if ((byte & 0xFE) == 0xD0 && i + 1 < n &&
+                               isUtf8Continuation(static_cast<std::uint8_t>(line_[i + 1]))) {
+                        classes = kClassesOfTwoBytes[(byte & 0x1F) << 6 | (line_[i + 1] & 0x3F)];
+                        length = 2;
+                    }
+                    if (!(classes & kWordCharacter)) {
                         break;
                     }
+                    seen |= classes;
+                    ++count;
+                    i += length;
+                }
+                if (i < n) {
                     d = decodeAt(line_, i);
-                } while (d.classes & kWordCharacter);
-                if (i < n && !d.character) {
-                    return false;
+                    if (!d.character) {
+                        return false;
+                    }
                 }
                 runHasLetter = runHasLetter || (seen & kLetter);
                 runCharacters += count;
@@ -375,17 +386,13 @@ bool QuickLineJudge::looksLikeNumberedName(const Word& word) const {
             (word.end < line_.size() && isDigitAt(word.end)));
 }
 
-void QuickLineJudge::appendConverted(std::string& out, std::size_t from, std::size_t to,
-                                     Direction direction) const {
-    // Each character converted takes at most three bytes (# becomes №),
-    // and each is copied as four: written into the string's room straight,
-    // which is cut to fit after.
-    const std::size_t at = out.size();
-    out.resize(at + 3 * (to - from) + 1);
-    char* written = out.data() + at;
+char* QuickLineJudge::writeConvertedWord(char* written, std::size_t from, std::size_t to,
+                                         Direction direction) const {
+    // Each character is copied as four bytes, of which its length counts.
     const ConvertedBytesTable& table = kConvertedBytes[directionIndex(direction)];
     for (std::size_t i = from; i < to;) {
-        const Decoded d = decodeAt(line_, i);
+        const auto byte = static_cast<std::uint8_t>(line_[i]);
+        const Decoded d = byte < 0x80 ? Decoded{byte, 1, 0, true} : decodeAt(line_, i);
         if (d.code < kCyrillicEnd) {
             const ConvertedBytes& converted = table[d.code];
             std::memcpy(written, converted.bytes.data(), 4);
@@ -395,10 +402,10 @@ void QuickLineJudge::appendConverted(std::string& out, std::size_t from, std::si
         }
         i += d.length;
     }
-    out.resize(static_cast<std::size_t>(written - out.data()));
+    return written;
 }
 
-void QuickLineJudge::appendPunctuation(std::string& out, const PunctuationRun& run,
+char* QuickLineJudge::writePunctuation(char* written, const PunctuationRun& run,
                                        Direction direction) const {
     const bool endsLine = run.end >= contentEnd_;
     for (std::size_t i = run.begin; i < run.end;) {
@@ -408,17 +415,29 @@ void QuickLineJudge::appendPunctuation(std::string& out, const PunctuationRun& r
             i + d.length < line_.size() ? decodeAt(line_, i + d.length).classes : 0;
         if (punctuationConverts(direction, d.code, endsLine) &&
             !numberSignOfAName(d.code, before, after)) {
-            appendCharacter(out, convertCharacter(direction, d.code));
+            written += writeUtf8(convertCharacter(direction, d.code), written);
         } else {
-            out.append(line_.data() + i, d.length);
+            std::memcpy(written, line_.data() + i, d.length);
+            written += d.length;
         }
         i += d.length;
     }
+    return written;
 }
 
 void QuickLineJudge::writeConverted(std::string& out) const {
     // The words and the runs of punctuation in the order of the line; what
-    // lies between them, and what they keep, goes over as its bytes.
+    // lies between them, and what they keep, goes over as its bytes. A
+    // character converted takes at most three bytes for each of its own (#
+    // becomes №), and the last is copied as four: the line is written into
+    // the string's room straight, which is cut to fit after.
+    const std::size_t at = out.size();
+    out.resize(at + 3 * line_.size() + 4);
+    char* written = out.data() + at;
+    const auto keep = [&](std::size_t from, std::size_t to) {
+        std::memcpy(written, line_.data() + from, to - from);
+        written += to - from;
+    };
     std::size_t copied = 0;
     std::size_t w = 0;
     std::size_t p = 0;
@@ -428,8 +447,9 @@ void QuickLineJudge::writeConverted(std::string& out) const {
         if (word) {
             const Word& current = words_[w++];
             if (current.direction != Direction::None) {
-                out.append(line_.data() + copied, current.convertFrom - copied);
-                appendConverted(out, current.convertFrom, current.convertTo, current.direction);
+                keep(copied, current.convertFrom);
+                written = writeConvertedWord(written, current.convertFrom, current.convertTo,
+                                             current.direction);
                 copied = current.convertTo;
             }
             continue;
@@ -437,12 +457,13 @@ void QuickLineJudge::writeConverted(std::string& out) const {
         const Direction direction = punctuationDirections_[p];
         const PunctuationRun& run = punctuation_[p++];
         if (direction != Direction::None) {
-            out.append(line_.data() + copied, run.begin - copied);
-            appendPunctuation(out, run, direction);
+            keep(copied, run.begin);
+            written = writePunctuation(written, run, direction);
             copied = run.end;
         }
     }
-    out.append(line_.data() + copied, line_.size() - copied);
+    keep(copied, line_.size());
+    out.resize(static_cast<std::size_t>(written - out.data()));
 }
 
 } // namespace sorviken::detection

@@ -64,9 +64,10 @@ private:
     void readWords();
     bool looksLikeOption(const Word& word) const;
     bool looksLikeNumberedName(const Word& word) const;
-    void appendConverted(std::string& out, std::size_t from, std::size_t to,
-                         Direction direction) const;
-    void appendPunctuation(std::string& out, const PunctuationRun& run, Direction direction) const;
+    // Each writes at `written` and returns where it stopped.
+    char* writeConvertedWord(char* written, std::size_t from, std::size_t to,
+                             Direction direction) const;
+    char* writePunctuation(char* written, const PunctuationRun& run, Direction direction) const;
 
     LineJudge& scorer_;
     WordReadingCache& remembered_;
