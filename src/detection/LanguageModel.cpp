@@ -47,7 +47,14 @@ int trailingCost(char32_t c) {
     }
 }
 
-int leadingCost(char32_t c) {
+int leadingCost(char32_t c, Language language) {
+    // A dot or a slash before a Latin name: a file's extension, a hidden
+    // file, a directive, a path (.deb, .netrc, .text, /tmp). Before
+    // Cyrillic a dot is more often the slash of a path typed on the Russian
+    // layout (.еьз for /tmp).
+    if ((c == U'.' || c == U'/') && language == Language::English) {
+        return bits(6);
+    }
     switch (c) {
     case U'"':
     case U'(':
@@ -56,6 +63,7 @@ int leadingCost(char32_t c) {
         return bits(8); // a name in programs' messages: @PACKAGE@, @tls
     case U'[':
         return bits(4); // a usage's optional argument: [ФАЙЛ]
+
     case U'\'':
         return bits(8);
     default:
@@ -153,7 +161,7 @@ std::optional<ReadingCost> readingCost(const char32_t* text, std::size_t size) {
 
     int cost = 0;
     for (std::size_t i = 0; i < first; ++i) {
-        cost += leadingCost(text[i]);
+        cost += leadingCost(text[i], language);
     }
     for (std::size_t i = last + 1; i < size; ++i) {
         cost += trailingCost(text[i]);

@@ -98,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
         // it was typed: the words after the term are mistyped too.
         Golden{"Pfgecnbnt Git d ntreotv rfnfkjut", "Запустите Git в текущем каталоге"},
         Golden{"J;blfybt HTTP N ctreyl", "Ожидание HTTP N секунд"},
+        // A dot before a Latin name is its own (an extension, a hidden
+        // file); before Cyrillic it is the slash of a path typed on the
+        // Russian layout.
+        Golden{"Elfkbnm .deb afqks", "Удалить .deb файлы"},
+        Golden{"Cj[hfybnt d .netrc", "Сохраните в .netrc"},
+        Golden{"Щзут .еьз тщц", "Open /tmp now"},
         // Quotes and a dash.
         Golden{"@ghbdtn@ - crfpfk jy/", "\"привет\" - сказал он."},
         // Only the line's last mark may be a question mark typed as meant:
