@@ -452,8 +452,9 @@ void LineJudge::chooseLanguages() {
         const std::size_t begin = words_[w].begin;
         return words_[w - 1].end + 1 == begin && characters_[begin - 1].code == U'-';
     };
+    const auto charactersOf = [&](std::size_t w) { return words_[w].end - words_[w].begin; };
     detection::chooseLanguages(
-        readings_, words_.size(), saysNothing, hyphenBefore, cameFrom_,
+        readings_, words_.size(), saysNothing, hyphenBefore, charactersOf, cameFrom_,
         [&](std::size_t w, std::size_t state) {
             const Reading& chosen = readings_[2 * w + state];
             JudgedWord& word = words_[w];

@@ -104,8 +104,9 @@ bool QuickLineJudge::judge(std::string_view line) {
         const std::size_t begin = words_[w].begin;
         return words_[w - 1].end + 1 == begin && line_[begin - 1] == '-';
     };
-    detection::chooseLanguages(readings_, words_.size(), saysNothing, hyphenBefore, cameFrom_,
-                               [&](std::size_t w, std::size_t state) {
+    const auto charactersOf = [&](std::size_t w) { return words_[w].characters; };
+    detection::chooseLanguages(readings_, words_.size(), saysNothing, hyphenBefore, charactersOf,
+                               cameFrom_, [&](std::size_t w, std::size_t state) {
                                    const Reading& chosen = readings_[2 * w + state];
                                    Word& word = words_[w];
                                    word.direction = chosen.direction;

@@ -75,27 +75,36 @@ inline constexpr int kMixedCompoundCost = bits(10);
 // the term costs (kLanguageChangeCost and kTermAmongMistypedRussianCost),
 // not coming back from it.
 inline constexpr int kBackFromTermCost = bits(1);
+// Going into a term again right after one short mistyped word that
+// followed a term: a short word between two terms (X и Y, X в Y) joins
+// them.
+inline constexpr int kTermAgainCost = bits(2);
+inline constexpr std::size_t kLongestJoiningWord = 3;
 
-// The pass over a line's words (chooseLanguages) has three states: a word
-// read in Russian, in English, or in English as a term kept inside a
+// The pass over a line's words (chooseLanguages) has four states: a word
+// read in Russian, in English, in English as a term kept inside a
 // sentence of mistyped Russian words, which remembers that the sentence
-// was mistyped.
-inline constexpr std::size_t kStates = 3;
+// was mistyped, or in Russian as a short mistyped word right after such a
+// term, which remembers the term.
+inline constexpr std::size_t kStates = 4;
 inline constexpr std::size_t kTermState = 2;
+inline constexpr std::size_t kAfterTermState = 3;
 
 constexpr std::size_t languageOfState(std::size_t state) {
-    return state == 0 ? 0 : 1;
+    return state == 1 || state == kTermState ? 1 : 0;
 }
 
 // What a step from one word to the next depends on, as bits: whether the
 // Russian and the English reading of the word before convert it, whether
-// those of the word itself do, and whether a hyphen alone joins the two.
+// those of the word itself do, whether a hyphen alone joins the two, and
+// whether the word is short enough to join two terms.
 inline constexpr unsigned kRussianBeforeConverts = 1;
 inline constexpr unsigned kEnglishBeforeConverts = 2;
 inline constexpr unsigned kRussianConverts = 4;
 inline constexpr unsigned kEnglishConverts = 8;
 inline constexpr unsigned kJoinedByHyphen = 16;
-inline constexpr unsigned kStepKinds = 32;
+inline constexpr unsigned kJoiningWord = 32;
+inline constexpr unsigned kStepKinds = 64;
 
 // The cost of a step from state `from` of one word to state `to` of the
 // next; kImpossible where the step cannot be.
@@ -108,10 +117,18 @@ constexpr int stepCost(std::size_t from, std::size_t to, unsigned kind) {
     if (to == kTermState) {
         // A term is kept, and follows a mistyped Russian word or another
         // such term.
-        const bool enters = from == 0 && (kind & kRussianBeforeConverts);
+        const bool enters =
+            (from == 0 && (kind & kRussianBeforeConverts)) || from == kAfterTermState;
         if (toConverts || !(enters || from == kTermState)) {
             return kImpossible;
         }
+        if (from == kAfterTermState) {
+            return kTermAgainCost;
+        }
+    } else if (to == kAfterTermState) {
+        // A short mistyped word right after a term, and only that.
+        return from == kTermState && toConverts && (kind & kJoiningWord) ? kBackFromTermCost
+                                                                         : kImpossible;
     } else if (from == kTermState && to == 0 && toConverts) {
         return kBackFromTermCost;
     }
@@ -142,13 +159,15 @@ inline constexpr auto kStepCosts = [] {
 // `direction`; their costs are adjusted in place for words with no reading
 // and for words whose letters say nothing of their language
 // (`saysNothing(w)`: an option, a short name with digits). `hyphenBefore(w)`
-// tells whether word w follows the one before it across a hyphen alone.
+// tells whether word w follows the one before it across a hyphen alone,
+// `charactersOf(w)` how many characters it has.
 // `chosen(w, reading)` is told each word's choice, 0 or 1, from the last
 // word to the first.
-template <typename Readings, typename SaysNothing, typename HyphenBefore, typename Chosen>
+template <typename Readings, typename SaysNothing, typename HyphenBefore, typename CharactersOf,
+          typename Chosen>
 void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNothing,
-                     HyphenBefore hyphenBefore, std::vector<std::uint8_t>& cameFrom,
-                     Chosen chosen) {
+                     HyphenBefore hyphenBefore, CharactersOf charactersOf,
+                     std::vector<std::uint8_t>& cameFrom, Chosen chosen) {
     if (count == 0) {
         return;
     }
@@ -177,11 +196,12 @@ void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNoth
                                   (reading[1].direction != Direction::None ? kEnglishConverts : 0);
         if (w == 0) {
             total = {std::min(reading[0].cost, kImpossible), std::min(reading[1].cost, kImpossible),
-                     kImpossible};
+                     kImpossible, kImpossible};
             before = converts >> 2;
             continue;
         }
-        const auto& steps = kStepCosts[before | converts | (hyphenBefore(w) ? kJoinedByHyphen : 0)];
+        const auto& steps = kStepCosts[before | converts | (hyphenBefore(w) ? kJoinedByHyphen : 0) |
+                                       (charactersOf(w) <= kLongestJoiningWord ? kJoiningWord : 0)];
         std::array<int, kStates> next{};
         for (std::size_t s = 0; s < kStates; ++s) {
             // The state itself first, so that a tie keeps it; the sums stay

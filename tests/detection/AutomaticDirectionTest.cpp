@@ -98,6 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
         // it was typed: the words after the term are mistyped too.
         Golden{"Pfgecnbnt Git d ntreotv rfnfkjut", "Запустите Git в текущем каталоге"},
         Golden{"J;blfybt HTTP N ctreyl", "Ожидание HTTP N секунд"},
+        // A short mistyped word between two terms joins them; a longer one
+        // after a term does not make the next term cheaper to keep.
+        Golden{"Ecnfyjdbnt Python b Qt", "Установите Python и Qt"},
+        Golden{"Cjdvtcnbnt SSH b VPN", "Совместите SSH и VPN"},
+        Golden{"Gthtytcnbnt Git d ntreotv rfnfkjut tar", "Перенестите Git в текущем каталоге tar"},
         // A dot before a Latin name is its own (an extension, a hidden
         // file); before Cyrillic it is the slash of a path typed on the
         // Russian layout.
