@@ -132,9 +132,9 @@ Score scoreSentences(const std::vector<TestCase>& cases,
 // the typed one or what one of the two directions makes of it. The core
 // converts a capital through its small letter, so Ж typed for : comes back
 // as ; and no choice of directions gives back the colon.
-bool reachable(const TestCase& c) {
-    const std::u32string typed = decodeUtf8(c.typed);
-    const std::u32string meant = decodeUtf8(c.meant);
+bool reachable(const std::string& typedText, const std::string& meantText) {
+    const std::u32string typed = decodeUtf8(typedText);
+    const std::u32string meant = decodeUtf8(meantText);
     if (typed.size() != meant.size()) {
         return false;
     }
@@ -152,9 +152,25 @@ Score reachableShare(const std::vector<TestCase>& cases) {
     Score score;
     for (const TestCase& c : cases) {
         ++score.total;
-        score.right += reachable(c);
+        score.right += reachable(c.typed, c.meant);
     }
     return score;
+}
+
+// The same for the words of four letters or more that scoreWords counts:
+// a word typed key by key has as many characters as the word meant, so the
+// typed sentence's words stand where the meant one's do.
+void addReachableWords(const std::vector<TestCase>& cases, Score& words) {
+    for (const TestCase& c : cases) {
+        const auto meant = wordsOf(c.meant);
+        const auto typed = wordsOf(c.typed);
+        for (std::size_t i = 0; i < meant.size(); ++i) {
+            if (letterCount(meant[i]) >= 4) {
+                ++words.total;
+                words.right += i < typed.size() && reachable(typed[i], meant[i]);
+            }
+        }
+    }
 }
 
 void printLine(const char* what, const Score& automatic, const Score& full, double goal,
@@ -296,7 +312,12 @@ int main(int argc, char** argv) {
               scoreSentences(set.russianWithLatin, automatic, &words, &wrong),
               scoreSentences(set.russianWithLatin, full, &fullWords), 90,
               reachableShare(set.russianWithLatin));
-    printLine("Words of four letters or more (mistyped sets)", words, fullWords, 99.5, Score{1, 1});
+    Score reachableWords;
+    for (const auto* group : {&set.russianMistyped, &set.englishMistyped, &set.russianWithLatin}) {
+        addReachableWords(*group, reachableWords);
+    }
+    printLine("Words of four letters or more (mistyped sets)", words, fullWords, 99.5,
+              reachableWords);
     if (std::getenv("DETECTION_BENCHMARK_SHOW_WRONG")) {
         for (const TestCase* c : wrong) {
             std::printf("    typed %s\n    meant %s\n    got   %s\n", c->typed.c_str(),
