@@ -6,9 +6,13 @@
 #include "CharacterClasses.h"
 #include "LineJudge.h"
 #include "QuickLineJudge.h"
+#include "WordReadingCache.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -139,6 +143,81 @@ TEST(RememberedWords, RandomTextJudgedAsByThePlainJudge) {
     std::size_t taken = 0;
     expectJudgedAlike(lines, taken);
     EXPECT_GT(taken, lines.size() / 4);
+}
+
+// Words whose first sets are the same, found among made-up ones: for
+// each first set, the words that have it.
+std::map<std::size_t, std::vector<std::string>> wordsByFirstSet() {
+    std::map<std::size_t, std::vector<std::string>> words;
+    for (std::size_t i = 0; i < 200000; ++i) {
+        const std::string word = "w" + std::to_string(i);
+        words[WordReadingCache::firstSet(WordReadingCache::placeOf(word))].push_back(word);
+    }
+    return words;
+}
+
+std::array<RememberedReading, 2> readingsNumbered(int n) {
+    return {RememberedReading{n, Direction::None, 0, 0},
+            RememberedReading{n + 1, Direction::EngRus, 0, 1}};
+}
+
+std::optional<int> numberRemembered(WordReadingCache& cache, const std::string& word) {
+    std::array<RememberedReading, 2> found{};
+    if (!cache.find(word, WordReadingCache::placeOf(word), found)) {
+        return std::nullopt;
+    }
+    EXPECT_EQ(found[1].cost, found[0].cost + 1) << word;
+    EXPECT_EQ(found[1].direction, Direction::EngRus) << word;
+    return found[0].cost;
+}
+
+TEST(RememberedWords, WordsOfACrowdedSetTakeTheirSecondOne) {
+    const auto words = wordsByFirstSet();
+    // Five words with one first set: two fit there, three in their second.
+    const auto crowded = std::find_if(words.begin(), words.end(),
+                                      [](const auto& set) { return set.second.size() >= 5; });
+    ASSERT_NE(crowded, words.end());
+    WordReadingCache cache;
+    for (int i = 0; i < 5; ++i) {
+        const std::string& word = crowded->second[i];
+        cache.remember(word, WordReadingCache::placeOf(word), readingsNumbered(10 * i));
+    }
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(numberRemembered(cache, crowded->second[i]), 10 * i) << crowded->second[i];
+    }
+}
+
+TEST(RememberedWords, AWordWhoseSetsAreBothFullTakesTheSlotOfItsFirstUsedLess) {
+    const auto words = wordsByFirstSet();
+    // A and B fill the first set of C, D and E fill its second.
+    std::string a, b, c, d, e;
+    for (const auto& [set, sharing] : words) {
+        if (sharing.size() < 3) {
+            continue;
+        }
+        const std::size_t second =
+            WordReadingCache::secondSet(WordReadingCache::placeOf(sharing[2]));
+        const auto other = words.find(second);
+        if (second != set && other != words.end() && other->second.size() >= 2) {
+            a = sharing[0], b = sharing[1], c = sharing[2];
+            d = other->second[0], e = other->second[1];
+            break;
+        }
+    }
+    ASSERT_FALSE(c.empty());
+    WordReadingCache cache;
+    int n = 0;
+    for (const std::string* word : {&d, &e, &b, &a}) {
+        cache.remember(*word, WordReadingCache::placeOf(*word), readingsNumbered(n += 10));
+    }
+    // B is met again, so A is the one used less lately.
+    EXPECT_EQ(numberRemembered(cache, b), 30);
+    cache.remember(c, WordReadingCache::placeOf(c), readingsNumbered(50));
+    EXPECT_EQ(numberRemembered(cache, c), 50);
+    EXPECT_EQ(numberRemembered(cache, a), std::nullopt);
+    EXPECT_EQ(numberRemembered(cache, b), 30);
+    EXPECT_EQ(numberRemembered(cache, d), 10);
+    EXPECT_EQ(numberRemembered(cache, e), 20);
 }
 
 TEST(RememberedWords, TheClassTableAgreesWithThePredicatesEverywhere) {
