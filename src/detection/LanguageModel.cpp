@@ -47,6 +47,13 @@ int trailingCost(char32_t c) {
     }
 }
 
+// After a Latin name a slash joins the next part (and/or, --include/
+// --only, y/N): on the Russian layout it is typed as a dot, which after
+// a mistyped English word is that slash rather than a full stop.
+int trailingCost(char32_t c, Language language) {
+    return c == U'/' && language == Language::English ? bits(6) : trailingCost(c);
+}
+
 int leadingCost(char32_t c, Language language) {
     // A dot or a slash before a Latin name: a file's extension, a hidden
     // file, a directive, a path (.deb, .netrc, .text, /tmp). Before
@@ -164,7 +171,7 @@ std::optional<ReadingCost> readingCost(const char32_t* text, std::size_t size) {
         cost += leadingCost(text[i], language);
     }
     for (std::size_t i = last + 1; i < size; ++i) {
-        cost += trailingCost(text[i]);
+        cost += trailingCost(text[i], language);
     }
 
     // The letters in runs: a hyphen or a foreign character ends one.

@@ -109,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"Elfkbnm .deb afqks", "Удалить .deb файлы"},
         Golden{"Cj[hfybnt d .netrc", "Сохраните в .netrc"},
         Golden{"Щзут .еьз тщц", "Open /tmp now"},
+        // After a mistyped English word a dot is the slash typed on the
+        // Russian layout, also where another name follows it.
+        Golden{"Гыу --штсдгву.--щтдн", "Use --include/--only"},
         // Quotes and a dash.
         Golden{"@ghbdtn@ - crfpfk jy/", "\"привет\" - сказал он."},
         // Only the line's last mark may be a question mark typed as meant:
