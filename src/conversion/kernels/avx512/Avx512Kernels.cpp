@@ -10,7 +10,6 @@
 #include "Utf8BlockPlan.h"
 #include "WalkToWindows1251Bytes.h"
 
-#include <algorithm>
 #include <bit>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -73,14 +72,12 @@ constexpr Byte kNumeroSignThirdByte = [] {
 
 // Each input byte writes up to three bytes: the byte it writes first, its
 // second byte and the third byte of №. The output of a block is packed by
-// compression from parts in which each input byte has a place for each of
-// its bytes: two parts of 32 input bytes with two places each, or, where #
-// becomes № in the block, four parts of 16 input bytes with three places.
-// For each part, byte j of the pattern picks byte j's source for a two-source
-// permute of the first bytes (below 64) and the second bytes (64 and up).
+// compression from two parts of 32 input bytes, in which each input byte has
+// a place for each of its first two bytes. For each part, byte j of the
+// pattern picks byte j's source for a two-source permute of the first bytes
+// (below 64) and the second bytes (64 and up).
 struct PackingPatterns {
     alignas(64) Byte twoPlaces[2][64];
-    alignas(64) Byte threePlaces[4][64];
 };
 
 constexpr PackingPatterns kPackingPatterns = [] {
@@ -89,55 +86,44 @@ constexpr PackingPatterns kPackingPatterns = [] {
         for (int part = 0; part < 2; ++part) {
             patterns.twoPlaces[part][j] = static_cast<Byte>((32 * part + j / 2) | (j % 2) << 6);
         }
-        for (int part = 0; part < 4; ++part) {
-            // The third place of each byte takes the third byte of № later.
-            const int byte = 16 * part + std::min(j, 47) / 3;
-            patterns.threePlaces[part][j] = static_cast<Byte>(byte | (j % 3 == 1 ? 64 : 0));
-        }
     }
     return patterns;
 }();
 
-// In a part of three places, the first place of each of its 16 input
-// bytes, and the third place.
-constexpr std::uint64_t kFirstOfThree = 0x249249249249ull;
-constexpr std::uint64_t kThirdOfThree = kFirstOfThree << 2;
-
-// Spreads 32 or 16 bits of a mask over every second or third bit.
+// Spreads 32 bits of a mask over every second bit.
 SORVIKEN_AVX512_CODE std::uint64_t everySecondBit(std::uint64_t bits) {
     return _pdep_u64(bits, 0x5555555555555555ull);
 }
-SORVIKEN_AVX512_CODE std::uint64_t everyThirdBit(std::uint64_t bits) {
-    return _pdep_u64(bits, kFirstOfThree);
-}
 
 // Writes the parts of a block, each compressed to the bytes it keeps, in
-// turn; returns where the output ends.
-SORVIKEN_AVX512_CODE char* writeTwoPlaces(char* o, __m512i first, __m512i second,
-                                          const Utf8BlockPlan& plan) {
+// turn; returns where the output ends. Where # becomes № in the block
+// (kWithNumeroSigns), a part is written up to each # and the first two bytes
+// of its №, then comes the third byte of №, then the rest: # is rare, and
+// another compression for each costs less than places for three bytes.
+// Always in line: called, it would have the loop's tables saved and loaded
+// around it, since a call may change every vector register.
+template <bool kWithNumeroSigns>
+SORVIKEN_AVX512_CODE inline __attribute__((always_inline)) char*
+writeTwoPlaces(char* o, __m512i first, __m512i second, const Utf8BlockPlan& plan) {
     for (int part = 0; part < 2; ++part) {
         const unsigned shift = 32 * part;
-        const std::uint64_t keep = everySecondBit(plan.written >> shift & 0xFFFFFFFFu) |
-                                   everySecondBit(plan.twoBytes >> shift & 0xFFFFFFFFu) << 1;
+        std::uint64_t keep = everySecondBit(plan.written >> shift & 0xFFFFFFFFu) |
+                             everySecondBit(plan.twoBytes >> shift & 0xFFFFFFFFu) << 1;
         const __m512i pattern = _mm512_load_si512(kPackingPatterns.twoPlaces[part]);
         const __m512i places = _mm512_permutex2var_epi8(first, pattern, second);
-        _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, places));
-        o += _mm_popcnt_u64(keep);
-    }
-    return o;
-}
-
-SORVIKEN_AVX512_CODE char* writeThreePlaces(char* o, __m512i first, __m512i second,
-                                            const Utf8BlockPlan& plan) {
-    const __m512i third = _mm512_set1_epi8(static_cast<char>(kNumeroSignThirdByte));
-    for (int part = 0; part < 4; ++part) {
-        const unsigned shift = 16 * part;
-        const std::uint64_t keep = everyThirdBit(plan.written >> shift & 0xFFFF) |
-                                   everyThirdBit(plan.twoBytes >> shift & 0xFFFF) << 1 |
-                                   everyThirdBit(plan.threeBytes >> shift & 0xFFFF) << 2;
-        const __m512i pattern = _mm512_load_si512(kPackingPatterns.threePlaces[part]);
-        const __m512i places = _mm512_mask_blend_epi8(
-            kThirdOfThree, _mm512_permutex2var_epi8(first, pattern, second), third);
+        if constexpr (kWithNumeroSigns) {
+            for (auto hashes = static_cast<std::uint32_t>(plan.threeBytes >> shift); hashes != 0;
+                 hashes &= hashes - 1) {
+                // The places up to the second one of this #.
+                const std::uint64_t upTo =
+                    _bzhi_u64(~std::uint64_t{0}, 2 * std::countr_zero(hashes) + 2);
+                const std::uint64_t before = keep & upTo;
+                _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(before, places));
+                o += _mm_popcnt_u64(before);
+                *o++ = static_cast<char>(kNumeroSignThirdByte);
+                keep &= ~upTo;
+            }
+        }
         _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, places));
         o += _mm_popcnt_u64(keep);
     }
@@ -156,7 +142,7 @@ struct DirectionShape {
     // a pair, which most blocks hold none of: their bytes write one byte or
     // none, packed by one compression and without the second bytes.
     bool asciiGrows = false;
-    bool hashBecomesNumero = false; // a first byte from E0: three places
+    bool hashBecomesNumero = false; // a first byte from E0
     bool numeroSignChanges = false;
 };
 
@@ -177,84 +163,128 @@ constexpr DirectionShape directionShape(Direction direction) {
     return shape;
 }
 
+// A block of 64 bytes looked up: what each byte writes first, and what its
+// plan needs. The second bytes are looked up only for a block that writes any.
+struct LookedUpBlock {
+    __m512i bytes;
+    __m512i next; // the bytes from one further on
+    __m512i key;
+    __m512i written;
+    Utf8BlockBytes found;
+};
+
+// Converts the blocks of a direction of the given shape.
+template <DirectionShape kShape> class BlockConverter {
+public:
+    SORVIKEN_AVX512_CODE explicit BlockConverter(const VectorTable& table)
+        : firstByte_(table.firstByte.data()), secondByte_(table.secondByte.data()),
+          numeroSign_(_mm512_set1_epi8(static_cast<char>(table.numeroSign))) {}
+
+    // Reads the 64 bytes at `p`, and the two after them.
+    SORVIKEN_AVX512_CODE LookedUpBlock lookUp(const Byte* p) const {
+        LookedUpBlock block;
+        block.bytes = _mm512_loadu_si512(p);
+        block.next = _mm512_loadu_si512(p + 1);
+
+        // ASCII is looked up by its own byte, a pair at its lead by the key
+        // of its character: a continuation byte is 80..BF, the key of D0 xx
+        // already, and D1 (the lead whose lowest bit is set) adds 40. Every
+        // other byte writes itself.
+        const __mmask64 ascii = ~_mm512_movepi8_mask(block.bytes);
+        const __mmask64 leadD0OrD1 = _mm512_cmpeq_epi8_mask(
+            _mm512_and_si512(block.bytes, _mm512_set1_epi8(static_cast<char>(0xFE))),
+            _mm512_set1_epi8(static_cast<char>(0xD0)));
+        // Read as signed, the continuation bytes 80..BF are exactly those below C0.
+        const __mmask64 pairLead = _mm512_mask_cmplt_epi8_mask(
+            leadD0OrD1, block.next, _mm512_set1_epi8(static_cast<char>(0xC0)));
+        // next | (bytes << 6 & 40), bit 6 of each byte shifted in from its own bit 0.
+        const __m512i pairKey = _mm512_ternarylogic_epi32(
+            block.next, _mm512_slli_epi16(block.bytes, 6), _mm512_set1_epi8(0x40), 0xF8);
+        block.key = _mm512_mask_blend_epi8(pairLead, block.bytes, pairKey);
+
+        if constexpr (kShape.pairsChange) {
+            block.written = _mm512_mask_blend_epi8(ascii | pairLead, block.bytes,
+                                                   firstByte_(block.key, pairLead));
+        } else {
+            block.written =
+                _mm512_mask_blend_epi8(ascii, block.bytes, firstByte_.lowerHalf(block.bytes));
+        }
+        block.found.ascii = ascii;
+        block.found.pairLead = pairLead;
+        block.found.convertedFirstHigh = _mm512_movepi8_mask(block.written);
+        if constexpr (kShape.hashBecomesNumero) {
+            block.found.convertedFirstFromE0 =
+                _mm512_cmpge_epu8_mask(block.written, _mm512_set1_epi8(static_cast<char>(0xE0)));
+        }
+
+        // № becomes one byte, written at its first byte, where it changes.
+        if constexpr (kShape.numeroSignChanges) {
+            // Most blocks hold no E2, which would begin №.
+            const __mmask64 e2 = equalTo(block.bytes, 0xE2);
+            if (e2 != 0) {
+                const __m512i nextButOne = _mm512_loadu_si512(p + 2);
+                block.found.numeroSign = e2 & equalTo(block.next, 0x84) & equalTo(nextButOne, 0x96);
+                block.written =
+                    _mm512_mask_blend_epi8(block.found.numeroSign, block.written, numeroSign_);
+            }
+        }
+        return block;
+    }
+
+    // Writes the block as its plan says; returns where the output ends.
+    SORVIKEN_AVX512_CODE char* write(char* o, const LookedUpBlock& block,
+                                     const Utf8BlockPlan& plan) const {
+        if (!kShape.asciiGrows && plan.twoBytes == 0) {
+            _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(plan.written, block.written));
+            return o + std::popcount(plan.written);
+        }
+        if (!kShape.hashBecomesNumero || plan.threeBytes == 0) {
+            return writeTwoPlaces<false>(o, block.written, secondBytes(block), plan);
+        }
+        return writeTwoPlaces<true>(o, block.written, secondBytes(block), plan);
+    }
+
+private:
+    SORVIKEN_AVX512_CODE __m512i secondBytes(const LookedUpBlock& block) const {
+        if constexpr (kShape.pairsChange) {
+            return secondByte_(block.key, block.found.pairLead);
+        } else {
+            return _mm512_mask_blend_epi8(block.found.pairLead, secondByte_.lowerHalf(block.bytes),
+                                          block.next);
+        }
+    }
+
+    Lookup firstByte_;
+    Lookup secondByte_;
+    __m512i numeroSign_;
+};
+
 // Converts 64 bytes at a time, each block at a fixed stride from the one
 // before (see planUtf8Stride), as long as 66 bytes are left: the last block
 // looks at two bytes after it, for a pair or № that it cuts.
 template <DirectionShape kShape>
 SORVIKEN_AVX512_CODE Utf8KernelResult utf8Blocks(const VectorTable& table, const Byte* p,
                                                  const Byte* end, char* o) {
-    const Lookup firstByte(table.firstByte.data());
-    const Lookup secondByte(table.secondByte.data());
-    const __m512i numeroSign = _mm512_set1_epi8(static_cast<char>(table.numeroSign));
-
+    const BlockConverter<kShape> blocks(table);
     std::uint64_t carried = 0;
-    for (; end - p >= kKernelMinimumInput; p += 64) {
-        const __m512i bytes = _mm512_loadu_si512(p);
-        const __m512i next = _mm512_loadu_si512(p + 1);
-
-        // ASCII is looked up by its own byte, a pair at its lead by the key
-        // of its character: a continuation byte is 80..BF, the key of D0 xx
-        // already, and D1 (the lead whose lowest bit is set) adds 40. Every
-        // other byte writes itself.
-        const __mmask64 ascii = ~_mm512_movepi8_mask(bytes);
-        const __mmask64 leadD0OrD1 = _mm512_cmpeq_epi8_mask(
-            _mm512_and_si512(bytes, _mm512_set1_epi8(static_cast<char>(0xFE))),
-            _mm512_set1_epi8(static_cast<char>(0xD0)));
-        // Read as signed, the continuation bytes 80..BF are exactly those below C0.
-        const __mmask64 pairLead = _mm512_mask_cmplt_epi8_mask(
-            leadD0OrD1, next, _mm512_set1_epi8(static_cast<char>(0xC0)));
-        // next | (bytes << 6 & 40), bit 6 of each byte shifted in from its own bit 0.
-        const __m512i pairKey = _mm512_ternarylogic_epi32(next, _mm512_slli_epi16(bytes, 6),
-                                                          _mm512_set1_epi8(0x40), 0xF8);
-        const __m512i key = _mm512_mask_blend_epi8(pairLead, bytes, pairKey);
-
-        __m512i written;
-        if constexpr (kShape.pairsChange) {
-            written = _mm512_mask_blend_epi8(ascii | pairLead, bytes, firstByte(key, pairLead));
-        } else {
-            written = _mm512_mask_blend_epi8(ascii, bytes, firstByte.lowerHalf(bytes));
-        }
-        const __mmask64 convertedFirstHigh = _mm512_movepi8_mask(written);
-        // The second bytes, for the blocks that write any.
-        const auto secondBytes = [&]() SORVIKEN_AVX512_CODE {
-            if constexpr (kShape.pairsChange) {
-                return secondByte(key, pairLead);
-            } else {
-                return _mm512_mask_blend_epi8(pairLead, secondByte.lowerHalf(bytes), next);
-            }
-        };
-
-        // № becomes one byte, written at its first byte, where it changes.
-        __mmask64 numero = 0;
-        if constexpr (kShape.numeroSignChanges) {
-            // Most blocks hold no E2, which would begin №.
-            const __mmask64 e2 = equalTo(bytes, 0xE2);
-            if (e2 != 0) {
-                const __m512i nextButOne = _mm512_loadu_si512(p + 2);
-                numero = e2 & equalTo(next, 0x84) & equalTo(nextButOne, 0x96);
-                written = _mm512_mask_blend_epi8(numero, written, numeroSign);
-            }
-        }
-
-        const Utf8BlockPlan plan = planUtf8Stride(
-            {.ascii = ascii,
-             .pairLead = pairLead,
-             .numeroSign = numero,
-             .convertedFirstHigh = convertedFirstHigh,
-             .convertedFirstFromE0 =
-                 kShape.hashBecomesNumero
-                     ? _mm512_cmpge_epu8_mask(written, _mm512_set1_epi8(static_cast<char>(0xE0)))
-                     : 0},
-            carried);
+    // Two blocks at a time, both looked up before either is written, so that
+    // the second block's lookups come early enough to fill the time the
+    // first block's packing waits for them.
+    for (; end - p >= 64 + kKernelMinimumInput; p += 128) {
+        const LookedUpBlock first = blocks.lookUp(p);
+        const LookedUpBlock second = blocks.lookUp(p + 64);
+        const Utf8BlockPlan firstPlan = planUtf8Stride(first.found, carried);
+        const Utf8BlockPlan secondPlan = planUtf8Stride(second.found, firstPlan.carried);
+        carried = secondPlan.carried;
+        o = blocks.write(o, first, firstPlan);
+        o = blocks.write(o, second, secondPlan);
+    }
+    if (end - p >= kKernelMinimumInput) {
+        const LookedUpBlock last = blocks.lookUp(p);
+        const Utf8BlockPlan plan = planUtf8Stride(last.found, carried);
         carried = plan.carried;
-        if (!kShape.asciiGrows && plan.twoBytes == 0) {
-            _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(plan.written, written));
-            o += std::popcount(plan.written);
-        } else if (!kShape.hashBecomesNumero || plan.threeBytes == 0) {
-            o = writeTwoPlaces(o, written, secondBytes(), plan);
-        } else {
-            o = writeThreePlaces(o, written, secondBytes(), plan);
-        }
+        o = blocks.write(o, last, plan);
+        p += 64;
     }
     return {p + std::popcount(carried), o};
 }
