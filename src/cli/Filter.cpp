@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +21,7 @@ namespace {
 class FilterRun {
 public:
     explicit FilterRun(const FilterOptions& options)
-        : converter_(options, kChunkSize), input_(kChunkSize) {
+        : converter_(options, kChunkSize), input_(new (kInputAlignment) char[kChunkSize]) {
         struct stat status {};
         outputIsFile_ = fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode);
         output_ = status;
@@ -67,7 +69,7 @@ public:
 private:
     bool pump(int fd, const std::string& shownName) {
         for (;;) {
-            const ssize_t got = readSome(fd, input_.data(), input_.size());
+            const ssize_t got = readSome(fd, input_.get(), kChunkSize);
             if (got < 0) {
                 reportUnreadable(shownName, errno);
                 return true;
@@ -75,7 +77,7 @@ private:
             if (got == 0) {
                 return true;
             }
-            if (!write(converter_.convert({input_.data(), static_cast<std::size_t>(got)}))) {
+            if (!write(converter_.convert({input_.get(), static_cast<std::size_t>(got)}))) {
                 return false;
             }
         }
@@ -105,7 +107,13 @@ private:
     }
 
     ChunkConverter converter_;
-    std::vector<char> input_;
+    // The input starts at a cache line, so that a vector kernel's loads of
+    // its blocks, 64 bytes from the chunk's start, each lie on one line.
+    static constexpr std::align_val_t kInputAlignment{64};
+    struct AlignedDelete {
+        void operator()(char* p) const { ::operator delete[](p, kInputAlignment); }
+    };
+    std::unique_ptr<char[], AlignedDelete> input_;
     bool outputIsFile_ = false;
     struct stat output_ {};
     bool readFailed_ = false;
