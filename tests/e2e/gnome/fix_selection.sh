@@ -202,6 +202,26 @@ if [ "$scenario" = fix ]; then
     keys tap Escape
     wait_until "the overview to close" overview_is false
     wait_until "the document to stay" saved_is "привет мир"
+
+    if [ "$editor" = gnome-text-editor ]; then
+        # A clipboard of 3 MB, which the shell and its Xwayland hand over in
+        # increments, both ways: back whole, in every type.
+        yes "ещё буфер, строка за строкой" | head -c 3000000 >"$work/large.txt" || true
+        run_as_user wl-copy <"$work/large.txt"
+        large_clipboard_is() {
+            run_as_user timeout 10 wl-paste -n -t "$1" >"$work/pasted.txt" 2>/dev/null &&
+                cmp -s "$work/pasted.txt" "$work/large.txt"
+        }
+        wait_until "the clipboard to hold 3 MB" large_clipboard_is text/plain
+        large_types=$(clipboard_types)
+        select_all "привет мир"
+        press_hotkey replaced
+        wait_until "the hotkey to give the text back" saved_is "ghbdtn vbh"
+        wait_until "every type of the large clipboard to come back" clipboard_types_are "$large_types"
+        for type in $large_types; do
+            wait_until "the 3 MB to come back whole as $type" large_clipboard_is "$type"
+        done
+    fi
 elif [ "$scenario" = settings ]; then
     keys type ghbdtn world
     wait_until "the typed text" saved_is "ghbdtn world"
