@@ -15,7 +15,8 @@
 # SCENARIO:
 #   fix               a selection fixed by the hotkey, given back by a second
 #                     press, fixed by the command; the clipboard, text and
-#                     then an image, back afterwards; the command's answer
+#                     then an image (and in gnome-text-editor 3 MB of text),
+#                     back afterwards in every type; the command's answer
 #                     before the extension is enabled, and with the overview
 #                     open
 #   nothing_selected  nothing changes where the line ends as meant, nor with
