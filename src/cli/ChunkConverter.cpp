@@ -18,7 +18,9 @@ ChunkConverter::ChunkConverter(const FilterOptions& options, std::size_t maxChun
             judged_.reserve(2 * most);
         }
     } else if (encoding_ == Encoding::Utf8) {
-        output_.resize(Utf8Converter::outputCapacity(maxChunkSize));
+        // Not zeroed: a chunk writes only what it converts to, and the rest
+        // of the room, for the worst case, is never touched.
+        output_.reset(new char[Utf8Converter::outputCapacity(maxChunkSize)]);
     }
 }
 
@@ -30,8 +32,8 @@ std::string_view ChunkConverter::convert(std::span<char> chunk) {
         convertWindows1251(direction_, chunk);
         return {chunk.data(), chunk.size()};
     }
-    const std::size_t written = utf8_.convert({chunk.data(), chunk.size()}, output_.data());
-    return {output_.data(), written};
+    const std::size_t written = utf8_.convert({chunk.data(), chunk.size()}, output_.get());
+    return {output_.get(), written};
 }
 
 std::string_view ChunkConverter::finish() {
@@ -41,8 +43,8 @@ std::string_view ChunkConverter::finish() {
     if (encoding_ == Encoding::Windows1251) {
         return {};
     }
-    const std::size_t written = utf8_.finish(output_.data());
-    return {output_.data(), written};
+    const std::size_t written = utf8_.finish(output_.get());
+    return {output_.get(), written};
 }
 
 std::string_view ChunkConverter::convertAutomatically(std::string_view chunk, bool last) {

@@ -9,11 +9,11 @@
 #include "Utf8Conversion.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace sorviken::cli {
 
@@ -39,7 +39,7 @@ private:
     Direction direction_;
     Encoding encoding_;
     Utf8Converter utf8_;
-    std::vector<char> output_;
+    std::unique_ptr<char[]> output_;
 
     // The automatic direction's stream, and its text in UTF-8 for
     // Windows-1251 input.
