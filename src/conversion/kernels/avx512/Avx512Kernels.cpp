@@ -41,12 +41,8 @@ struct Lookup {
 
     // The entry of each byte of `index`.
     SORVIKEN_AVX512_CODE __m512i operator()(__m512i index) const {
-        return (*this)(index, _mm512_movepi8_mask(index));
-    }
-
-    // The same, where the caller knows which bytes of `index` are 80 or above.
-    SORVIKEN_AVX512_CODE __m512i operator()(__m512i index, __mmask64 inUpperHalf) const {
-        return _mm512_mask_blend_epi8(inUpperHalf, lowerHalf(index), upperHalf(index));
+        return _mm512_mask_blend_epi8(_mm512_movepi8_mask(index), lowerHalf(index),
+                                      upperHalf(index));
     }
 
     // The entries of the first or the last 128, by the low seven bits of each byte.
@@ -55,6 +51,12 @@ struct Lookup {
     }
     SORVIKEN_AVX512_CODE __m512i upperHalf(__m512i index) const {
         return _mm512_permutex2var_epi8(quarter[2], index, quarter[3]);
+    }
+
+    // The entries of the first 128 for the bytes of `index` in `mask`; the
+    // other bytes stay as they are.
+    SORVIKEN_AVX512_CODE __m512i lowerHalfWhere(__mmask64 mask, __m512i index) const {
+        return _mm512_mask2_permutex2var_epi8(quarter[0], index, mask, quarter[1]);
     }
 };
 
@@ -167,8 +169,8 @@ constexpr DirectionShape directionShape(Direction direction) {
 // plan needs. The second bytes are looked up only for a block that writes any.
 struct LookedUpBlock {
     __m512i bytes;
-    __m512i next; // the bytes from one further on
-    __m512i key;
+    __m512i next;    // the bytes from one further on
+    __m512i pairKey; // the key of a pair at its lead
     __m512i written;
     Utf8BlockBytes found;
 };
@@ -198,16 +200,13 @@ public:
         const __mmask64 pairLead = _mm512_mask_cmplt_epi8_mask(
             leadD0OrD1, block.next, _mm512_set1_epi8(static_cast<char>(0xC0)));
         // next | (bytes << 6 & 40), bit 6 of each byte shifted in from its own bit 0.
-        const __m512i pairKey = _mm512_ternarylogic_epi32(
-            block.next, _mm512_slli_epi16(block.bytes, 6), _mm512_set1_epi8(0x40), 0xF8);
-        block.key = _mm512_mask_blend_epi8(pairLead, block.bytes, pairKey);
+        block.pairKey = _mm512_ternarylogic_epi32(block.next, _mm512_slli_epi16(block.bytes, 6),
+                                                  _mm512_set1_epi8(0x40), 0xF8);
 
+        block.written = firstByte_.lowerHalfWhere(ascii, block.bytes);
         if constexpr (kShape.pairsChange) {
-            block.written = _mm512_mask_blend_epi8(ascii | pairLead, block.bytes,
-                                                   firstByte_(block.key, pairLead));
-        } else {
-            block.written =
-                _mm512_mask_blend_epi8(ascii, block.bytes, firstByte_.lowerHalf(block.bytes));
+            block.written = _mm512_mask_blend_epi8(pairLead, block.written,
+                                                   firstByte_.upperHalf(block.pairKey));
         }
         block.found.ascii = ascii;
         block.found.pairLead = pairLead;
@@ -247,7 +246,8 @@ public:
 private:
     SORVIKEN_AVX512_CODE __m512i secondBytes(const LookedUpBlock& block) const {
         if constexpr (kShape.pairsChange) {
-            return secondByte_(block.key, block.found.pairLead);
+            return _mm512_mask_blend_epi8(block.found.pairLead, secondByte_.lowerHalf(block.bytes),
+                                          secondByte_.upperHalf(block.pairKey));
         } else {
             return _mm512_mask_blend_epi8(block.found.pairLead, secondByte_.lowerHalf(block.bytes),
                                           block.next);
