@@ -14,7 +14,7 @@ packages=(
     trayer xfce4-settings dbus-daemon dbus-x11 python3 python3-gi
     fonts-dejavu-core fonts-liberation
     time
-    aspell aspell-ru wamerican
+    aspell aspell-ru hunspell-ru hunspell-tools wamerican
     librsvg2-bin groff
     desktop-file-utils appstream lintian dpkg-dev file
     libwayland-dev libxkbcommon-dev xkb-data

@@ -112,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         // After a mistyped English word a dot is the slash typed on the
         // Russian layout, also where another name follows it.
         Golden{"Гыу --штсдгву.--щтдн", "Use --include/--only"},
+        // A word that only the second Russian dictionary knows (веб).
+        Golden{"Jnrhjqnt dt,-cfqn ghjtrnf", "Откройте веб-сайт проекта"},
         // Quotes and a dash.
         Golden{"@ghbdtn@ - crfpfk jy/", "\"привет\" - сказал он."},
         // Only the line's last mark may be a question mark typed as meant:

@@ -1,11 +1,13 @@
 // Builds the detector's language model from word lists and writes it as a
 // C++ source file of constant tables (see ModelTables.h):
 //
-//   sorviken_model_generator RUSSIAN_WORDS ENGLISH_WORDS COMMON_RUSSIAN
-//                            COMMON_ENGLISH OUTPUT.cpp
+//   sorviken_model_generator RUSSIAN_WORDS MORE_RUSSIAN_WORDS ENGLISH_WORDS
+//                            COMMON_RUSSIAN COMMON_ENGLISH OUTPUT.cpp
 //
-// The word lists are UTF-8 text, words separated by white space. Each word
-// counts once, however common it is, since the lists hold no frequencies:
+// The word lists are UTF-8 text, words separated by white space; of
+// MORE_RUSSIAN_WORDS, the forms of a second dictionary, only those that
+// RUSSIAN_WORDS lacks are added to it. Each word counts as often as its
+// list has it, however common it is, since the lists hold no frequencies:
 // the letter trigrams describe how words of the language are spelled, and
 // the lexicon adds the short words, which spelling alone cannot tell apart.
 
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,7 +39,7 @@ enum Tier : std::uint8_t { kCommonTier = 0, kDictionaryTier = 1 };
     std::exit(1);
 }
 
-std::string readWhole(const char* path) {
+std::string readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         fail(std::string("cannot read ") + path);
@@ -74,8 +77,9 @@ bool isSpace(char32_t c) {
 // comments, hyphenated words count as their parts, and a word with a
 // character outside the alphabet is left out. With `lowerCaseOnly`, words
 // with a capital (names, abbreviations) are left out too.
-std::vector<std::vector<int>> wordsOf(Language language, const char* path, bool lowerCaseOnly) {
-    const std::u32string text = decode(readWhole(path));
+std::vector<std::vector<int>> wordsOf(Language language, const std::string& bytes,
+                                      bool lowerCaseOnly) {
+    const std::u32string text = decode(bytes);
     std::vector<std::vector<int>> words;
     std::u32string word;
     bool comment = false;
@@ -119,6 +123,38 @@ std::vector<std::vector<int>> wordsOf(Language language, const char* path, bool 
     }
     flush();
     return words;
+}
+
+std::vector<std::string> tokensOf(const std::string& text) {
+    std::vector<std::string> tokens;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t begin = text.find_first_not_of(" \t\r\n", at);
+        if (begin == std::string::npos) {
+            break;
+        }
+        const std::size_t end = std::min(text.find_first_of(" \t\r\n", begin), text.size());
+        tokens.push_back(text.substr(begin, end - begin));
+        at = end;
+    }
+    return tokens;
+}
+
+// The text of `first` with the words of `second` that it lacks after it,
+// each once, one a line.
+std::string withWordsItLacks(const std::string& first, const std::string& second) {
+    std::vector<std::string> known = tokensOf(first);
+    std::sort(known.begin(), known.end());
+    std::set<std::string> added;
+    std::string merged = first;
+    merged += '\n';
+    for (const std::string& word : tokensOf(second)) {
+        if (!std::binary_search(known.begin(), known.end(), word) && added.insert(word).second) {
+            merged += word;
+            merged += '\n';
+        }
+    }
+    return merged;
 }
 
 // Letter trigrams with interpolated Witten-Bell smoothing: each order mixes
@@ -250,16 +286,18 @@ void writeLexicon(std::ostream& out, const char* name, const std::map<std::uint3
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        fail("usage: sorviken_model_generator RUSSIAN ENGLISH COMMON_RUSSIAN COMMON_ENGLISH "
-             "OUTPUT");
+    if (argc != 7) {
+        fail("usage: sorviken_model_generator RUSSIAN MORE_RUSSIAN ENGLISH COMMON_RUSSIAN "
+             "COMMON_ENGLISH OUTPUT");
     }
-    const auto russian = wordsOf(Language::Russian, argv[1], false);
-    const auto english = wordsOf(Language::English, argv[2], false);
-    const auto russianShort = wordsOf(Language::Russian, argv[1], true);
-    const auto englishShort = wordsOf(Language::English, argv[2], true);
-    const auto commonRussian = wordsOf(Language::Russian, argv[3], true);
-    const auto commonEnglish = wordsOf(Language::English, argv[4], true);
+    const std::string russianText = withWordsItLacks(readWhole(argv[1]), readWhole(argv[2]));
+    const std::string englishText = readWhole(argv[3]);
+    const auto russian = wordsOf(Language::Russian, russianText, false);
+    const auto english = wordsOf(Language::English, englishText, false);
+    const auto russianShort = wordsOf(Language::Russian, russianText, true);
+    const auto englishShort = wordsOf(Language::English, englishText, true);
+    const auto commonRussian = wordsOf(Language::Russian, readWhole(argv[4]), true);
+    const auto commonEnglish = wordsOf(Language::English, readWhole(argv[5]), true);
     if (russian.size() < 10000 || english.size() < 10000) {
         fail("a word list is missing or far too short");
     }
@@ -283,7 +321,7 @@ int main(int argc, char** argv) {
     writeLexicon(out, "kEnglishLexicon", lexiconOf(Language::English, englishShort, commonEnglish));
     out << "} // namespace sorviken::detection\n";
 
-    const std::string temporary = std::string(argv[5]) + ".part";
+    const std::string temporary = std::string(argv[6]) + ".part";
     {
         std::ofstream file(temporary, std::ios::binary);
         file << out.str();
@@ -291,8 +329,8 @@ int main(int argc, char** argv) {
             fail(std::string("cannot write ") + temporary);
         }
     }
-    if (std::rename(temporary.c_str(), argv[5]) != 0) {
-        fail(std::string("cannot write ") + argv[5]);
+    if (std::rename(temporary.c_str(), argv[6]) != 0) {
+        fail(std::string("cannot write ") + argv[6]);
     }
     return 0;
 }
