@@ -8,8 +8,9 @@
 //   detection_benchmark [--size MB] [--rounds N] [--catalogue FILE.mo]...
 //                       [--keep-text FILE]
 //
-// --keep-text leaves the text that the speed is measured on in FILE, for
-// a profiler.
+// With DETECTION_BENCHMARK_SHOW_WRONG set in the environment, it prints
+// every sentence that did not come back, with its group. --keep-text leaves the text that the speed
+// is measured on in FILE, for a profiler.
 
 #include "AutomaticDirection.h"
 #include "AutomaticStream.h"
@@ -109,9 +110,16 @@ void scoreWords(const std::string& meant, const std::string& got, Score& words) 
     }
 }
 
+// A sentence that did not come back, and the group it is of.
+struct WrongCase {
+    const char* group;
+    const TestCase* c;
+};
+
 Score scoreSentences(const std::vector<TestCase>& cases,
                      const std::function<std::string(const std::string&)>& convert,
-                     Score* words = nullptr, std::vector<const TestCase*>* wrong = nullptr) {
+                     Score* words = nullptr, std::vector<WrongCase>* wrong = nullptr,
+                     const char* group = "") {
     Score score;
     for (const TestCase& c : cases) {
         const std::string got = convert(c.typed);
@@ -119,7 +127,7 @@ Score scoreSentences(const std::vector<TestCase>& cases,
         if (got == c.meant) {
             ++score.right;
         } else if (wrong) {
-            wrong->push_back(&c);
+            wrong->push_back({group, &c});
         }
         if (words) {
             scoreWords(c.meant, got, *words);
@@ -295,21 +303,21 @@ int main(int argc, char** argv) {
     const auto full = [](const std::string& t) { return convertUtf8(Direction::Full, t); };
     Score words;
     Score fullWords;
-    std::vector<const TestCase*> wrong;
+    std::vector<WrongCase> wrong;
     std::printf("Accuracy of --auto, whole sentences:\n");
     printLine("Russian typed on the English layout",
-              scoreSentences(set.russianMistyped, automatic, &words, &wrong),
+              scoreSentences(set.russianMistyped, automatic, &words, &wrong, "russian"),
               scoreSentences(set.russianMistyped, full, &fullWords), 97,
               reachableShare(set.russianMistyped));
     printLine("English typed on the Russian layout",
-              scoreSentences(set.englishMistyped, automatic, &words, &wrong),
+              scoreSentences(set.englishMistyped, automatic, &words, &wrong, "english"),
               scoreSentences(set.englishMistyped, full, &fullWords), 97,
               reachableShare(set.englishMistyped));
     printLine("Correct sentences unchanged",
-              scoreSentences(set.correct, automatic, nullptr, &wrong),
+              scoreSentences(set.correct, automatic, nullptr, &wrong, "correct"),
               scoreSentences(set.correct, full), 99, reachableShare(set.correct));
     printLine("Russian with Latin terms, Russian mistyped",
-              scoreSentences(set.russianWithLatin, automatic, &words, &wrong),
+              scoreSentences(set.russianWithLatin, automatic, &words, &wrong, "latin-terms"),
               scoreSentences(set.russianWithLatin, full, &fullWords), 90,
               reachableShare(set.russianWithLatin));
     Score reachableWords;
@@ -319,9 +327,12 @@ int main(int argc, char** argv) {
     printLine("Words of four letters or more (mistyped sets)", words, fullWords, 99.5,
               reachableWords);
     if (std::getenv("DETECTION_BENCHMARK_SHOW_WRONG")) {
-        for (const TestCase* c : wrong) {
-            std::printf("    typed %s\n    meant %s\n    got   %s\n", c->typed.c_str(),
-                        c->meant.c_str(), automatic(c->typed).c_str());
+        // Each with its group, and whether it can come back at all (see
+        // reachable), so that the failures can be sorted by cause.
+        for (const WrongCase& w : wrong) {
+            std::printf("  %s%s\n    typed %s\n    meant %s\n    got   %s\n", w.group,
+                        reachable(w.c->typed, w.c->meant) ? "" : " (cannot come back)",
+                        w.c->typed.c_str(), w.c->meant.c_str(), automatic(w.c->typed).c_str());
         }
     }
 
