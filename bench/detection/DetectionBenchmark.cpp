@@ -9,8 +9,8 @@
 //                       [--keep-text FILE]
 //
 // With DETECTION_BENCHMARK_SHOW_WRONG set in the environment, it prints
-// every sentence that did not come back, with its group. --keep-text leaves the text that the speed
-// is measured on in FILE, for a profiler.
+// every sentence that did not come back, with its group. --keep-text
+// leaves the text that the speed is measured on in FILE, for a profiler.
 
 #include "AutomaticDirection.h"
 #include "AutomaticStream.h"
