@@ -147,6 +147,25 @@ TEST_P(Utf8Kernel, TextOfOneScriptWithAnotherCharacterInEveryPlaceOfABlock) {
     }
 }
 
+TEST_P(Utf8Kernel, OtherCharactersFromE2InEveryPlaceOfABlock) {
+    // Characters that begin with E2 as № does, some with its second byte
+    // too (™, ℃), write themselves; beside # and №, where the first byte of
+    // the № that # becomes is found together with the E2 of the text, and a
+    // # followed by the last two bytes of № is no №.
+    const std::string numero = utf8(U'№');
+    for (const std::string filler : {"ghbdtn ", "руддщ "}) {
+        for (const std::string& other :
+             {utf8(U'—'), utf8(U'™'), utf8(U'℃'), "#" + utf8(U'—'), utf8(U'™') + "#",
+              utf8(U'—') + numero, numero + utf8(U'℃') + "#", std::string("\xE2#"),
+              std::string("#\x84\x96")}) {
+            checkInsertedAtEveryPlace(filler, other);
+            if (HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
 TEST_P(Utf8Kernel, IllFormedBytesInEveryPlaceOfABlock) {
     // Lead bytes without their continuation, a stray continuation after a
     // pair, № cut short or with a wrong last byte, where they cut a block

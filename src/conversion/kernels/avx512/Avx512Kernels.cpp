@@ -64,13 +64,30 @@ SORVIKEN_AVX512_CODE __mmask64 equalTo(__m512i bytes, int byte) {
     return _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(static_cast<char>(byte)));
 }
 
-// The third byte of №, which # writes where it becomes № (Utf16ToVectorKeys.h
-// checks that the one character that leaves the keys is №).
-constexpr Byte kNumeroSignThirdByte = [] {
+// The first and the third byte of №, which # writes where it becomes №
+// (Utf16ToVectorKeys.h checks that the one character that leaves the keys
+// is №).
+constexpr Byte numeroSignByte(int i) {
     char bytes[kMaxUtf8SequenceLength] = {};
     writeUtf8(kNumeroSign, bytes);
-    return static_cast<Byte>(bytes[2]);
-}();
+    return static_cast<Byte>(bytes[i]);
+}
+constexpr Byte kNumeroSignFirstByte = numeroSignByte(0);
+constexpr Byte kNumeroSignThirdByte = numeroSignByte(2);
+
+// A first byte from E0 up, three bytes, is №'s in every table, so that a
+// comparison with №'s first byte finds every # that becomes №.
+constexpr bool threeBytesAreNumeroSigns() {
+    for (const VectorTable& table : kVectorTables) {
+        for (const Byte first : table.firstByte) {
+            if (first >= 0xE0 && first != kNumeroSignFirstByte) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(threeBytesAreNumeroSigns());
 
 // Each input byte writes up to three bytes: the byte it writes first, its
 // second byte and the third byte of №. The output of a block is packed by
@@ -192,7 +209,7 @@ public:
         // of its character: a continuation byte is 80..BF, the key of D0 xx
         // already, and D1 (the lead whose lowest bit is set) adds 40. Every
         // other byte writes itself.
-        const __mmask64 ascii = ~_mm512_movepi8_mask(block.bytes);
+        const __mmask64 ascii = _mm512_cmpge_epi8_mask(block.bytes, _mm512_setzero_si512());
         const __mmask64 leadD0OrD1 = _mm512_cmpeq_epi8_mask(
             _mm512_and_si512(block.bytes, _mm512_set1_epi8(static_cast<char>(0xFE))),
             _mm512_set1_epi8(static_cast<char>(0xD0)));
@@ -211,15 +228,21 @@ public:
         block.found.ascii = ascii;
         block.found.pairLead = pairLead;
         block.found.convertedFirstHigh = _mm512_movepi8_mask(block.written);
+        // Where # becomes №, one comparison finds both the # (an ASCII byte
+        // whose first byte is №'s) and the E2 that may begin a № (a byte
+        // that is neither ASCII nor a pair's lead writes itself).
+        std::uint64_t numeroFirstBytes = 0;
         if constexpr (kShape.hashBecomesNumero) {
-            block.found.convertedFirstFromE0 =
-                _mm512_cmpge_epu8_mask(block.written, _mm512_set1_epi8(static_cast<char>(0xE0)));
+            numeroFirstBytes = equalTo(block.written, kNumeroSignFirstByte);
+            block.found.convertedFirstFromE0 = numeroFirstBytes & ascii;
+        } else if constexpr (kShape.numeroSignChanges) {
+            numeroFirstBytes = equalTo(block.bytes, kNumeroSignFirstByte);
         }
 
         // № becomes one byte, written at its first byte, where it changes.
         if constexpr (kShape.numeroSignChanges) {
             // Most blocks hold no E2, which would begin №.
-            const __mmask64 e2 = equalTo(block.bytes, 0xE2);
+            const std::uint64_t e2 = numeroFirstBytes & ~ascii;
             if (e2 != 0) {
                 const __m512i nextButOne = _mm512_loadu_si512(p + 2);
                 block.found.numeroSign = e2 & equalTo(block.next, 0x84) & equalTo(nextButOne, 0x96);
