@@ -1,5 +1,6 @@
 #include "QuickLineJudge.h"
 
+#include "ByteClassMasks.h"
 #include "CharacterClasses.h"
 #include "KeyReadings.h"
 #include "Utf8.h"
@@ -132,186 +133,26 @@ bool QuickLineJudge::judge(std::string_view line) {
 
 bool QuickLineJudge::cutChunks() {
     // LineJudge::cutChunks and LineJudge::findWords in one pass over the
-    // bytes: see there for why each mark makes a chunk technical. The words
-    // and punctuation of a chunk are found as it is read, and dropped again
-    // if it turns out to be a technical chunk in Latin letters.
+    // line. Its bytes are classified many at a time first: most chunks are
+    // a word and nothing else, which the masks find whole; the others are
+    // read character by character.
+    classifyBytes(line_, masks_);
     const std::size_t n = line_.size();
     std::size_t i = 0;
     contentEnd_ = 0;
-    while (i < n) {
-        Decoded d = decodeAt(line_, i);
-        while (d.classes & kSpace) {
-            i += d.length;
-            if (i == n) {
-                break;
-            }
-            d = decodeAt(line_, i);
-        }
+    for (;;) {
+        i = firstNonSpace(masks_, i, n);
         if (i == n) {
             break;
         }
-        if (!d.character) {
-            return false;
-        }
-        const std::size_t begin = i;
-        const std::size_t wordsBefore = words_.size();
-        const std::size_t punctuationBefore = punctuation_.size();
-        const std::uint8_t firstClasses = d.classes;
-        bool technical = false;
-        bool wordSeen = false;
-        bool joinerAfterWord = false;
-        bool latin = false;
-        bool numbered = false;
-        bool bracketWord = false;
-        std::size_t letterRun = 0;
-        std::uint8_t previous = 0;
-        char32_t last = 0;
-        std::size_t tail = begin; // after the last letter, digit or word character
-
-        // The run being read: of word characters (a word, or punctuation
-        // where it has no letter), or of other characters (punctuation).
-        std::size_t runBegin = begin;
-        bool runOfWordCharacters = (d.classes & kWordCharacter) != 0;
-        bool runHasLetter = false;
-        std::size_t runCharacters = 0;
-        char32_t runFirst = d.code;
-        const auto endRun = [&](std::size_t runEnd) {
-            if (!runOfWordCharacters || !runHasLetter) {
-                addPunctuation(runBegin, runEnd);
-                return;
-            }
-            bracketWord = bracketWord || runFirst == U'[';
-            const std::size_t place =
-                WordReadingCache::placeOf(line_.substr(runBegin, runEnd - runBegin));
-            remembered_.prefetch(place);
-            words_.push_back({runBegin, runEnd, runBegin, runBegin, runCharacters, place, runFirst,
-                              Direction::None});
-        };
-
-        const auto startRun = [&](bool ofWordCharacters) {
-            if (ofWordCharacters != runOfWordCharacters) {
-                endRun(i);
-                runBegin = i;
-                runOfWordCharacters = ofWordCharacters;
-                runHasLetter = false;
-                runCharacters = 0;
-                runFirst = d.code;
-            }
-        };
-        for (;;) {
-            const std::uint8_t c = d.classes;
-            if (c & kWordCharacter) {
-                // A run of word characters at once: no digit or joiner
-                // stands in it (CharacterClasses.h), so what a character
-                // tells the cutting, the run tells as a whole.
-                startRun(true);
-                technical = technical || joinerAfterWord;
-                wordSeen = true;
-                std::uint8_t seen = d.classes;
-                std::size_t count = 1;
-                i += d.length;
-                // Word characters are ASCII or of two bytes (CharacterClasses.h):
-                // their classes read straight from the bytes, and only the
-                // character after the run decoded in full.
-                while (i < n) {
-                    const auto byte = static_cast<std::uint8_t>(line_[i]);
-                    std::uint8_t classes = 0;
-                    std::size_t length = 1;
-                    if (byte < 0x80) {
-                        classes = kClassesBelowCyrillicEnd[byte];
-                    } else if ((byte & 0xFE) == 0xD0 && i + 1 < n &&
-                               isUtf8Continuation(static_cast<std::uint8_t>(line_[i + 1]))) {
-                        classes = kClassesOfTwoBytes[(byte & 0x1F) << 6 | (line_[i + 1] & 0x3F)];
-                        length = 2;
-                    }
-                    if (!(classes & kWordCharacter)) {
-                        break;
-                    }
-                    seen |= classes;
-                    ++count;
-                    i += length;
-                }
-                if (i < n) {
-                    d = decodeAt(line_, i);
-                    if (!d.character) {
-                        return false;
-                    }
-                }
-                runHasLetter = runHasLetter || (seen & kLetter);
-                runCharacters += count;
-                letterRun += count;
-                latin = latin || (seen & kEnglishLetter);
-                if (seen & kLetter) {
-                    technical = technical || numbered;
-                }
-                previous = kWordCharacter;
-                last = 0; // no + or #
-                tail = i;
-                if (i == n || (d.classes & kSpace)) {
-                    break;
-                }
-                continue;
-            }
-            startRun(false);
-            if (c & kDigit) {
-                if (previous & kWordCharacter) {
-                    numbered = true;
-                    technical = technical || letterRun < kShortestNumberedWord;
-                }
-                if (!technical && i + 1 < n) {
-                    const Decoded next = decodeAt(line_, i + 1);
-                    technical = next.character && (next.classes & kLetter);
-                }
-            }
-            letterRun = 0;
-            joinerAfterWord = joinerAfterWord || ((c & kTechnicalJoiner) && wordSeen);
-            previous = c;
-            last = d.code;
-            i += d.length;
-            if (c & kDigit) {
-                tail = i;
-            }
-            if (i == n) {
-                break;
-            }
-            d = decodeAt(line_, i);
-            if (!d.character) {
+        const std::size_t end = firstNonWord(masks_, i);
+        if (end == n || isSpaceByte(masks_, end)) {
+            if (!takeChunkOfWordCharacters(i, end)) {
                 return false;
             }
-            if (d.classes & kSpace) {
-                break;
-            }
-        }
-        endRun(i);
-        const std::size_t end = i;
-        contentEnd_ = end;
-
-        if (latin && !technical) {
-            technical = joinerAfterWord && (last == U'+' || last == U'#') &&
-                        (firstClasses & kEnglishLetter);
-        }
-        if (latin && !technical) {
-            std::size_t start = begin;
-            Decoded atStart = decodeAt(line_, start);
-            while (start + atStart.length < end && isOpeningMark(atStart.code)) {
-                start += atStart.length;
-                atStart = decodeAt(line_, start);
-            }
-            const bool hasSecond = start + atStart.length < end;
-            const Decoded second = hasSecond ? decodeAt(line_, start + atStart.length)
-                                             : Decoded{U' ', 1, kSpace, true};
-            technical = ((atStart.classes & kStartsTechnically) &&
-                         (second.classes & (kWordCharacter | kStartsTechnically))) ||
-                        (atStart.code == U'~' && second.code == U'/');
-        }
-        if (!technical || !latin) {
-            if (bracketWord) {
-                return false; // a bracket or х: LineJudge reads it with the line
-            }
-        } else {
-            words_.resize(wordsBefore);
-            punctuation_.resize(punctuationBefore);
-            keepTechnicalChunk(begin, tail, end);
+            i = end;
+        } else if (!cutChunkByCharacters(i)) {
+            return false;
         }
     }
 
@@ -324,6 +165,209 @@ bool QuickLineJudge::cutChunks() {
         p.after = next < words_.size() ? next : kNoWord;
         p.touchesBefore = p.before != kNoWord && words_[p.before].end == p.begin;
         p.touchesAfter = p.after != kNoWord && words_[p.after].begin == p.end;
+    }
+    return true;
+}
+
+bool QuickLineJudge::takeChunkOfWordCharacters(std::size_t begin, std::size_t end) {
+    // As cutChunkByCharacters reads such a chunk: no digit, joiner or mark
+    // that starts a path stands in it, so it is never technical, and it is
+    // one word if it has a letter, or else punctuation (, . ; alone).
+    contentEnd_ = end;
+    const std::size_t seconds = countIn<&ByteClassBlock::russianSecond>(masks_, begin, end);
+    if (seconds == 0 && countIn<&ByteClassBlock::latin>(masks_, begin, end) == 0) {
+        addPunctuation(begin, end);
+        return true;
+    }
+    const auto byte = static_cast<std::uint8_t>(line_[begin]);
+    const char32_t first =
+        byte < 0x80 ? char32_t{byte} : (char32_t{byte} & 0x1F) << 6 | (line_[begin + 1] & 0x3F);
+    if (first == U'[') {
+        return false; // a bracket or х: LineJudge reads it with the line
+    }
+    const std::size_t place = WordReadingCache::placeOf(line_.substr(begin, end - begin));
+    remembered_.prefetch(place);
+    words_.push_back(
+        {begin, end, begin, begin, end - begin - seconds, place, first, Direction::None});
+    return true;
+}
+
+bool QuickLineJudge::cutChunkByCharacters(std::size_t& i) {
+    // One chunk, after the white space before it if any: see
+    // LineJudge::cutChunks for why each mark makes a chunk technical. The
+    // words and punctuation of a chunk are found as it is read, and dropped
+    // again if it turns out to be a technical chunk in Latin letters.
+    const std::size_t n = line_.size();
+    Decoded d = decodeAt(line_, i);
+    while (d.classes & kSpace) {
+        i += d.length;
+        if (i == n) {
+            return true;
+        }
+        d = decodeAt(line_, i);
+    }
+    if (!d.character) {
+        return false;
+    }
+    const std::size_t begin = i;
+    const std::size_t wordsBefore = words_.size();
+    const std::size_t punctuationBefore = punctuation_.size();
+    const std::uint8_t firstClasses = d.classes;
+    bool technical = false;
+    bool wordSeen = false;
+    bool joinerAfterWord = false;
+    bool latin = false;
+    bool numbered = false;
+    bool bracketWord = false;
+    std::size_t letterRun = 0;
+    std::uint8_t previous = 0;
+    char32_t last = 0;
+    std::size_t tail = begin; // after the last letter, digit or word character
+
+    // The run being read: of word characters (a word, or punctuation
+    // where it has no letter), or of other characters (punctuation).
+    std::size_t runBegin = begin;
+    bool runOfWordCharacters = (d.classes & kWordCharacter) != 0;
+    bool runHasLetter = false;
+    std::size_t runCharacters = 0;
+    char32_t runFirst = d.code;
+    const auto endRun = [&](std::size_t runEnd) {
+        if (!runOfWordCharacters || !runHasLetter) {
+            addPunctuation(runBegin, runEnd);
+            return;
+        }
+        bracketWord = bracketWord || runFirst == U'[';
+        const std::size_t place =
+            WordReadingCache::placeOf(line_.substr(runBegin, runEnd - runBegin));
+        remembered_.prefetch(place);
+        words_.push_back({runBegin, runEnd, runBegin, runBegin, runCharacters, place, runFirst,
+                          Direction::None});
+    };
+
+    const auto startRun = [&](bool ofWordCharacters) {
+        if (ofWordCharacters != runOfWordCharacters) {
+            endRun(i);
+            runBegin = i;
+            runOfWordCharacters = ofWordCharacters;
+            runHasLetter = false;
+            runCharacters = 0;
+            runFirst = d.code;
+        }
+    };
+    for (;;) {
+        const std::uint8_t c = d.classes;
+        if (c & kWordCharacter) {
+            // A run of word characters at once: no digit or joiner
+            // stands in it (CharacterClasses.h), so what a character
+            // tells the cutting, the run tells as a whole.
+            startRun(true);
+            technical = technical || joinerAfterWord;
+            wordSeen = true;
+            std::uint8_t seen = d.classes;
+            std::size_t count = 1;
+            i += d.length;
+            // Word characters are ASCII or of two bytes (CharacterClasses.h):
+            // their classes read straight from the bytes, and only the
+            // character after the run decoded in full.
+            while (i < n) {
+                const auto byte = static_cast<std::uint8_t>(line_[i]);
+                std::uint8_t classes = 0;
+                std::size_t length = 1;
+                if (byte < 0x80) {
+                    classes = kClassesBelowCyrillicEnd[byte];
+                } else if ((byte & 0xFE) == 0xD0 && i + 1 < n &&
+                           isUtf8Continuation(static_cast<std::uint8_t>(line_[i + 1]))) {
+                    classes = kClassesOfTwoBytes[(byte & 0x1F) << 6 | (line_[i + 1] & 0x3F)];
+                    length = 2;
+                }
+                if (!(classes & kWordCharacter)) {
+                    break;
+                }
+                seen |= classes;
+                ++count;
+                i += length;
+            }
+            if (i < n) {
+                d = decodeAt(line_, i);
+                if (!d.character) {
+                    return false;
+                }
+            }
+            runHasLetter = runHasLetter || (seen & kLetter);
+            runCharacters += count;
+            letterRun += count;
+            latin = latin || (seen & kEnglishLetter);
+            if (seen & kLetter) {
+                technical = technical || numbered;
+            }
+            previous = kWordCharacter;
+            last = 0; // no + or #
+            tail = i;
+            if (i == n || (d.classes & kSpace)) {
+                break;
+            }
+            continue;
+        }
+        startRun(false);
+        if (c & kDigit) {
+            if (previous & kWordCharacter) {
+                numbered = true;
+                technical = technical || letterRun < kShortestNumberedWord;
+            }
+            if (!technical && i + 1 < n) {
+                const Decoded next = decodeAt(line_, i + 1);
+                technical = next.character && (next.classes & kLetter);
+            }
+        }
+        letterRun = 0;
+        joinerAfterWord = joinerAfterWord || ((c & kTechnicalJoiner) && wordSeen);
+        previous = c;
+        last = d.code;
+        i += d.length;
+        if (c & kDigit) {
+            tail = i;
+        }
+        if (i == n) {
+            break;
+        }
+        d = decodeAt(line_, i);
+        if (!d.character) {
+            return false;
+        }
+        if (d.classes & kSpace) {
+            break;
+        }
+    }
+    endRun(i);
+    const std::size_t end = i;
+    contentEnd_ = end;
+
+    if (latin && !technical) {
+        technical =
+            joinerAfterWord && (last == U'+' || last == U'#') && (firstClasses & kEnglishLetter);
+    }
+    if (latin && !technical) {
+        std::size_t start = begin;
+        Decoded atStart = decodeAt(line_, start);
+        while (start + atStart.length < end && isOpeningMark(atStart.code)) {
+            start += atStart.length;
+            atStart = decodeAt(line_, start);
+        }
+        const bool hasSecond = start + atStart.length < end;
+        const Decoded second =
+            hasSecond ? decodeAt(line_, start + atStart.length) : Decoded{U' ', 1, kSpace, true};
+        technical = ((atStart.classes & kStartsTechnically) &&
+                     (second.classes & (kWordCharacter | kStartsTechnically))) ||
+                    (atStart.code == U'~' && second.code == U'/');
+    }
+    if (!technical || !latin) {
+        if (bracketWord) {
+            return false; // a bracket or х: LineJudge reads it with the line
+        }
+    } else {
+        words_.resize(wordsBefore);
+        punctuation_.resize(punctuationBefore);
+        keepTechnicalChunk(begin, tail, end);
     }
     return true;
 }

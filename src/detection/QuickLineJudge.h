@@ -11,6 +11,7 @@
 // more, a word whose reading depends on its line or a byte that is no
 // UTF-8, the quick judge gives up and LineJudge judges the line.
 
+#include "ByteClassMasks.h"
 #include "Direction.h"
 #include "LineJudge.h"
 #include "WordChoice.h"
@@ -59,6 +60,10 @@ private:
     };
 
     bool cutChunks();
+    bool takeChunkOfWordCharacters(std::size_t begin, std::size_t end);
+    // Cuts the chunk at byte i, after white space if any, and moves i past
+    // it; false where the quick judge cannot judge the line.
+    bool cutChunkByCharacters(std::size_t& i);
     void keepTechnicalChunk(std::size_t begin, std::size_t tail, std::size_t end);
     void addPunctuation(std::size_t from, std::size_t to);
     void readWords();
@@ -72,6 +77,7 @@ private:
     LineJudge& scorer_;
     WordReadingCache& remembered_;
     std::string_view line_;
+    ByteClassMasks masks_;
     std::size_t contentEnd_ = 0; // after the last chunk
     std::vector<Word> words_;
     std::vector<PunctuationRun> punctuation_;

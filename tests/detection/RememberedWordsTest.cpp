@@ -145,6 +145,30 @@ TEST(RememberedWords, RandomTextJudgedAsByThePlainJudge) {
     EXPECT_GT(taken, lines.size() / 4);
 }
 
+TEST(RememberedWords, WordsAtTheEdgesOfVectorsJudgedAsByThePlainJudge) {
+    // The quick judge classifies bytes 16 and 64 at a time: words and
+    // Russian letters moved across every edge of 16, 32 and 64 bytes, a
+    // word longer than a vector, chunks of word characters with marks or
+    // digits beside them, and lines shorter than a vector.
+    const std::vector<std::string> words = {
+        "ghbdtn",     "руддщ,",      "vbh.",      "yt,kjrbhe.otvcz",
+        "ghbdtn1",    "«ntrcn»",     "ljcnegf?",  "ц-щкдв",
+        "[-e]",       "cjj,otybt:",  "\"ntrcn\"", "ё`~",
+        "Ghbdtn-vbh", "руддщ\u00A0", ",.;",       "ghbdtnvbhghbdtnvbhghbdtnvbhghbdtn"};
+    std::vector<std::string> lines = {"", "a", "д", ",", "ghb", "[", "1", " ", "ё"};
+    for (std::size_t shift = 0; shift < 70; ++shift) {
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            const std::string& next = words[(w + 3) % words.size()];
+            lines.push_back(std::string(shift, ' ') + words[w] + " " + next + "\n");
+            lines.push_back(std::string(shift, 'x') + words[w] + " " + next);
+            lines.push_back("руддщ " + std::string(shift, '\t') + words[w]);
+        }
+    }
+    std::size_t taken = 0;
+    expectJudgedAlike(lines, taken);
+    EXPECT_GT(taken, lines.size());
+}
+
 // Words whose first sets are the same, found among made-up ones: for
 // each first set, the words that have it.
 std::map<std::size_t, std::vector<std::string>> wordsByFirstSet() {

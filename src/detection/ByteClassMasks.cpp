@@ -1,0 +1,205 @@
+#include "ByteClassMasks.h"
+
+#include "CharacterClasses.h"
+#include "Utf8.h"
+
+#include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace sorviken::detection {
+
+namespace {
+
+constexpr std::uint64_t kAllBits = ~std::uint64_t{0};
+
+// A Russian letter in UTF-8: `lead` D0 or D1 and `second` after it.
+constexpr bool isRussianLetterPair(std::uint8_t lead, std::uint8_t second) {
+    if ((lead != 0xD0 && lead != 0xD1) || !isUtf8Continuation(second)) {
+        return false;
+    }
+    const char32_t code = (char32_t{lead} & 0x1F) << 6 | (second & 0x3F);
+    return (classesOf(code) & kWordCharacter) != 0;
+}
+
+// The bits of bytes from `size` to the block's end: past the line.
+constexpr std::uint64_t bitsFrom(std::size_t size) {
+    return size >= 64 ? 0 : kAllBits << size;
+}
+
+// Fills the block of `size` bytes from `p` (at most 64; none after them
+// read) and returns whether its last byte leads a Russian letter whose
+// second byte is the next block's first.
+bool classifyBlockOneByOne(const std::uint8_t* p, std::size_t size, std::size_t lineLeft,
+                           bool secondFirst, ByteClassBlock& block) {
+    block = {bitsFrom(size), 0, 0, 0};
+    bool leadLast = false;
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        if (i == 0 && secondFirst) {
+            block.word |= bit;
+            block.russianSecond |= bit;
+            continue;
+        }
+        if (i > 0 && (block.russianSecond & bit)) {
+            continue;
+        }
+        const std::uint8_t byte = p[i];
+        if (byte < 0x80) {
+            const std::uint8_t classes = kClassesBelowCyrillicEnd[byte];
+            block.space |= (classes & kSpace) ? bit : 0;
+            block.word |= (classes & kWordCharacter) ? bit : 0;
+            block.latin |= (classes & kEnglishLetter) ? bit : 0;
+            continue;
+        }
+        if (i + 1 < lineLeft && isRussianLetterPair(byte, p[i + 1])) {
+            block.word |= bit;
+            if (i + 1 < size) {
+                block.word |= bit << 1;
+                block.russianSecond |= bit << 1;
+            } else {
+                leadLast = true;
+            }
+        }
+    }
+    return leadLast;
+}
+
+#if defined(__SSE2__)
+
+// The ASCII word characters, as the vector code below finds them: the
+// letters, and the keys of letters on the other layout. Held to the class
+// table here, so that the comparisons cannot drift from the predicates.
+constexpr bool isAsciiWordCharacterAsCompared(std::uint8_t b) {
+    const std::uint8_t lower = b | 0x20;
+    return (lower >= 'a' && lower <= 'z') || (b | 2) == '.' || (b | 1) == ';' || (b | 2) == '>' ||
+           b == '\'' || b == '"' || lower == '{' || lower == '}' || b == '`' || b == '~';
+}
+// The second bytes that make a Russian letter after D0 (Ё, А to п) and
+// after D1 (р to я, ё), as compared below.
+constexpr bool isRussianPairAsCompared(std::uint8_t lead, std::uint8_t second) {
+    return (lead == 0xD0 && (second == 0x81 || (second >= 0x90 && second <= 0xBF))) ||
+           (lead == 0xD1 && (second == 0x91 || (second >= 0x80 && second <= 0x8F)));
+}
+constexpr bool comparisonsAgreeWithTheClasses() {
+    for (unsigned b = 0; b < 0x80; ++b) {
+        const bool word = kClassesBelowCyrillicEnd[b] & kWordCharacter;
+        if (word != isAsciiWordCharacterAsCompared(static_cast<std::uint8_t>(b))) {
+            return false;
+        }
+    }
+    for (unsigned lead = 0x80; lead < 0x100; ++lead) {
+        for (unsigned second = 0; second < 0x100; ++second) {
+            if (isRussianLetterPair(static_cast<std::uint8_t>(lead),
+                                    static_cast<std::uint8_t>(second)) !=
+                isRussianPairAsCompared(static_cast<std::uint8_t>(lead),
+                                        static_cast<std::uint8_t>(second))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(comparisonsAgreeWithTheClasses());
+
+struct SixteenBytes {
+    unsigned space;
+    unsigned word;
+    unsigned latin;
+    unsigned lead; // the first byte of a Russian letter
+};
+
+// Sixteen bytes from p, which must have one more after them.
+inline SixteenBytes classifySixteen(const std::uint8_t* p) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const auto is = [](__m128i v, int c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(char(c))); };
+    const auto any = [](__m128i a, __m128i b2) { return _mm_or_si128(a, b2); };
+    // Signed comparisons, with ranges moved to the bottom of the signed
+    // bytes: x in [lo, lo + k) as x - lo - 128 < k - 128.
+    const auto below = [](__m128i v, int c) { return _mm_cmplt_epi8(v, _mm_set1_epi8(char(c))); };
+    const auto above = [](__m128i v, int c) { return _mm_cmpgt_epi8(v, _mm_set1_epi8(char(c))); };
+
+    const __m128i lower = _mm_or_si128(b, _mm_set1_epi8(0x20));
+    const __m128i latin = below(_mm_add_epi8(lower, _mm_set1_epi8(char(128 - 'a'))), -128 + 26);
+    const __m128i space =
+        any(is(b, ' '), below(_mm_add_epi8(b, _mm_set1_epi8(char(128 - '\t'))), -128 + 5));
+    const __m128i two = _mm_set1_epi8(2);
+    const __m128i keys =
+        any(any(any(is(_mm_or_si128(b, two), '.'), is(_mm_or_si128(b, _mm_set1_epi8(1)), ';')),
+                any(is(_mm_or_si128(b, two), '>'), any(is(b, '\''), is(b, '"')))),
+            any(any(is(lower, '{'), is(lower, '}')), any(is(b, '`'), is(b, '~'))));
+    // Second bytes 80..8F are -128..-113 as signed bytes, 90..BF -112..-65.
+    const __m128i low = below(next, -112);
+    const __m128i high = _mm_and_si128(above(next, -113), below(next, -64));
+    const __m128i lead = any(_mm_and_si128(is(b, 0xD0), any(high, is(next, 0x81))),
+                             _mm_and_si128(is(b, 0xD1), any(low, is(next, 0x91))));
+    return {static_cast<unsigned>(_mm_movemask_epi8(space)),
+            static_cast<unsigned>(_mm_movemask_epi8(any(latin, keys))),
+            static_cast<unsigned>(_mm_movemask_epi8(latin)),
+            static_cast<unsigned>(_mm_movemask_epi8(lead))};
+}
+
+// Sixty-four bytes from p, which must have one more after them; returns
+// the lead bits, of which the last carries into the next block.
+inline std::uint64_t classifyBlock(const std::uint8_t* p, std::uint64_t carried,
+                                   ByteClassBlock& block) {
+    std::uint64_t space = 0, word = 0, latin = 0, lead = 0;
+    for (unsigned part = 0; part < 4; ++part) {
+        const SixteenBytes s = classifySixteen(p + 16 * part);
+        space |= std::uint64_t{s.space} << (16 * part);
+        word |= std::uint64_t{s.word} << (16 * part);
+        latin |= std::uint64_t{s.latin} << (16 * part);
+        lead |= std::uint64_t{s.lead} << (16 * part);
+    }
+    const std::uint64_t second = lead << 1 | carried;
+    block = {space, word | lead | second, latin, second};
+    return lead >> 63;
+}
+
+#endif
+
+} // namespace
+
+void classifyBytesOneByOne(std::string_view line, ByteClassMasks& masks) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(line.data());
+    const std::size_t n = line.size();
+    masks.resize((n + 63) / 64 + 1);
+    bool carried = false;
+    for (std::size_t block = 0; block * 64 < n; ++block) {
+        const std::size_t at = block * 64;
+        carried = classifyBlockOneByOne(p + at, std::min<std::size_t>(64, n - at), n - at, carried,
+                                        masks[block]);
+    }
+    masks.back() = {kAllBits, 0, 0, 0};
+}
+
+void classifyBytes(std::string_view line, ByteClassMasks& masks) {
+#if defined(__SSE2__)
+    const auto* p = reinterpret_cast<const std::uint8_t*>(line.data());
+    const std::size_t n = line.size();
+    masks.resize((n + 63) / 64 + 1);
+    std::uint64_t carried = 0;
+    std::size_t at = 0;
+    ByteClassBlock* block = masks.data();
+    // Each block reads one byte past its end, which a line has up to its
+    // last full block; the rest is read from a copy with zeros after it.
+    for (; at + 64 < n; at += 64) {
+        carried = classifyBlock(p + at, carried, *block++);
+    }
+    if (at < n) {
+        alignas(16) std::uint8_t rest[64 + 16] = {};
+        std::memcpy(rest, p + at, n - at);
+        classifyBlock(rest, carried, *block);
+        block->space |= bitsFrom(n - at);
+    }
+    masks.back() = {kAllBits, 0, 0, 0};
+#else
+    classifyBytesOneByOne(line, masks);
+#endif
+}
+
+} // namespace sorviken::detection
