@@ -210,12 +210,20 @@ public:
         // already, and D1 (the lead whose lowest bit is set) adds 40. Every
         // other byte writes itself.
         const __mmask64 ascii = _mm512_cmpge_epi8_mask(block.bytes, _mm512_setzero_si512());
-        const __mmask64 leadD0OrD1 = _mm512_cmpeq_epi8_mask(
-            _mm512_and_si512(block.bytes, _mm512_set1_epi8(static_cast<char>(0xFE))),
-            _mm512_set1_epi8(static_cast<char>(0xD0)));
-        // Read as signed, the continuation bytes 80..BF are exactly those below C0.
-        const __mmask64 pairLead = _mm512_mask_cmplt_epi8_mask(
-            leadD0OrD1, block.next, _mm512_set1_epi8(static_cast<char>(0xC0)));
+        // A pair's lead differs from D0 in its lowest bit at most, and its
+        // continuation byte from 80 in its lowest six bits at most: the two
+        // bytes are a pair where bits 1-7 of the first difference and bits
+        // 6-7 of the second are all zero, found by one test where two
+        // comparisons did.
+        const __m512i fromD0 =
+            _mm512_xor_si512(block.bytes, _mm512_set1_epi8(static_cast<char>(0xD0)));
+        const __m512i from80 =
+            _mm512_xor_si512(block.next, _mm512_set1_epi8(static_cast<char>(0x80)));
+        // selector ? fromD0 : fromD0 | from80, the selector set in bits 0-5.
+        const __m512i differences =
+            _mm512_ternarylogic_epi32(fromD0, from80, _mm512_set1_epi8(0x3F), 0xF4);
+        const __mmask64 pairLead =
+            _mm512_testn_epi8_mask(differences, _mm512_set1_epi8(static_cast<char>(0xFE)));
         // next | (bytes << 6 & 40), bit 6 of each byte shifted in from its own bit 0.
         block.pairKey = _mm512_ternarylogic_epi32(block.next, _mm512_slli_epi16(block.bytes, 6),
                                                   _mm512_set1_epi8(0x40), 0xF8);
