@@ -6,16 +6,44 @@
 
 namespace sorviken::detection {
 
-AutomaticStream::AutomaticStream() : judge_(LineJudge::Memory::RememberWords), quick_(judge_) {
+AutomaticStream::AutomaticStream()
+    : judge_(LineJudge::Memory::RememberWords), quick_{QuickLineJudge(judge_),
+                                                       QuickLineJudge(judge_)} {
     held_.reserve(kLongestSegment);
 }
 
 void AutomaticStream::judgeSegment(std::string_view segment, std::string& out) {
-    if (quick_.judge(segment)) {
-        quick_.writeConverted(out);
+    judgeWaiting(out);
+    if (quick_[0].judge(segment)) {
+        quick_[0].writeConverted(out);
         return;
     }
     judge_.judge(segment);
+    judge_.writeConverted(out);
+}
+
+void AutomaticStream::judgeAhead(std::string_view line, std::string& out) {
+    // The quick judge that the line waiting does not hold. Cutting asks for
+    // no reading, and the words that judging the line waiting remembers
+    // are read only when this line is judged, after it.
+    const std::size_t free = waiting_ && waiting_->judge == 0 ? 1 : 0;
+    const bool cut = quick_[free].cut(line);
+    judgeWaiting(out);
+    waiting_ = WaitingLine{line, free, cut};
+}
+
+void AutomaticStream::judgeWaiting(std::string& out) {
+    if (!waiting_) {
+        return;
+    }
+    const WaitingLine line = *waiting_;
+    waiting_.reset();
+    if (line.cut) {
+        quick_[line.judge].judgeCut();
+        quick_[line.judge].writeConverted(out);
+        return;
+    }
+    judge_.judge(line.line);
     judge_.writeConverted(out);
 }
 
@@ -26,7 +54,7 @@ void AutomaticStream::convert(std::string_view chunk, std::string& out) {
         if (lineEnd != std::string_view::npos && lineEnd < room) {
             const std::string_view rest = chunk.substr(0, lineEnd + 1);
             if (held_.empty()) {
-                judgeSegment(rest, out); // the whole line is in the chunk
+                judgeAhead(rest, out); // the whole line is in the chunk
             } else {
                 held_.append(rest);
                 judgeSegment(held_, out);
@@ -42,6 +70,8 @@ void AutomaticStream::convert(std::string_view chunk, std::string& out) {
             cutLongSegment(out);
         }
     }
+    // The chunk's lines are gone after the call.
+    judgeWaiting(out);
 }
 
 void AutomaticStream::cutLongSegment(std::string& out) {
@@ -68,6 +98,7 @@ void AutomaticStream::cutLongSegment(std::string& out) {
 }
 
 void AutomaticStream::finish(std::string& out) {
+    judgeWaiting(out);
     if (!held_.empty()) {
         judgeSegment(held_, out);
         held_.clear();

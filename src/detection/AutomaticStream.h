@@ -5,12 +5,17 @@
 // than kLongestSegment is judged in pieces cut at white space, so where the
 // chunks are cut never changes the output. A line whose words were all met
 // before is judged by the quick judge from its bytes, any other by the
-// full one, which remembers its words for the lines after it.
+// full one, which remembers its words for the lines after it. Of the lines
+// that a chunk holds whole, each is cut before the one before it is
+// judged, so that the words remembered that it asks for have come in from
+// memory when it is judged in turn.
 
 #include "LineJudge.h"
 #include "QuickLineJudge.h"
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,11 +36,22 @@ public:
     void finish(std::string& out);
 
 private:
+    // Judges and writes at once, after the line waiting if any.
     void judgeSegment(std::string_view segment, std::string& out);
+    // Cuts a line of the chunk, then judges and writes the one before it.
+    void judgeAhead(std::string_view line, std::string& out);
+    void judgeWaiting(std::string& out);
     void cutLongSegment(std::string& out);
 
     LineJudge judge_;
-    QuickLineJudge quick_;
+    // Two, for the line waiting and the one cut after it.
+    std::array<QuickLineJudge, 2> quick_;
+    struct WaitingLine {
+        std::string_view line;
+        std::size_t judge; // of quick_
+        bool cut;          // false: the full judge's
+    };
+    std::optional<WaitingLine> waiting_;
     std::string held_;
 };
 

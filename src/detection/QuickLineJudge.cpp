@@ -89,14 +89,15 @@ std::uint8_t classesBefore(std::string_view line, std::size_t at) {
 
 } // namespace
 
-bool QuickLineJudge::judge(std::string_view line) {
+bool QuickLineJudge::cut(std::string_view line) {
     line_ = line;
     words_.clear();
     punctuation_.clear();
     readings_.clear();
-    if (!cutChunks()) {
-        return false;
-    }
+    return cutChunks();
+}
+
+void QuickLineJudge::judgeCut() {
     readWords();
     const auto saysNothing = [&](std::size_t w) {
         return looksLikeOption(words_[w]) || looksLikeNumberedName(words_[w]);
@@ -128,7 +129,6 @@ bool QuickLineJudge::judge(std::string_view line) {
         punctuationDirections_.push_back(
             punctuationDirection(p, words_.size(), directionOf, typedLatin));
     }
-    return true;
 }
 
 bool QuickLineJudge::cutChunks() {

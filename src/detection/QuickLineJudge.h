@@ -35,7 +35,22 @@ public:
     // Judges one line as LineJudge does, where it can; false where it
     // cannot: a word that opens with [ (read with its line), or a byte
     // that is no UTF-8.
-    bool judge(std::string_view line);
+    bool judge(std::string_view line) {
+        if (!cut(line)) {
+            return false;
+        }
+        judgeCut();
+        return true;
+    }
+
+    // judge in two steps: cut finds the line's chunks and words and asks
+    // for their sets among the words remembered (false where the line is
+    // not the quick judge's), judgeCut reads them and judges the line. A
+    // stream cuts its next line before it judges the one before, so that
+    // the sets have come in by then; the line must stay where it is until
+    // it is judged and written.
+    bool cut(std::string_view line);
+    void judgeCut();
 
     // Appends the line with the judgement applied.
     void writeConverted(std::string& out) const;

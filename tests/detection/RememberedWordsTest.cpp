@@ -48,11 +48,20 @@ void expectJudgedAlike(const std::vector<std::string>& lines, std::size_t& taken
     LineJudge scorer(LineJudge::Memory::RememberWords);
     QuickLineJudge quick(scorer);
     AutomaticStream stream;
+    // All the lines in one chunk too, where each is cut before the one
+    // before it is judged.
+    AutomaticStream wholeStream;
     taken = 0;
     // Twice over, so that the second time every word that fits is met again.
     for (int round = 0; round < 2; ++round) {
+        std::string whole;
+        std::string wholeExpected;
+        for (const std::string& line : lines) {
+            whole += line + "\n";
+        }
         for (const std::string& line : lines) {
             const std::string expected = judged(plain, line);
+            wholeExpected += expected + "\n";
             if (const auto quickly = judgedQuickly(quick, line)) {
                 ++taken;
                 EXPECT_EQ(*quickly, expected) << line;
@@ -70,6 +79,10 @@ void expectJudgedAlike(const std::vector<std::string>& lines, std::size_t& taken
                     << line << ", word " << w;
             }
         }
+        std::string streamed;
+        wholeStream.convert(whole, streamed);
+        wholeStream.finish(streamed);
+        EXPECT_EQ(streamed, wholeExpected) << "round " << round;
     }
 }
 
