@@ -16,8 +16,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace sorviken::detection {
 
@@ -154,6 +159,94 @@ inline constexpr auto kStepCosts = [] {
     return costs;
 }();
 
+// kStepCosts turned for a pass over all four states at once: at
+// [kind][turn][to], the cost of the step into state `to` from state
+// (to + turn) % kStates.
+inline constexpr auto kStepCostsByTurn = [] {
+    std::array<std::array<std::array<int, kStates>, kStates>, kStepKinds> costs{};
+    for (unsigned kind = 0; kind < kStepKinds; ++kind) {
+        for (std::size_t turn = 0; turn < kStates; ++turn) {
+            for (std::size_t to = 0; to < kStates; ++to) {
+                costs[kind][turn][to] = kStepCosts[kind][((to + turn) % kStates) * kStates + to];
+            }
+        }
+    }
+    return costs;
+}();
+
+// One step of the pass: from the totals of the word before, through steps
+// of this kind, to the totals of a word whose Russian and English
+// readings cost so much; where each state came from goes to `cameFrom`
+// (four bytes). Each state comes from itself first, so that a tie keeps
+// it, then from the states after it in turn; the sums stay far below
+// overflow, kImpossible being a quarter of the range.
+inline std::array<int, kStates> stepOfThePassOneByOne(const std::array<int, kStates>& total,
+                                                      unsigned kind, int russianCost,
+                                                      int englishCost, std::uint8_t* cameFrom) {
+    const auto& turns = kStepCostsByTurn[kind];
+    std::array<int, kStates> next{};
+    for (std::size_t s = 0; s < kStates; ++s) {
+        std::size_t bestFrom = s;
+        int best = total[s] + turns[0][s];
+        for (std::size_t turn = 1; turn < kStates; ++turn) {
+            const std::size_t p = (s + turn) % kStates;
+            const int cost = total[p] + turns[turn][s];
+            if (cost < best) {
+                best = cost;
+                bestFrom = p;
+            }
+        }
+        cameFrom[s] = static_cast<std::uint8_t>(bestFrom);
+        const int reading = languageOfState(s) == 0 ? russianCost : englishCost;
+        next[s] = best >= kImpossible ? kImpossible : std::min(best + reading, kImpossible);
+    }
+    return next;
+}
+
+// The same for the four states at once, with SSE2 where there is (every
+// x86-64 has it): the turns in the same order, a cost lower than the best
+// so far taking its place.
+inline std::array<int, kStates> stepOfThePass(const std::array<int, kStates>& total, unsigned kind,
+                                              int russianCost, int englishCost,
+                                              std::uint8_t* cameFrom) {
+#if defined(__SSE2__)
+    static_assert(kStates == 4);
+    const auto& turns = kStepCostsByTurn[kind];
+    const auto load = [](const std::array<int, kStates>& v) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(v.data()));
+    };
+    const auto select = [](__m128i where, __m128i a, __m128i b) {
+        return _mm_or_si128(_mm_and_si128(where, a), _mm_andnot_si128(where, b));
+    };
+    const __m128i totals = load(total);
+    __m128i best = _mm_add_epi32(totals, load(turns[0]));
+    __m128i from = _mm_setr_epi32(0, 1, 2, 3);
+    const auto turn = [&](__m128i turned, std::size_t k, __m128i turnedFrom) {
+        const __m128i cost = _mm_add_epi32(turned, load(turns[k]));
+        const __m128i lower = _mm_cmplt_epi32(cost, best);
+        best = select(lower, cost, best);
+        from = select(lower, turnedFrom, from);
+    };
+    // State s sees the total of state (s + k) % 4.
+    turn(_mm_shuffle_epi32(totals, _MM_SHUFFLE(0, 3, 2, 1)), 1, _mm_setr_epi32(1, 2, 3, 0));
+    turn(_mm_shuffle_epi32(totals, _MM_SHUFFLE(1, 0, 3, 2)), 2, _mm_setr_epi32(2, 3, 0, 1));
+    turn(_mm_shuffle_epi32(totals, _MM_SHUFFLE(2, 1, 0, 3)), 3, _mm_setr_epi32(3, 0, 1, 2));
+    const __m128i impossible = _mm_set1_epi32(kImpossible);
+    const __m128i sum =
+        _mm_add_epi32(best, _mm_setr_epi32(russianCost, englishCost, englishCost, russianCost));
+    const __m128i capped = select(_mm_cmplt_epi32(sum, impossible), sum, impossible);
+    const __m128i next = select(_mm_cmplt_epi32(best, impossible), capped, impossible);
+    std::array<int, kStates> totalsAfter;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(totalsAfter.data()), next);
+    const __m128i fromWords = _mm_packs_epi32(from, from);
+    const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(fromWords, fromWords));
+    std::memcpy(cameFrom, &packed, kStates);
+    return totalsAfter;
+#else
+    return stepOfThePassOneByOne(total, kind, russianCost, englishCost, cameFrom);
+#endif
+}
+
 // Chooses a language for each of `count` words. `readings` holds two per
 // word, the Russian one and the English one, each with `cost` and
 // `direction`; their costs are adjusted in place for words with no reading
@@ -200,27 +293,10 @@ void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNoth
             before = converts >> 2;
             continue;
         }
-        const auto& steps = kStepCosts[before | converts | (hyphenBefore(w) ? kJoinedByHyphen : 0) |
-                                       (charactersOf(w) <= kLongestJoiningWord ? kJoiningWord : 0)];
-        std::array<int, kStates> next{};
-        for (std::size_t s = 0; s < kStates; ++s) {
-            // The state itself first, so that a tie keeps it; the sums stay
-            // far below overflow, kImpossible being a quarter of the range.
-            std::size_t bestFrom = s;
-            int best = total[s] + steps[s * kStates + s];
-            for (std::size_t k = 1; k < kStates; ++k) {
-                const std::size_t p = s + k < kStates ? s + k : s + k - kStates;
-                const int cost = total[p] + steps[p * kStates + s];
-                if (cost < best) {
-                    best = cost;
-                    bestFrom = p;
-                }
-            }
-            cameFrom[kStates * w + s] = static_cast<std::uint8_t>(bestFrom);
-            next[s] = best >= kImpossible
-                          ? kImpossible
-                          : std::min(best + reading[languageOfState(s)].cost, kImpossible);
-        }
+        const unsigned kind = before | converts | (hyphenBefore(w) ? kJoinedByHyphen : 0) |
+                              (charactersOf(w) <= kLongestJoiningWord ? kJoiningWord : 0);
+        const std::array<int, kStates> next = stepOfThePass(
+            total, kind, reading[0].cost, reading[1].cost, cameFrom.data() + kStates * w);
         total = next;
         before = converts >> 2;
     }
