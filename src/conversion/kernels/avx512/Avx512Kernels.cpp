@@ -156,6 +156,11 @@ struct DirectionShape {
     // none does (ENG -> RUS), a pair writes its own two bytes, and only the
     // lower half of each table, the ASCII keys, is looked up.
     bool pairsChange = false;
+    // Whether a pair can become another pair. None can in any direction
+    // (a pair becomes ASCII or stays as it is), so a pair that writes two
+    // bytes writes its own continuation byte second, and no second byte of
+    // a pair is looked up.
+    bool pairsBecomeOtherPairs = false;
     // Whether an ASCII byte can become two bytes or three. Where none can
     // (RUS -> ENG), a block writes two bytes only for a character that stays
     // a pair, which most blocks hold none of: their bytes write one byte or
@@ -172,7 +177,9 @@ constexpr DirectionShape directionShape(Direction direction) {
         // The key's own character: D0 xx below C0, D1 xx from there.
         const Byte lead = key < 0xC0 ? 0xD0 : 0xD1;
         const Byte continuation = static_cast<Byte>(0x80 | (key & 0x3F));
-        shape.pairsChange |= table.firstByte[key] != lead || table.secondByte[key] != continuation;
+        const bool changes = table.firstByte[key] != lead || table.secondByte[key] != continuation;
+        shape.pairsChange |= changes;
+        shape.pairsBecomeOtherPairs |= changes && table.firstByte[key] >= 0x80;
     }
     for (int key = 0; key < 256; ++key) {
         shape.asciiGrows |= key < 0x80 && table.firstByte[key] >= 0x80;
@@ -194,6 +201,9 @@ struct LookedUpBlock {
 
 // Converts the blocks of a direction of the given shape.
 template <DirectionShape kShape> class BlockConverter {
+    static_assert(!kShape.pairsBecomeOtherPairs,
+                  "a pair that becomes another pair needs its second byte looked up");
+
 public:
     SORVIKEN_AVX512_CODE explicit BlockConverter(const VectorTable& table)
         : firstByte_(table.firstByte.data()), secondByte_(table.secondByte.data()),
@@ -276,13 +286,8 @@ public:
 
 private:
     SORVIKEN_AVX512_CODE __m512i secondBytes(const LookedUpBlock& block) const {
-        if constexpr (kShape.pairsChange) {
-            return _mm512_mask_blend_epi8(block.found.pairLead, secondByte_.lowerHalf(block.bytes),
-                                          secondByte_.upperHalf(block.pairKey));
-        } else {
-            return _mm512_mask_blend_epi8(block.found.pairLead, secondByte_.lowerHalf(block.bytes),
-                                          block.next);
-        }
+        return _mm512_mask_blend_epi8(block.found.pairLead, secondByte_.lowerHalf(block.bytes),
+                                      block.next);
     }
 
     Lookup firstByte_;
