@@ -434,18 +434,21 @@ bool QuickLineJudge::looksLikeNumberedName(const Word& word) const {
 char* QuickLineJudge::writeConvertedWord(char* written, std::size_t from, std::size_t to,
                                          Direction direction) const {
     // Each character is copied as four bytes, of which its length counts.
+    // A word's characters are word characters: ASCII, or two bytes that
+    // start with D0 or D1 (CharacterClasses.h), below the table's end.
     const ConvertedBytesTable& table = kConvertedBytes[directionIndex(direction)];
     for (std::size_t i = from; i < to;) {
         const auto byte = static_cast<std::uint8_t>(line_[i]);
-        const Decoded d = byte < 0x80 ? Decoded{byte, 1, 0, true} : decodeAt(line_, i);
-        if (d.code < kCyrillicEnd) {
-            const ConvertedBytes& converted = table[d.code];
-            std::memcpy(written, converted.bytes.data(), 4);
-            written += converted.length;
+        char32_t code = byte;
+        if (byte < 0x80) {
+            ++i;
         } else {
-            written += writeUtf8(convertCharacter(direction, d.code), written);
+            code = (code & 0x1F) << 6 | (line_[i + 1] & 0x3F);
+            i += 2;
         }
-        i += d.length;
+        const ConvertedBytes& converted = table[code];
+        std::memcpy(written, converted.bytes.data(), 4);
+        written += converted.length;
     }
     return written;
 }
