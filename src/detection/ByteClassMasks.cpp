@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace sorviken::detection {
 
@@ -145,8 +148,7 @@ inline SixteenBytes classifySixteen(const std::uint8_t* p) {
 
 // Sixty-four bytes from p, which must have one more after them; returns
 // the lead bits, of which the last carries into the next block.
-inline std::uint64_t classifyBlock(const std::uint8_t* p, std::uint64_t carried,
-                                   ByteClassBlock& block) {
+std::uint64_t classifyBlock(const std::uint8_t* p, std::uint64_t carried, ByteClassBlock& block) {
     std::uint64_t space = 0, word = 0, latin = 0, lead = 0;
     for (unsigned part = 0; part < 4; ++part) {
         const SixteenBytes s = classifySixteen(p + 16 * part);
@@ -161,6 +163,104 @@ inline std::uint64_t classifyBlock(const std::uint8_t* p, std::uint64_t carried,
 }
 
 #endif
+
+#if defined(__x86_64__)
+
+// The same comparisons as classifySixteen's, 32 bytes at a time.
+#define SORVIKEN_DETECTION_AVX2 __attribute__((target("avx2")))
+
+SORVIKEN_DETECTION_AVX2 inline __m256i equalTo(__m256i v, int c) {
+    return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(c)));
+}
+SORVIKEN_DETECTION_AVX2 inline __m256i below(__m256i v, int c) {
+    return _mm256_cmpgt_epi8(_mm256_set1_epi8(char(c)), v);
+}
+SORVIKEN_DETECTION_AVX2 inline __m256i above(__m256i v, int c) {
+    return _mm256_cmpgt_epi8(v, _mm256_set1_epi8(char(c)));
+}
+SORVIKEN_DETECTION_AVX2 inline __m256i either(__m256i a, __m256i b) {
+    return _mm256_or_si256(a, b);
+}
+
+SORVIKEN_DETECTION_AVX2 inline std::uint64_t maskOf(__m256i low, __m256i high) {
+    return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(low))} |
+           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
+}
+
+struct ThirtyTwoBytes {
+    __m256i space;
+    __m256i word;
+    __m256i latin;
+    __m256i lead;
+};
+
+SORVIKEN_DETECTION_AVX2 inline ThirtyTwoBytes classifyThirtyTwo(const std::uint8_t* p) {
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+    const __m256i lower = _mm256_or_si256(b, _mm256_set1_epi8(0x20));
+    const __m256i latin =
+        below(_mm256_add_epi8(lower, _mm256_set1_epi8(char(128 - 'a'))), -128 + 26);
+    const __m256i space = either(
+        equalTo(b, ' '), below(_mm256_add_epi8(b, _mm256_set1_epi8(char(128 - '\t'))), -128 + 5));
+    const __m256i two = _mm256_set1_epi8(2);
+    const __m256i keys =
+        either(either(either(equalTo(_mm256_or_si256(b, two), '.'),
+                             equalTo(_mm256_or_si256(b, _mm256_set1_epi8(1)), ';')),
+                      either(equalTo(_mm256_or_si256(b, two), '>'),
+                             either(equalTo(b, '\''), equalTo(b, '"')))),
+               either(either(equalTo(lower, '{'), equalTo(lower, '}')),
+                      either(equalTo(b, '`'), equalTo(b, '~'))));
+    const __m256i low = below(next, -112);
+    const __m256i high = _mm256_and_si256(above(next, -113), below(next, -64));
+    const __m256i lead =
+        either(_mm256_and_si256(equalTo(b, 0xD0), either(high, equalTo(next, 0x81))),
+               _mm256_and_si256(equalTo(b, 0xD1), either(low, equalTo(next, 0x91))));
+    return {space, either(latin, keys), latin, lead};
+}
+
+SORVIKEN_DETECTION_AVX2 std::uint64_t
+classifyBlockAvx2(const std::uint8_t* p, std::uint64_t carried, ByteClassBlock& block) {
+    const ThirtyTwoBytes a = classifyThirtyTwo(p);
+    const ThirtyTwoBytes b = classifyThirtyTwo(p + 32);
+    const std::uint64_t lead = maskOf(a.lead, b.lead);
+    const std::uint64_t second = lead << 1 | carried;
+    block = {maskOf(a.space, b.space), maskOf(a.word, b.word) | lead | second,
+             maskOf(a.latin, b.latin), second};
+    return lead >> 63;
+}
+
+bool avx2Supported() {
+    static const bool supported = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return supported;
+}
+
+#endif
+
+// A line 64 bytes at a time by `classifyBlock`, which reads one byte past
+// its block: a line has it up to its last full block, and the rest is
+// read from a copy with zeros after it.
+template <std::uint64_t (*ClassifyBlock)(const std::uint8_t*, std::uint64_t, ByteClassBlock&)>
+void classifyByBlocks(std::string_view line, ByteClassMasks& masks) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(line.data());
+    const std::size_t n = line.size();
+    masks.resize((n + 63) / 64 + 1);
+    std::uint64_t carried = 0;
+    std::size_t at = 0;
+    ByteClassBlock* block = masks.data();
+    for (; at + 64 < n; at += 64) {
+        carried = ClassifyBlock(p + at, carried, *block++);
+    }
+    if (at < n) {
+        alignas(32) std::uint8_t rest[64 + 32] = {};
+        std::memcpy(rest, p + at, n - at);
+        ClassifyBlock(rest, carried, *block);
+        block->space |= bitsFrom(n - at);
+    }
+    masks.back() = {kAllBits, 0, 0, 0};
+}
 
 } // namespace
 
@@ -177,29 +277,25 @@ void classifyBytesOneByOne(std::string_view line, ByteClassMasks& masks) {
     masks.back() = {kAllBits, 0, 0, 0};
 }
 
-void classifyBytes(std::string_view line, ByteClassMasks& masks) {
-#if defined(__SSE2__)
-    const auto* p = reinterpret_cast<const std::uint8_t*>(line.data());
-    const std::size_t n = line.size();
-    masks.resize((n + 63) / 64 + 1);
-    std::uint64_t carried = 0;
-    std::size_t at = 0;
-    ByteClassBlock* block = masks.data();
-    // Each block reads one byte past its end, which a line has up to its
-    // last full block; the rest is read from a copy with zeros after it.
-    for (; at + 64 < n; at += 64) {
-        carried = classifyBlock(p + at, carried, *block++);
+std::vector<ByteClassifier> vectorByteClassifiers() {
+    std::vector<ByteClassifier> classifiers;
+#if defined(__x86_64__)
+    if (avx2Supported()) {
+        classifiers.push_back({"avx2", classifyByBlocks<classifyBlockAvx2>});
     }
-    if (at < n) {
-        alignas(16) std::uint8_t rest[64 + 16] = {};
-        std::memcpy(rest, p + at, n - at);
-        classifyBlock(rest, carried, *block);
-        block->space |= bitsFrom(n - at);
-    }
-    masks.back() = {kAllBits, 0, 0, 0};
-#else
-    classifyBytesOneByOne(line, masks);
 #endif
+#if defined(__SSE2__)
+    classifiers.push_back({"sse2", classifyByBlocks<classifyBlock>});
+#endif
+    return classifiers;
+}
+
+void classifyBytes(std::string_view line, ByteClassMasks& masks) {
+    static const auto fastest = [] {
+        const auto vector = vectorByteClassifiers();
+        return vector.empty() ? classifyBytesOneByOne : vector.front().classify;
+    }();
+    fastest(line, masks);
 }
 
 } // namespace sorviken::detection

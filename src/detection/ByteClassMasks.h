@@ -31,9 +31,17 @@ struct ByteClassBlock {
 // that a search for a byte that is no word character always stops.
 using ByteClassMasks = std::vector<ByteClassBlock>;
 
-// Fills `masks` for `line`: with SSE2 where the processor has it (every
-// x86-64 does), else byte by byte.
+// Fills `masks` for `line`: with AVX2 or SSE2 where the processor has
+// them (every x86-64 has SSE2), else byte by byte.
 void classifyBytes(std::string_view line, ByteClassMasks& masks);
+
+// The vector ways to classify that this processor has, the fastest first,
+// for the tests that hold each to classifyBytesOneByOne.
+struct ByteClassifier {
+    const char* name;
+    void (*classify)(std::string_view line, ByteClassMasks& masks);
+};
+std::vector<ByteClassifier> vectorByteClassifiers();
 
 // The same byte by byte, from the class table: the reference that the
 // vector code is held to.

@@ -34,11 +34,18 @@ std::string differenceOf(const ByteClassMasks& got, const ByteClassMasks& expect
     return {};
 }
 
+// Each vector way this processor has, and the one chosen, against the
+// classes found byte by byte.
 void expectClassifiedAlike(const std::string& line) {
-    ByteClassMasks fast;
     ByteClassMasks reference;
-    classifyBytes(line, fast);
     classifyBytesOneByOne(line, reference);
+    ByteClassMasks fast;
+    for (const ByteClassifier& classifier : vectorByteClassifiers()) {
+        classifier.classify(line, fast);
+        EXPECT_EQ(differenceOf(fast, reference), "")
+            << classifier.name << ", line of " << line.size() << " bytes";
+    }
+    classifyBytes(line, fast);
     EXPECT_EQ(differenceOf(fast, reference), "") << "line of " << line.size() << " bytes";
 }
 
