@@ -100,7 +100,8 @@ bool QuickLineJudge::cut(std::string_view line) {
 void QuickLineJudge::judgeCut() {
     readWords();
     const auto saysNothing = [&](std::size_t w) {
-        return looksLikeOption(words_[w]) || looksLikeNumberedName(words_[w]);
+        return !words_[w].wholeChunk &&
+               (looksLikeOption(words_[w]) || looksLikeNumberedName(words_[w]));
     };
     const auto hyphenBefore = [&](std::size_t w) {
         const std::size_t begin = words_[w].begin;
@@ -188,7 +189,7 @@ bool QuickLineJudge::takeChunkOfWordCharacters(std::size_t begin, std::size_t en
     const std::size_t place = WordReadingCache::placeOf(line_.substr(begin, end - begin));
     remembered_.prefetch(place);
     words_.push_back(
-        {begin, end, begin, begin, end - begin - seconds, place, first, Direction::None});
+        {begin, end, begin, begin, end - begin - seconds, place, first, Direction::None, true});
     return true;
 }
 
@@ -241,7 +242,7 @@ bool QuickLineJudge::cutChunkByCharacters(std::size_t& i) {
             WordReadingCache::placeOf(line_.substr(runBegin, runEnd - runBegin));
         remembered_.prefetch(place);
         words_.push_back({runBegin, runEnd, runBegin, runBegin, runCharacters, place, runFirst,
-                          Direction::None});
+                          Direction::None, false});
     };
 
     const auto startRun = [&](bool ofWordCharacters) {

@@ -66,6 +66,9 @@ private:
         std::size_t place; // its sets in the words remembered
         char32_t first;
         Direction direction;
+        // The whole of its chunk, white space or the line's edge on either
+        // side: no option and no name with digits.
+        bool wholeChunk;
     };
     struct Reading {
         int cost;
