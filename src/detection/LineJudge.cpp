@@ -163,17 +163,7 @@ void LineJudge::cutChunks() {
         }
     }
 
-    // Each run of punctuation learns its neighbours among the words.
-    std::size_t next = 0;
-    for (PunctuationRun& p : punctuation_) {
-        while (next < words_.size() && words_[next].begin < p.end) {
-            ++next;
-        }
-        p.before = next > 0 ? next - 1 : kNone;
-        p.after = next < words_.size() ? next : kNone;
-        p.touchesBefore = p.before != kNone && words_[p.before].end == p.begin;
-        p.touchesAfter = p.after != kNone && words_[p.after].begin == p.end;
-    }
+    findNeighbours(punctuation_, words_);
 }
 
 void LineJudge::addPunctuation(std::size_t from, std::size_t to) {

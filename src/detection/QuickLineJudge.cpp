@@ -157,16 +157,7 @@ bool QuickLineJudge::cutChunks() {
         }
     }
 
-    std::size_t next = 0;
-    for (PunctuationRun& p : punctuation_) {
-        while (next < words_.size() && words_[next].begin < p.end) {
-            ++next;
-        }
-        p.before = next > 0 ? next - 1 : kNoWord;
-        p.after = next < words_.size() ? next : kNoWord;
-        p.touchesBefore = p.before != kNoWord && words_[p.before].end == p.begin;
-        p.touchesAfter = p.after != kNoWord && words_[p.after].begin == p.end;
-    }
+    findNeighbours(punctuation_, words_);
     return true;
 }
 

@@ -323,6 +323,23 @@ struct PunctuationRun {
     bool touchesAfter;
 };
 
+// Tells each run of punctuation its neighbours among the words, both in
+// the order of the line: the word before it and the word after it (or
+// kNoWord), and whether each touches it.
+template <typename Runs, typename Words>
+void findNeighbours(Runs& punctuation, const Words& words) {
+    std::size_t next = 0;
+    for (PunctuationRun& p : punctuation) {
+        while (next < words.size() && words[next].begin < p.end) {
+            ++next;
+        }
+        p.before = next > 0 ? next - 1 : kNoWord;
+        p.after = next < words.size() ? next : kNoWord;
+        p.touchesBefore = p.before != kNoWord && words[p.before].end == p.begin;
+        p.touchesAfter = p.after != kNoWord && words[p.after].begin == p.end;
+    }
+}
+
 // The direction that a run of punctuation is typed in, from the words
 // around it: `directionOf(w)` is word w's, `typedLatin(w)` whether its
 // first character was typed as a Latin one.
