@@ -38,6 +38,7 @@ readonly button_left button_width button_height eng_rus_left rus_eng_left all_le
 readonly minimum_outer_width=427 minimum_outer_height=110
 
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/remove_work.sh"
 clipboard_pids=() # xclip holders: they leave by themselves once outbid
 window=""
 mkdir -p "$artifacts"
@@ -83,7 +84,7 @@ stop_session() {
     for pid in "${clipboard_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     stop_daemons
     for pid in "${clipboard_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
+    remove_work "$work"
     exit "$status"
 }
 trap stop_session EXIT

@@ -6,6 +6,7 @@
 # log, fail and skip; the compositor's helper sets compositor_pid and
 # compositor_log once it runs, and may define failure_screenshot.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../remove_work.sh"
 timeout_seconds=${E2E_TIMEOUT:-30}
 program_pids=()
 compositor_pid=""
@@ -47,7 +48,7 @@ stop_session() {
     for pid in "${program_pids[@]}" $compositor_pid; do
         wait "$pid" 2>/dev/null || true
     done
-    rm -rf "$work"
+    remove_work "$work"
 }
 trap stop_session EXIT
 
