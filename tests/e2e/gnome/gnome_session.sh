@@ -99,20 +99,9 @@ start_session() {
     [ "${gnome_xwayland:-1}" -eq 1 ] || x11=(--no-x11)
     "${prefix[@]}" gnome-shell --headless --wayland "${x11[@]}" --virtual-monitor 1280x1024 \
         --wayland-display wayland-sorviken >"$work/gnome-shell.log" 2>&1 &
-    local pid=$!
     session_display=wayland-sorviken
-    until shell_started; do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            skip "GNOME Shell cannot start here: $(grep -v '^$' "$work/gnome-shell.log" | tail -n 3 | tr '\n' ' ')"
-        fi
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            kill "$pid" 2>/dev/null || true
-            skip "GNOME Shell did not start within 20 s: $(tail -n 3 "$work/gnome-shell.log" | tr '\n' ' ')"
-        fi
-        sleep 0.1
-    done
-    compositor_pid=$pid
-    compositor_log=$work/gnome-shell.log
+    # Within the 20 s that the buses had too.
+    await_compositor "GNOME Shell" $! "$work/gnome-shell.log" $((deadline - SECONDS)) shell_started
     log "GNOME Shell runs on $session_display"
 }
 

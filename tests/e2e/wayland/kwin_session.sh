@@ -39,20 +39,7 @@ start_session() {
     "${prefix[@]}" QT_LOGGING_RULES='kwin_core.debug=true' \
         "$work/kwin/kwin_wayland" --virtual --socket wayland-sorviken --width 1024 --height 768 \
         >"$work/kwin.log" 2>&1 &
-    local pid=$!
-    local deadline=$((SECONDS + 20))
-    until find_display; do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            skip "KWin cannot start here: $(tail -n 3 "$work/kwin.log" | tr '\n' ' ')"
-        fi
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            kill "$pid" 2>/dev/null || true
-            skip "KWin did not start within 20 s: $(tail -n 3 "$work/kwin.log" | tr '\n' ' ')"
-        fi
-        sleep 0.05
-    done
-    compositor_pid=$pid
-    compositor_log=$work/kwin.log
+    await_compositor KWin $! "$work/kwin.log" 20 find_display
     # KWin tells a data control client of no clipboard while there is none,
     # and wl-paste waits for one: the session starts with a text there.
     printf 'the session has started\n' | run_as_user wl-copy

@@ -19,18 +19,7 @@ sorviken=$(copy_binary "$1")
 session_prefix
 "${prefix[@]}" sh -c 'unset WAYLAND_DISPLAY; exec weston --backend=headless-backend.so --socket=wayland-weston --idle-time=0' \
     >"$work/weston.log" 2>&1 &
-pid=$!
-deadline=$((SECONDS + 15))
-until [ -S "$work/run/wayland-weston" ]; do
-    kill -0 "$pid" 2>/dev/null || skip "weston cannot start here: $(tail -n 3 "$work/weston.log" | tr '\n' ' ')"
-    if [ "$SECONDS" -ge "$deadline" ]; then
-        kill "$pid" 2>/dev/null || true
-        skip "weston did not start within 15 s: $(tail -n 3 "$work/weston.log" | tr '\n' ' ')"
-    fi
-    sleep 0.05
-done
-compositor_pid=$pid
-compositor_log=$work/weston.log
+await_compositor weston $! "$work/weston.log" 15 test -S "$work/run/wayland-weston"
 session_display=wayland-weston
 log "weston runs on $session_display"
 

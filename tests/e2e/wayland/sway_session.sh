@@ -48,20 +48,7 @@ start_session() {
     "${prefix[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
         sh -c 'unset WAYLAND_DISPLAY; exec sway -c "$0"' "$work/sway.conf" \
         >"$work/sway.log" 2>&1 &
-    local pid=$!
-    local deadline=$((SECONDS + 15))
-    until find_sockets; do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            skip "sway cannot start here: $(grep -m 3 -E 'ERROR|error' "$work/sway.log" | tr '\n' ' ')"
-        fi
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            kill "$pid" 2>/dev/null || true
-            skip "sway did not start within 15 s: $(tail -n 3 "$work/sway.log" | tr '\n' ' ')"
-        fi
-        sleep 0.05
-    done
-    compositor_pid=$pid
-    compositor_log=$work/sway.log
+    compositor_errors='ERROR|error' await_compositor sway $! "$work/sway.log" 15 find_sockets
     wait_until "sway to answer" run_as_user swaymsg -t get_version >/dev/null
     log "sway runs on $session_display"
 }

@@ -95,6 +95,35 @@ wait_until() {
     done
 }
 
+# await_compositor NAME PID LOG SECONDS COMMAND...: waits until COMMAND
+# succeeds, once the compositor NAME (process PID, writing to LOG) has
+# started; from then on it is the session's compositor. Where it ends
+# first, or has not started within SECONDS, the test is skipped with the
+# compositor's last words: the lines that match $compositor_errors where
+# that is set, else its last lines.
+await_compositor() {
+    local name=$1 pid=$2 log=$3 limit=$4
+    shift 4
+    local deadline=$((SECONDS + limit)) ended
+    until "$@"; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            if [ -n "${compositor_errors:-}" ]; then
+                ended=$(grep -m 3 -E "$compositor_errors" "$log")
+            else
+                ended=$(grep -v '^$' "$log" | tail -n 3)
+            fi
+            skip "$name cannot start here: $(tr '\n' ' ' <<<"$ended")"
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            kill "$pid" 2>/dev/null || true
+            skip "$name did not start within $limit s: $(tail -n 3 "$log" | tr '\n' ' ')"
+        fi
+        sleep 0.05
+    done
+    compositor_pid=$pid
+    compositor_log=$log
+}
+
 # The compositor's socket, once it is there.
 find_display() {
     session_display=$(cd "$work/run" && ls wayland-* 2>/dev/null | grep -v '\.lock$' | head -n 1)
