@@ -341,16 +341,23 @@ export class SelectionFixerExtension {
         return {outcome: Outcome.Replaced, message: ''};
     }
 
+    // Calls `changed()` each time the clipboard changes hands, until the
+    // function returned is called.
+    _watchClipboardOwner(changed) {
+        const id = this._selection.connect('owner-changed', (_, type) => {
+            if (type === Meta.SelectionType.SELECTION_CLIPBOARD)
+                changed();
+        });
+        return () => this._selection.disconnect(id);
+    }
+
     // A promise (`taken`) of the clipboard's next owner, until stop().
     _nextClipboardOwner() {
-        let id = 0;
+        let stop = null;
         const taken = new Promise(resolve => {
-            id = this._selection.connect('owner-changed', (_, type) => {
-                if (type === Meta.SelectionType.SELECTION_CLIPBOARD)
-                    resolve(true);
-            });
+            stop = this._watchClipboardOwner(() => resolve(true));
         });
-        return {taken, stop: () => this._selection.disconnect(id)};
+        return {taken, stop};
     }
 
     async _fixInTerminal(converter, direction, names) {
@@ -434,11 +441,9 @@ export class SelectionFixerExtension {
         const types = await this._saveClipboard();
         const keeper = await ClipboardKeeper.start(this._keeperPath, [...types.keys()]);
         const saved = {types, keeper, touched: false, back: false};
-        const id = this._selection.connect('owner-changed', (_, type) => {
-            if (type === Meta.SelectionType.SELECTION_CLIPBOARD)
-                saved.touched = true;
+        saved.stopWatching = this._watchClipboardOwner(() => {
+            saved.touched = true;
         });
-        saved.stopWatching = () => this._selection.disconnect(id);
         return saved;
     }
 
@@ -544,23 +549,16 @@ export class SelectionFixerExtension {
     // Sends the copy key and waits until the program takes the clipboard:
     // true when it did within the time, false when it copied nothing.
     async _copy() {
-        let changed = null;
-        const taken = new Promise(resolve => {
-            changed = resolve;
-        });
-        const id = this._selection.connect('owner-changed', (_, type) => {
-            if (type === Meta.SelectionType.SELECTION_CLIPBOARD)
-                changed(true);
-        });
+        const next = this._nextClipboardOwner();
         try {
             const sent = GLib.get_monotonic_time();
             this._keys(['Control_L'], 'c');
-            const copied = await within(taken, TIMES.copy, false);
+            const copied = await within(next.taken, TIMES.copy, false);
             if (copied)
                 this._copyLatency = (GLib.get_monotonic_time() - sent) / 1000;
             return copied;
         } finally {
-            this._selection.disconnect(id);
+            next.stop();
         }
     }
 
