@@ -33,6 +33,7 @@
 // stop halfway, the clipboard still comes back.
 
 #include "ClipboardKeeper.h"
+#include "PasteFetchWait.h"
 #include "SelectionFix.h"
 #include "SelectionOwner.h"
 #include "SelectionReader.h"
@@ -135,35 +136,6 @@ private:
     bool ended_ = false;
 };
 
-// Waits for the paste's fetch: a data request that came after `mark`,
-// answered in full, and then no request for a moment, since a program may
-// ask for more than one type.
-bool waitForPaste(XConnection& x, SelectionOwner& clipboard, int mark) {
-    const auto start = Clock::now();
-    const auto late = start + kTimes.paste;
-    const auto giveUp = start + std::max(kTimes.paste, kTimes.pasteGrace);
-    const auto fetched = [&] {
-        return clipboard.latestDelivered() > mark && !clipboard.transferring();
-    };
-    bool toldLate = false;
-    while (!fetched() && clipboard.owning() && Clock::now() < giveUp && !x.broken()) {
-        if (!toldLate && Clock::now() >= late) {
-            say("late");
-            toldLate = true;
-        }
-        x.waitFor(toldLate ? giveUp : late,
-                  [&](const xcb_generic_event_t&) { return fetched() || !clipboard.owning(); });
-    }
-    if (!fetched()) {
-        return false;
-    }
-    while (Clock::now() - clipboard.lastRequest() < kTimes.quiet && clipboard.owning() &&
-           !x.broken()) {
-        x.waitFor(clipboard.lastRequest() + kTimes.quiet, nullptr);
-    }
-    return true;
-}
-
 } // namespace
 
 int main() {
@@ -206,7 +178,13 @@ int main() {
             mark = clipboard.dataRequests();
             say("ready");
         } else if (*command == "paste-sent") {
-            say(waitForPaste(x, clipboard, mark) ? "pasted" : "not-pasted");
+            // The paste's fetch is a data request that came after the mark,
+            // answered in full.
+            const bool pasted = waitForPasteFetch(
+                x, clipboard, {kTimes.paste, kTimes.pasteGrace, kTimes.quiet},
+                [&] { return clipboard.latestDelivered() > mark && !clipboard.transferring(); },
+                [&] { return clipboard.lastRequest(); }, [] { say("late"); });
+            say(pasted ? "pasted" : "not-pasted");
             break;
         } else if (*command == "restore") {
             break;

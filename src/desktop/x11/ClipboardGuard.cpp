@@ -3,12 +3,12 @@
 #include "ClipboardKeeper.h"
 #include "FixLock.h"
 #include "GuardLoop.h"
+#include "PasteFetchWait.h"
 #include "SelectionOwner.h"
 #include "TextContents.h"
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace sorviken::desktop::x11 {
@@ -74,35 +74,18 @@ bool Guard::serve(const std::string& text) {
 }
 
 PasteFetch Guard::waitForFetch() {
-    const auto start = Clock::now();
-    const auto late = start + times_.paste;
-    const auto giveUp = start + std::max(times_.paste, times_.pasteGrace);
     // Only the focused program's fetch counts: a clipboard history tool
     // fetches every new clipboard at once, and another client may start a
     // fetch in increments and never finish it.
-    const auto fetched = [&] {
-        return clipboard_.deliveriesTo(focusedClient_) > 0 &&
-               !clipboard_.transferringTo(focusedClient_);
-    };
-    bool toldLate = false;
-    while (!fetched() && clipboard_.owning() && Clock::now() < giveUp && !x_.broken()) {
-        if (!toldLate && Clock::now() >= late) {
-            channel_.send(kPasteLate);
-            toldLate = true;
-        }
-        x_.waitFor(toldLate ? giveUp : late,
-                   [&](const xcb_generic_event_t&) { return fetched() || !clipboard_.owning(); });
-    }
-    if (!fetched()) {
-        return PasteFetch::NotFetched;
-    }
-    // A program may ask for more than one format; the old clipboard goes
-    // back once its requests have stopped.
-    while (Clock::now() - clipboard_.lastRequestFrom(focusedClient_) < times_.quiet &&
-           clipboard_.owning() && !x_.broken()) {
-        x_.waitFor(clipboard_.lastRequestFrom(focusedClient_) + times_.quiet, nullptr);
-    }
-    return PasteFetch::Fetched;
+    const bool fetched = waitForPasteFetch(
+        x_, clipboard_, {times_.paste, times_.pasteGrace, times_.quiet},
+        [&] {
+            return clipboard_.deliveriesTo(focusedClient_) > 0 &&
+                   !clipboard_.transferringTo(focusedClient_);
+        },
+        [&] { return clipboard_.lastRequestFrom(focusedClient_); },
+        [&] { channel_.send(kPasteLate); });
+    return fetched ? PasteFetch::Fetched : PasteFetch::NotFetched;
 }
 
 // Puts the old clipboard back and, where a clipboard manager runs, hands it
