@@ -246,21 +246,21 @@ public:
         block.found.ascii = ascii;
         block.found.pairLead = pairLead;
         block.found.convertedFirstHigh = _mm512_movepi8_mask(block.written);
-        // Where # becomes №, one comparison finds both the # (an ASCII byte
-        // whose first byte is №'s) and the E2 that may begin a № (a byte
-        // that is neither ASCII nor a pair's lead writes itself).
-        std::uint64_t numeroFirstBytes = 0;
+        // An ASCII byte that becomes three bytes becomes №, whose first byte it
+        // looks up (threeBytesAreNumeroSigns).
         if constexpr (kShape.hashBecomesNumero) {
-            numeroFirstBytes = equalTo(block.written, kNumeroSignFirstByte);
-            block.found.convertedFirstFromE0 = numeroFirstBytes & ascii;
-        } else if constexpr (kShape.numeroSignChanges) {
-            numeroFirstBytes = equalTo(block.bytes, kNumeroSignFirstByte);
+            block.found.convertedFirstFromE0 = equalTo(block.written, kNumeroSignFirstByte) & ascii;
         }
 
         // № becomes one byte, written at its first byte, where it changes.
         if constexpr (kShape.numeroSignChanges) {
-            // Most blocks hold no E2, which would begin №.
-            const std::uint64_t e2 = numeroFirstBytes & ~ascii;
+            // Most blocks hold no E2, which would begin №, and the branch is
+            // taken by few of them, unforeseeably. So it tests the bytes read
+            // rather than the bytes looked up: it waits on one comparison, not
+            // on the lookups as well, and a wrong guess throws away less work
+            // (Full: 0.88-0.92 x the time, where one comparison of the looked-up
+            // bytes served both # and №).
+            const __mmask64 e2 = equalTo(block.bytes, kNumeroSignFirstByte);
             if (e2 != 0) {
                 const __m512i nextButOne = _mm512_loadu_si512(p + 2);
                 block.found.numeroSign = e2 & equalTo(block.next, 0x84) & equalTo(nextButOne, 0x96);
