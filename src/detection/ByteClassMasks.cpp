@@ -229,6 +229,89 @@ classifyBlockAvx2(const std::uint8_t* p, std::uint64_t carried, ByteClassBlock& 
     return lead >> 63;
 }
 
+// The same classes 64 bytes at a time with AVX-512 (BW and VBMI): the
+// classes of an ASCII byte looked up in a table of 128 built from the
+// class table, so they cannot drift from it, and the bytes past a line's
+// end never read, by masked loads (which do not fault there), so the last
+// block needs no copy.
+#define SORVIKEN_DETECTION_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+constexpr std::uint8_t kSpaceBit = 1;
+constexpr std::uint8_t kWordBit = 2;
+constexpr std::uint8_t kLatinBit = 4;
+alignas(64) inline constexpr auto kAsciiClassBits = [] {
+    std::array<std::uint8_t, 128> bits{};
+    for (std::size_t b = 0; b < bits.size(); ++b) {
+        const std::uint8_t classes = kClassesBelowCyrillicEnd[b];
+        bits[b] = static_cast<std::uint8_t>(((classes & kSpace) ? kSpaceBit : 0) |
+                                            ((classes & kWordCharacter) ? kWordBit : 0) |
+                                            ((classes & kEnglishLetter) ? kLatinBit : 0));
+    }
+    return bits;
+}();
+
+SORVIKEN_DETECTION_AVX512 inline __m512i everyByte(int c) {
+    return _mm512_set1_epi8(static_cast<char>(c));
+}
+// The bytes of `v` in [low, low + count).
+SORVIKEN_DETECTION_AVX512 inline __mmask64 inRange(__m512i v, int low, int count) {
+    return _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, everyByte(low)), everyByte(count));
+}
+
+// The block of bytes `b`, each followed by the one in `next`; returns the
+// lead bits' last, which carries into the next block.
+SORVIKEN_DETECTION_AVX512 inline std::uint64_t
+classifyBlockAvx512(__m512i b, __m512i next, std::uint64_t carried, ByteClassBlock& block) {
+    const __m512i classes =
+        _mm512_permutex2var_epi8(_mm512_load_si512(kAsciiClassBits.data()), b,
+                                 _mm512_load_si512(kAsciiClassBits.data() + 64));
+    const __mmask64 ascii = ~_mm512_movepi8_mask(b);
+    const __mmask64 space = _mm512_mask_test_epi8_mask(ascii, classes, everyByte(kSpaceBit));
+    const __mmask64 word = _mm512_mask_test_epi8_mask(ascii, classes, everyByte(kWordBit));
+    const __mmask64 latin = _mm512_mask_test_epi8_mask(ascii, classes, everyByte(kLatinBit));
+    // The second bytes of Russian letters as in isRussianPairAsCompared.
+    const __mmask64 afterD0 =
+        _mm512_cmpeq_epi8_mask(next, everyByte(0x81)) | inRange(next, 0x90, 0x30);
+    const __mmask64 afterD1 =
+        _mm512_cmpeq_epi8_mask(next, everyByte(0x91)) | inRange(next, 0x80, 0x10);
+    const std::uint64_t lead = (_mm512_cmpeq_epi8_mask(b, everyByte(0xD0)) & afterD0) |
+                               (_mm512_cmpeq_epi8_mask(b, everyByte(0xD1)) & afterD1);
+    const std::uint64_t second = lead << 1 | carried;
+    block = {space, word | lead | second, latin, second};
+    return lead >> 63;
+}
+
+SORVIKEN_DETECTION_AVX512 void classifyLineAvx512(std::string_view line, ByteClassMasks& masks) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(line.data());
+    const std::size_t n = line.size();
+    masks.resize((n + 63) / 64 + 1);
+    std::uint64_t carried = 0;
+    std::size_t at = 0;
+    ByteClassBlock* block = masks.data();
+    for (; at + 64 < n; at += 64) {
+        carried = classifyBlockAvx512(_mm512_loadu_si512(p + at), _mm512_loadu_si512(p + at + 1),
+                                      carried, *block++);
+    }
+    if (at < n) {
+        // The zeros loaded past the end are no word characters; they are
+        // marked white space as the line's end after.
+        const std::size_t left = n - at;
+        const __mmask64 inLine = kAllBits >> (64 - left);
+        classifyBlockAvx512(_mm512_maskz_loadu_epi8(inLine, p + at),
+                            _mm512_maskz_loadu_epi8(inLine >> 1, p + at + 1), carried, *block);
+        block->space |= bitsFrom(left);
+    }
+    masks.back() = {kAllBits, 0, 0, 0};
+}
+
+bool avx512Supported() {
+    static const bool supported = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("avx512vbmi") != 0;
+    }();
+    return supported;
+}
+
 bool avx2Supported() {
     static const bool supported = [] {
         __builtin_cpu_init();
@@ -280,6 +363,9 @@ void classifyBytesOneByOne(std::string_view line, ByteClassMasks& masks) {
 std::vector<ByteClassifier> vectorByteClassifiers() {
     std::vector<ByteClassifier> classifiers;
 #if defined(__x86_64__)
+    if (avx512Supported()) {
+        classifiers.push_back({"avx512", classifyLineAvx512});
+    }
     if (avx2Supported()) {
         classifiers.push_back({"avx2", classifyByBlocks<classifyBlockAvx2>});
     }
