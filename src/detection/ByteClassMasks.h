@@ -86,6 +86,22 @@ constexpr std::size_t bitCount(std::uint64_t bits) {
     return static_cast<std::size_t>((bits * 0x0101010101010101ull) >> 56);
 }
 
+// Whether any bit of one mask is set among bytes [begin, end), begin < end:
+// cheaper than counting them, where the count is not needed.
+template <std::uint64_t ByteClassBlock::*Mask>
+bool anyIn(const ByteClassMasks& masks, std::size_t begin, std::size_t end) {
+    const std::size_t first = begin / 64;
+    const std::size_t last = (end - 1) / 64;
+    std::uint64_t bits = masks[first].*Mask & ~std::uint64_t{0} << (begin % 64);
+    for (std::size_t block = first + 1; block <= last; ++block) {
+        if (bits != 0) {
+            return true;
+        }
+        bits = masks[block].*Mask;
+    }
+    return (bits & ~std::uint64_t{0} >> (63 - (end - 1) % 64)) != 0;
+}
+
 // How many bits of one mask are set among bytes [begin, end), begin < end.
 template <std::uint64_t ByteClassBlock::*Mask>
 std::size_t countIn(const ByteClassMasks& masks, std::size_t begin, std::size_t end) {

@@ -90,10 +90,21 @@ std::uint8_t classesBefore(std::string_view line, std::size_t at) {
 } // namespace
 
 bool QuickLineJudge::cut(std::string_view line) {
-    line_ = line;
+    if (line.size() > kLongestLine) {
+        return false;
+    }
+    // The line's own copy, with room after it for the words' loads of a
+    // fixed size (WordReadingCache::kPadding); it grows only, so its room
+    // is cleared once.
+    if (padded_.size() < line.size() + WordReadingCache::kPadding) {
+        padded_.resize(line.size() + WordReadingCache::kPadding);
+    }
+    if (!line.empty()) {
+        std::memcpy(padded_.data(), line.data(), line.size());
+    }
+    line_ = std::string_view(padded_.data(), line.size());
     words_.clear();
     punctuation_.clear();
-    readings_.clear();
     return cutChunks();
 }
 
@@ -110,12 +121,13 @@ void QuickLineJudge::judgeCut() {
     const auto charactersOf = [&](std::size_t w) { return words_[w].characters; };
     detection::chooseLanguages(readings_, words_.size(), saysNothing, hyphenBefore, charactersOf,
                                cameFrom_, [&](std::size_t w, std::size_t state) {
-                                   const Reading& chosen = readings_[2 * w + state];
+                                   const RememberedReading& chosen = readings_[2 * w + state];
                                    Word& word = words_[w];
                                    word.direction = chosen.direction;
                                    // The characters kept at a word's edges are keys of letters
                                    // on the other layout, all of them ASCII: a byte each.
-                                   word.convertFrom = word.begin + chosen.convertFrom;
+                                   word.convertFrom =
+                                       word.begin + std::uint32_t{chosen.convertFrom};
                                    word.convertTo =
                                        chosen.direction == Direction::None
                                            ? word.convertFrom
@@ -161,26 +173,37 @@ bool QuickLineJudge::cutChunks() {
     return true;
 }
 
+inline void QuickLineJudge::addWord(std::size_t begin, std::size_t end, std::size_t characters,
+                                    char32_t first, bool wholeChunk) {
+    const std::uint32_t place = WordReadingCache::placeOfPadded(line_.data() + begin, end - begin);
+    remembered_.prefetch(place);
+    // Within kLongestLine, which cut holds the line to.
+    const auto at = [](std::size_t position) { return static_cast<std::uint32_t>(position); };
+    words_.push_back({at(begin), at(end), at(begin), at(begin), at(characters), place, first,
+                      Direction::None, wholeChunk});
+}
+
 bool QuickLineJudge::takeChunkOfWordCharacters(std::size_t begin, std::size_t end) {
     // As cutChunkByCharacters reads such a chunk: no digit, joiner or mark
     // that starts a path stands in it, so it is never technical, and it is
     // one word if it has a letter, or else punctuation (, . ; alone).
     contentEnd_ = end;
-    const std::size_t seconds = countIn<&ByteClassBlock::russianSecond>(masks_, begin, end);
-    if (seconds == 0 && countIn<&ByteClassBlock::latin>(masks_, begin, end) == 0) {
+    // Its characters are its bytes but the second bytes of Russian letters,
+    // counted only where there are any.
+    const bool russian = anyIn<&ByteClassBlock::russianSecond>(masks_, begin, end);
+    if (!russian && !anyIn<&ByteClassBlock::latin>(masks_, begin, end)) {
         addPunctuation(begin, end);
         return true;
     }
+    const std::size_t seconds =
+        russian ? countIn<&ByteClassBlock::russianSecond>(masks_, begin, end) : 0;
     const auto byte = static_cast<std::uint8_t>(line_[begin]);
     const char32_t first =
         byte < 0x80 ? char32_t{byte} : (char32_t{byte} & 0x1F) << 6 | (line_[begin + 1] & 0x3F);
     if (first == U'[') {
         return false; // a bracket or х: LineJudge reads it with the line
     }
-    const std::size_t place = WordReadingCache::placeOf(line_.substr(begin, end - begin));
-    remembered_.prefetch(place);
-    words_.push_back(
-        {begin, end, begin, begin, end - begin - seconds, place, first, Direction::None, true});
+    addWord(begin, end, end - begin - seconds, first, true);
     return true;
 }
 
@@ -229,11 +252,7 @@ bool QuickLineJudge::cutChunkByCharacters(std::size_t& i) {
             return;
         }
         bracketWord = bracketWord || runFirst == U'[';
-        const std::size_t place =
-            WordReadingCache::placeOf(line_.substr(runBegin, runEnd - runBegin));
-        remembered_.prefetch(place);
-        words_.push_back({runBegin, runEnd, runBegin, runBegin, runCharacters, place, runFirst,
-                          Direction::None, false});
+        addWord(runBegin, runEnd, runCharacters, runFirst, false);
     };
 
     const auto startRun = [&](bool ofWordCharacters) {
@@ -389,16 +408,17 @@ void QuickLineJudge::readWords() {
     // Read once all the words are found, so that their sets, asked for as
     // each word was found, have come in meanwhile. A word not remembered
     // is scored alone and remembered.
+    readings_.resize(2 * words_.size());
+    RememberedReading* readings = readings_.data();
     for (const Word& word : words_) {
         const std::string_view bytes = line_.substr(word.begin, word.end - word.begin);
-        std::array<RememberedReading, 2> known;
-        if (!remembered_.find(bytes, word.place, known)) {
-            known = scorer_.readingsOf(bytes);
-            remembered_.remember(bytes, word.place, known);
+        if (!remembered_.findPadded(bytes, word.place, readings)) {
+            const std::array<RememberedReading, 2> scored = scorer_.readingsOf(bytes);
+            remembered_.remember(bytes, word.place, scored);
+            readings[0] = scored[0];
+            readings[1] = scored[1];
         }
-        for (const RememberedReading& r : known) {
-            readings_.push_back({r.cost, r.direction, r.convertFrom, r.convertTo});
-        }
+        readings += 2;
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,8 +48,7 @@ public:
     // for their sets among the words remembered (false where the line is
     // not the quick judge's), judgeCut reads them and judges the line. A
     // stream cuts its next line before it judges the one before, so that
-    // the sets have come in by then; the line must stay where it is until
-    // it is judged and written.
+    // the sets have come in by then. The judge keeps a copy of the line.
     bool cut(std::string_view line);
     void judgeCut();
 
@@ -56,28 +56,27 @@ public:
     void writeConverted(std::string& out) const;
 
 private:
-    // Positions are bytes of the line.
+    // Positions are bytes of the line, which cut refuses beyond kLongestLine:
+    // a line's words are written and read many times, so their record is
+    // kept small.
+    static constexpr std::size_t kLongestLine = std::numeric_limits<std::uint32_t>::max();
     struct Word {
-        std::size_t begin;
-        std::size_t end;
-        std::size_t convertFrom;
-        std::size_t convertTo;
-        std::size_t characters;
-        std::size_t place; // its sets in the words remembered
+        std::uint32_t begin;
+        std::uint32_t end;
+        std::uint32_t convertFrom;
+        std::uint32_t convertTo;
+        std::uint32_t characters;
+        std::uint32_t place; // its sets in the words remembered
         char32_t first;
         Direction direction;
         // The whole of its chunk, white space or the line's edge on either
         // side: no option and no name with digits.
         bool wholeChunk;
     };
-    struct Reading {
-        int cost;
-        Direction direction;
-        std::uint8_t convertFrom; // in characters from the word's first
-        std::uint8_t convertTo;
-    };
 
     bool cutChunks();
+    void addWord(std::size_t begin, std::size_t end, std::size_t characters, char32_t first,
+                 bool wholeChunk);
     bool takeChunkOfWordCharacters(std::size_t begin, std::size_t end);
     // Cuts the chunk at byte i, after white space if any, and moves i past
     // it; false where the quick judge cannot judge the line.
@@ -94,13 +93,16 @@ private:
 
     LineJudge& scorer_;
     WordReadingCache& remembered_;
-    std::string_view line_;
+    std::string_view line_; // in padded_
+    std::vector<char> padded_;
     ByteClassMasks masks_;
     std::size_t contentEnd_ = 0; // after the last chunk
     std::vector<Word> words_;
     std::vector<PunctuationRun> punctuation_;
     std::vector<Direction> punctuationDirections_;
-    std::vector<Reading> readings_; // two per word: Russian, English
+    // Two per word, Russian and English, their edges in characters from
+    // the word's first: as the words remembered hold them.
+    std::vector<RememberedReading> readings_;
     std::vector<std::uint8_t> cameFrom_;
 };
 

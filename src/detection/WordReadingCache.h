@@ -15,6 +15,7 @@
 #include "Direction.h"
 #include "WordChoice.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,10 @@
 #include <limits>
 #include <memory>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace sorviken::detection {
 
@@ -39,28 +44,48 @@ public:
     // Longer words are not remembered: they are rare, and cost little more
     // to score than to compare. A slot takes 48 bytes.
     static constexpr std::size_t kLongestWord = 35; // in bytes of UTF-8
-    static constexpr std::size_t kSets = 32768;
+    static constexpr std::size_t kSetBits = 15;
+    static constexpr std::size_t kSets = std::size_t{1} << kSetBits;
 
     WordReadingCache();
 
+    // A judge that keeps its line in a copy of its own, with this many
+    // bytes readable after it, hashes and compares the line's words with
+    // loads of a fixed size, masked to each word's length (placeOfPadded,
+    // findPadded): with no branch on the length, which changes from one
+    // word to the next.
+    static constexpr std::size_t kPadding = 32;
+
     // The two sets where the word of these bytes may be remembered, packed
-    // in one number (see firstSet and secondSet).
-    static std::size_t placeOf(std::string_view word) {
-        // Eight bytes at a time, mixed by multiplication: most words are
-        // one to three such pieces.
-        const char* p = word.data();
-        std::size_t left = word.size();
-        std::uint64_t hash = word.size() * 0x9E3779B97F4A7C15ull;
-        for (; left >= 8; left -= 8, p += 8) {
-            hash = (hash ^ load8(p)) * 0xFF51AFD7ED558CCDull;
-            hash ^= hash >> 32;
-        }
-        hash = (hash ^ loadShort(p, left)) * 0xC4CEB9FE1A85EC53ull;
-        hash ^= hash >> 29;
-        return static_cast<std::size_t>(hash % kSets | (hash >> 32) % kSets << 32);
+    // in one number (see firstSet and secondSet), small enough to keep
+    // beside each word of a line.
+    static std::uint32_t placeOf(std::string_view word) {
+        // Eight bytes at a time, zeros after the last, mixed by
+        // multiplication: at least two such pieces, so that a word of up to
+        // kShortWord bytes takes the same steps whatever its length.
+        std::uint64_t hash = seedOf(word.size());
+        std::size_t at = 0;
+        do {
+            std::uint64_t piece = 0;
+            if (at < word.size()) {
+                std::memcpy(&piece, word.data() + at, std::min<std::size_t>(8, word.size() - at));
+            }
+            hash = mixed(hash, piece);
+            at += 8;
+        } while (at < word.size() || at < kShortWord);
+        return placeFrom(hash);
     }
-    static std::size_t firstSet(std::size_t place) { return place & 0xFFFFFFFFu; }
-    static std::size_t secondSet(std::size_t place) { return place >> 32; }
+    // placeOf for a word with kPadding readable bytes after it.
+    static std::uint32_t placeOfPadded(const char* word, std::size_t size) {
+        if (size > kShortWord) {
+            return placeOf({word, size});
+        }
+        const std::uint64_t first = load8(word) & lowBytes(std::min<std::size_t>(size, 8));
+        const std::uint64_t second = load8(word + 8) & lowBytes(size > 8 ? size - 8 : 0);
+        return placeFrom(mixed(mixed(seedOf(size), first), second));
+    }
+    static std::size_t firstSet(std::size_t place) { return place & (kSets - 1); }
+    static std::size_t secondSet(std::size_t place) { return place >> kSetBits; }
 
     // Asks the processor for a word's sets ahead of their use: the judge
     // asks for those of a line's words at once, and the table is larger
@@ -74,10 +99,16 @@ public:
     // `readings`; false if it is not remembered. `place` is placeOf(word).
     bool find(std::string_view word, std::size_t place,
               std::array<RememberedReading, 2>& readings) {
-        if (word.size() > kLongestWord || word.empty()) {
-            return false;
-        }
-        return findIn(firstSet(place), word, readings) || findIn(secondSet(place), word, readings);
+        return find(word, place, readings.data());
+    }
+    // The same into two readings at `readings`, which a judge keeps in a
+    // row for all of a line's words.
+    bool find(std::string_view word, std::size_t place, RememberedReading* readings) {
+        return findAs<&sameBytes>(word, place, readings);
+    }
+    // find for a word with kPadding readable bytes after it.
+    bool findPadded(std::string_view word, std::size_t place, RememberedReading* readings) {
+        return findAs<&samePaddedBytes>(word, place, readings);
     }
 
     void remember(std::string_view word, std::size_t place,
@@ -90,12 +121,25 @@ private:
         __builtin_prefetch(reinterpret_cast<const char*>(slots + 2) - 1);
     }
 
-    bool findIn(std::size_t set, std::string_view word,
-                std::array<RememberedReading, 2>& readings) {
+    using SameBytes = bool (*)(const char* remembered, const char* word, std::size_t size);
+
+    template <SameBytes Same>
+    bool findAs(std::string_view word, std::size_t place, RememberedReading* readings) {
+        if (word.size() > kLongestWord || word.empty()) {
+            return false;
+        }
+        return findIn<Same>(firstSet(place), word, readings) ||
+               findIn<Same>(secondSet(place), word, readings);
+    }
+
+    template <SameBytes Same>
+    bool findIn(std::size_t set, std::string_view word, RememberedReading* readings) {
         for (std::uint8_t way = 0; way < 2; ++way) {
             const Slot& slot = slots_[2 * set + way];
-            if (slot.length == word.size() &&
-                sameBytes(slot.bytes.data(), word.data(), word.size())) {
+            // Both asked at once: the bytes' comparison costs no more than
+            // a branch on the length that the next word may take otherwise.
+            const bool sameLength = slot.length == word.size();
+            if (sameLength & Same(slot.bytes.data(), word.data(), word.size())) {
                 for (std::size_t r = 0; r < 2; ++r) {
                     const PackedReading& p = slot.readings[r];
                     readings[r] = {p.cost == kNoCost ? kImpossible : p.cost,
@@ -129,6 +173,50 @@ private:
         }
         const auto byte = [&](std::size_t i) { return std::uint64_t{std::uint8_t(p[i])}; };
         return byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16;
+    }
+    static constexpr std::size_t kShortWord = 16;
+
+    static std::uint64_t seedOf(std::size_t size) { return size * 0x9E3779B97F4A7C15ull; }
+    static std::uint64_t mixed(std::uint64_t hash, std::uint64_t piece) {
+        hash = (hash ^ piece) * 0xFF51AFD7ED558CCDull;
+        return hash ^ hash >> 32;
+    }
+    static std::uint32_t placeFrom(std::uint64_t hash) {
+        hash *= 0xC4CEB9FE1A85EC53ull;
+        hash ^= hash >> 29;
+        return static_cast<std::uint32_t>(hash % kSets | (hash >> 32) % kSets << kSetBits);
+    }
+    // The lowest `count` bytes of eight, as a mask.
+    static std::uint64_t lowBytes(std::size_t count) {
+        static constexpr auto kMasks = [] {
+            std::array<std::uint64_t, 9> masks{};
+            for (std::size_t k = 1; k < masks.size(); ++k) {
+                masks[k] = masks[k - 1] << 8 | 0xFF;
+            }
+            return masks;
+        }();
+        return kMasks[count];
+    }
+
+    // A slot's bytes and a word's, the word's with kPadding bytes readable
+    // after it: up to 32 bytes compared at once (a slot holds 35, and 32
+    // are readable from its bytes' start), all of them whatever the size.
+    static bool samePaddedBytes(const char* remembered, const char* word, std::size_t size) {
+#if defined(__SSE2__)
+        static_assert(kPadding >= 32 && sizeof(Slot) - offsetof(Slot, bytes) >= 32);
+        if (size <= 32) {
+            const auto equalIn = [&](std::size_t at) {
+                const __m128i a =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(remembered + at));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word + at));
+                return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+            };
+            const std::uint32_t equal = equalIn(0) | equalIn(16) << 16;
+            const std::uint32_t wanted = ~std::uint32_t{0} >> (32 - size); // size is 1 to 32
+            return (equal & wanted) == wanted;
+        }
+#endif
+        return sameBytes(remembered, word, size);
     }
     static bool sameBytes(const char* a, const char* b, std::size_t size) {
         for (; size >= 8; size -= 8, a += 8, b += 8) {

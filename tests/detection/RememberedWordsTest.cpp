@@ -257,6 +257,76 @@ TEST(RememberedWords, AWordWhoseSetsAreBothFullTakesTheSlotOfItsFirstUsedLess) {
     EXPECT_EQ(numberRemembered(cache, e), 20);
 }
 
+// A word of `size` bytes of many kinds (ASCII, the bytes of Russian
+// letters, zeros) in a buffer with WordReadingCache::kPadding bytes after
+// it, which hold other bytes: they must never count.
+std::string paddedWord(std::mt19937& random, std::size_t size) {
+    static constexpr char kBytes[] = {'a', 'Z', ',', '\0', '\xD0', '\xD1', '\x80', '\xBF', '\xFF'};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(kBytes) - 1);
+    std::string buffer(size + WordReadingCache::kPadding, '\0');
+    for (char& c : buffer) {
+        c = kBytes[pick(random)];
+    }
+    return buffer;
+}
+
+TEST(RememberedWords, AWordWithRoomAfterItIsPlacedAsAnyOther) {
+    // Every length from none to past the longest remembered, so that each
+    // length of the last piece of eight and of the loads of 16 and 32 is
+    // met, whatever the bytes after it.
+    std::mt19937 random(35);
+    for (std::size_t size = 0; size <= 2 * WordReadingCache::kLongestWord; ++size) {
+        for (int round = 0; round < 50; ++round) {
+            const std::string buffer = paddedWord(random, size);
+            const std::string word = buffer.substr(0, size);
+            ASSERT_EQ(WordReadingCache::placeOfPadded(buffer.data(), size),
+                      WordReadingCache::placeOf(word))
+                << "size " << size << ", round " << round;
+        }
+    }
+}
+
+TEST(RememberedWords, AWordWithRoomAfterItIsFoundAsAnyOther) {
+    // A remembered word, then the same bytes with other bytes after them,
+    // and the word changed at each of its bytes in turn, or cut short, or
+    // longer by one: each found, or not, by both ways of comparing.
+    std::mt19937 random(48);
+    WordReadingCache cache;
+    std::map<std::string, int> remembered;
+    for (std::size_t size = 1; size <= WordReadingCache::kLongestWord + 1; ++size) {
+        const std::string buffer = paddedWord(random, size);
+        const std::string word = buffer.substr(0, size);
+        cache.remember(word, WordReadingCache::placeOf(word), readingsNumbered(int(size)));
+        if (size <= WordReadingCache::kLongestWord) {
+            remembered[word] = int(size); // a longer one is not
+        }
+        std::vector<std::string> probes = {word, word.substr(0, size - 1), word + buffer[size]};
+        for (std::size_t at = 0; at < size; ++at) {
+            probes.push_back(word);
+            probes.back()[at] = static_cast<char>(probes.back()[at] ^ 1);
+        }
+        for (const std::string& probe : probes) {
+            std::string padded = paddedWord(random, probe.size());
+            padded.replace(0, probe.size(), probe);
+            const std::string_view bytes(padded.data(), probe.size());
+            const std::size_t place = WordReadingCache::placeOf(probe);
+            std::array<RememberedReading, 2> plain{};
+            std::array<RememberedReading, 2> quick{};
+            const bool found = cache.find(probe, place, plain);
+            ASSERT_EQ(cache.findPadded(bytes, place, quick.data()), found)
+                << "word of " << size << " bytes, probe of " << probe.size();
+            const auto known = remembered.find(probe);
+            ASSERT_EQ(found, known != remembered.end()) << "word of " << size << " bytes";
+            if (found) {
+                EXPECT_EQ(plain[0].cost, known->second);
+                EXPECT_EQ(quick[0].cost, plain[0].cost);
+                EXPECT_EQ(quick[1].cost, plain[1].cost);
+                EXPECT_EQ(quick[1].direction, plain[1].direction);
+            }
+        }
+    }
+}
+
 TEST(RememberedWords, TheClassTableAgreesWithThePredicatesEverywhere) {
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
         ASSERT_EQ(classesOf(c), classesByPredicates(c)) << std::hex << static_cast<unsigned>(c);
