@@ -4,6 +4,7 @@
 #include "CharacterClasses.h"
 #include "KeyReadings.h"
 #include "Utf8.h"
+#include "WordWriting.h"
 
 #include <array>
 #include <cstring>
@@ -32,23 +33,6 @@ inline constexpr auto kClassesOfTwoBytes = [] {
     }
     return table;
 }();
-
-// What each character below the end of the Cyrillic block becomes in
-// UTF-8, in each direction.
-struct ConvertedBytes {
-    std::array<char, 4> bytes;
-    std::uint8_t length;
-};
-using ConvertedBytesTable = std::array<ConvertedBytes, kCyrillicEnd>;
-inline constexpr auto kConvertedBytes = forEachDirection([](Direction direction) {
-    ConvertedBytesTable table{};
-    for (char32_t c = 0; c < kCyrillicEnd; ++c) {
-        ConvertedBytes& converted = table[c];
-        converted.length = static_cast<std::uint8_t>(
-            writeUtf8(convertCharacter(direction, c), converted.bytes.data()));
-    }
-    return table;
-});
 
 Decoded decodeLongerAt(std::string_view line, std::size_t at) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(line.data()) + at;
@@ -445,24 +429,14 @@ bool QuickLineJudge::looksLikeNumberedName(const Word& word) const {
 
 char* QuickLineJudge::writeConvertedWord(char* written, std::size_t from, std::size_t to,
                                          Direction direction) const {
-    // Each character is copied as four bytes, of which its length counts.
-    // A word's characters are word characters: ASCII, or two bytes that
-    // start with D0 or D1 (CharacterClasses.h), below the table's end.
-    const ConvertedBytesTable& table = kConvertedBytes[directionIndex(direction)];
-    for (std::size_t i = from; i < to;) {
-        const auto byte = static_cast<std::uint8_t>(line_[i]);
-        char32_t code = byte;
-        if (byte < 0x80) {
-            ++i;
-        } else {
-            code = (code & 0x1F) << 6 | (line_[i + 1] & 0x3F);
-            i += 2;
-        }
-        const ConvertedBytes& converted = table[code];
-        std::memcpy(written, converted.bytes.data(), 4);
-        written += converted.length;
+    // A word's characters are word characters, as WordWriter takes them;
+    // the room after the output takes four bytes more (writeConverted).
+    static const WordWriter vector = vectorWordWriter();
+    const char* const word = line_.data() + from;
+    if (vector != nullptr) {
+        return vector(written, word, to - from, direction);
     }
-    return written;
+    return writeWordOneByOne(written, word, to - from, direction);
 }
 
 char* QuickLineJudge::writePunctuation(char* written, const PunctuationRun& run,
@@ -491,21 +465,32 @@ void QuickLineJudge::writeConverted(std::string& out) const {
     // character converted takes at most three bytes for each of its own (#
     // becomes №), and the last is copied as four: the line is written into
     // the string's room straight, which is cut to fit after.
+    // The vectors and the line are read through pointers of their own, as
+    // in writeConvertedWord.
     const std::size_t at = out.size();
-    out.resize(at + 3 * line_.size() + 4);
+    out.resize(at + 3 * line_.size() + 4 + kShortKept);
     char* written = out.data() + at;
+    const char* const line = line_.data();
     const auto keep = [&](std::size_t from, std::size_t to) {
-        std::memcpy(written, line_.data() + from, to - from);
+        // Mostly a space or two between words: copied as kShortKept bytes
+        // at once, of which the length counts; the line's padding and the
+        // room left after the output hold the rest.
+        if (to - from <= kShortKept) {
+            std::memcpy(written, line + from, kShortKept);
+        } else {
+            std::memcpy(written, line + from, to - from);
+        }
         written += to - from;
     };
     std::size_t copied = 0;
-    std::size_t w = 0;
-    std::size_t p = 0;
-    while (w < words_.size() || p < punctuation_.size()) {
-        const bool word = p == punctuation_.size() ||
-                          (w < words_.size() && words_[w].begin < punctuation_[p].begin);
-        if (word) {
-            const Word& current = words_[w++];
+    const Word* word = words_.data();
+    const Word* const wordsEnd = word + words_.size();
+    const PunctuationRun* run = punctuation_.data();
+    const PunctuationRun* const runsEnd = run + punctuation_.size();
+    const Direction* runDirection = punctuationDirections_.data();
+    while (word != wordsEnd || run != runsEnd) {
+        if (run == runsEnd || (word != wordsEnd && word->begin < run->begin)) {
+            const Word& current = *word++;
             if (current.direction != Direction::None) {
                 keep(copied, current.convertFrom);
                 written = writeConvertedWord(written, current.convertFrom, current.convertTo,
@@ -514,12 +499,12 @@ void QuickLineJudge::writeConverted(std::string& out) const {
             }
             continue;
         }
-        const Direction direction = punctuationDirections_[p];
-        const PunctuationRun& run = punctuation_[p++];
+        const Direction direction = *runDirection++;
+        const PunctuationRun& current = *run++;
         if (direction != Direction::None) {
-            keep(copied, run.begin);
-            written = writePunctuation(written, run, direction);
-            copied = run.end;
+            keep(copied, current.begin);
+            written = writePunctuation(written, current, direction);
+            copied = current.end;
         }
     }
     keep(copied, line_.size());

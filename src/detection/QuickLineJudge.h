@@ -86,6 +86,10 @@ private:
     void readWords();
     bool looksLikeOption(const Word& word) const;
     bool looksLikeNumberedName(const Word& word) const;
+    // What lies between converted words is copied this many bytes at once
+    // where it is no longer: within the line's padding.
+    static constexpr std::size_t kShortKept = 16;
+    static_assert(kShortKept <= WordReadingCache::kPadding);
     // Each writes at `written` and returns where it stopped.
     char* writeConvertedWord(char* written, std::size_t from, std::size_t to,
                              Direction direction) const;
