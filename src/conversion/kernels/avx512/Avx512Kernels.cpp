@@ -60,13 +60,22 @@ struct Lookup {
     }
 };
 
+// A byte in every place of a vector, built once and kept in a register:
+// where the compiler sees that a vector is one byte in every place, it
+// builds the vector anew from a general register at each use, which costs
+// the loops more than the register.
+SORVIKEN_AVX512_CODE __m512i filledWith(Byte byte) {
+    __m512i filled = _mm512_set1_epi8(static_cast<char>(byte));
+    asm("" : "+v"(filled));
+    return filled;
+}
+
 SORVIKEN_AVX512_CODE __mmask64 equalTo(__m512i bytes, int byte) {
     return _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(static_cast<char>(byte)));
 }
 
-// The first and the third byte of №, which # writes where it becomes №
-// (Utf16ToVectorKeys.h checks that the one character that leaves the keys
-// is №).
+// The bytes of №, which # writes where it becomes № (Utf16ToVectorKeys.h
+// checks that the one character that leaves the keys is №).
 constexpr Byte numeroSignByte(int i) {
     char bytes[kMaxUtf8SequenceLength] = {};
     writeUtf8(kNumeroSign, bytes);
@@ -206,8 +215,11 @@ template <DirectionShape kShape> class BlockConverter {
 
 public:
     SORVIKEN_AVX512_CODE explicit BlockConverter(const VectorTable& table)
-        : firstByte_(table.firstByte.data()), secondByte_(table.secondByte.data()),
-          numeroSign_(_mm512_set1_epi8(static_cast<char>(table.numeroSign))) {}
+        : firstByte_(table.firstByte.data()),
+          secondByte_(table.secondByte.data()), numeroSignBytes_{filledWith(numeroSignByte(0)),
+                                                                 filledWith(numeroSignByte(1)),
+                                                                 filledWith(numeroSignByte(2))},
+          numeroSignBecomes_(filledWith(table.numeroSign)) {}
 
     // Reads the 64 bytes at `p`, and the two after them.
     SORVIKEN_AVX512_CODE LookedUpBlock lookUp(const Byte* p) const {
@@ -254,19 +266,21 @@ public:
 
         // № becomes one byte, written at its first byte, where it changes.
         if constexpr (kShape.numeroSignChanges) {
-            // Most blocks hold no E2, which would begin №, and the branch is
-            // taken by few of them, unforeseeably. So it tests the bytes read
-            // rather than the bytes looked up: it waits on one comparison, not
-            // on the lookups as well, and a wrong guess throws away less work
-            // (Full: 0.88-0.92 x the time, where one comparison of the looked-up
-            // bytes served both # and №).
-            const __mmask64 e2 = equalTo(block.bytes, kNumeroSignFirstByte);
-            if (e2 != 0) {
-                const __m512i nextButOne = _mm512_loadu_si512(p + 2);
-                block.found.numeroSign = e2 & equalTo(block.next, 0x84) & equalTo(nextButOne, 0x96);
-                block.written =
-                    _mm512_mask_blend_epi8(block.found.numeroSign, block.written, numeroSign_);
-            }
+            // In every block, without a branch: few blocks hold a №, but
+            // unforeseeably, and a branch guessed wrong here costs more than
+            // the search. The search makes one mask, where a comparison of
+            // each byte would make three: this processor makes about one
+            // mask a cycle, and the kernel waits on them more than on its
+            // other work (RusEng: 0.83 x the time of a branch on E2 and
+            // three comparisons; Full: 0.88 x).
+            const __m512i nextButOne = _mm512_loadu_si512(p + 2);
+            const __m512i differences = _mm512_ternarylogic_epi32(
+                _mm512_xor_si512(block.bytes, numeroSignBytes_[0]),
+                _mm512_xor_si512(block.next, numeroSignBytes_[1]),
+                _mm512_xor_si512(nextButOne, numeroSignBytes_[2]), 0xFE); // a | b | c
+            block.found.numeroSign = _mm512_testn_epi8_mask(differences, differences);
+            block.written =
+                _mm512_mask_blend_epi8(block.found.numeroSign, block.written, numeroSignBecomes_);
         }
         return block;
     }
@@ -292,7 +306,8 @@ private:
 
     Lookup firstByte_;
     Lookup secondByte_;
-    __m512i numeroSign_;
+    __m512i numeroSignBytes_[3]; // E2 84 96 in every byte
+    __m512i numeroSignBecomes_;
 };
 
 // Converts 64 bytes at a time, each block at a fixed stride from the one
