@@ -162,8 +162,9 @@ writeTwoPlaces(char* o, __m512i first, __m512i second, const Utf8BlockPlan& plan
 // each direction's loop does only the work that its text needs.
 struct DirectionShape {
     // Whether any pair (D0 or D1 with a continuation byte) converts. Where
-    // none does (ENG -> RUS), a pair writes its own two bytes, and only the
-    // lower half of each table, the ASCII keys, is looked up.
+    // none does (ENG -> RUS), no pair is looked for: each of its bytes
+    // writes itself, as every byte that is not ASCII does there, and only
+    // the lower half of each table, the ASCII keys, is looked up.
     bool pairsChange = false;
     // Whether a pair can become another pair. None can in any direction
     // (a pair becomes ASCII or stays as it is), so a pair that writes two
@@ -202,8 +203,7 @@ constexpr DirectionShape directionShape(Direction direction) {
 // plan needs. The second bytes are looked up only for a block that writes any.
 struct LookedUpBlock {
     __m512i bytes;
-    __m512i next;    // the bytes from one further on
-    __m512i pairKey; // the key of a pair at its lead
+    __m512i next; // the bytes from one further on, where pairs or № change
     __m512i written;
     Utf8BlockBytes found;
 };
@@ -225,35 +225,40 @@ public:
     SORVIKEN_AVX512_CODE LookedUpBlock lookUp(const Byte* p) const {
         LookedUpBlock block;
         block.bytes = _mm512_loadu_si512(p);
-        block.next = _mm512_loadu_si512(p + 1);
+        if constexpr (kShape.pairsChange || kShape.numeroSignChanges) {
+            block.next = _mm512_loadu_si512(p + 1);
+        }
 
         // ASCII is looked up by its own byte, a pair at its lead by the key
         // of its character: a continuation byte is 80..BF, the key of D0 xx
         // already, and D1 (the lead whose lowest bit is set) adds 40. Every
         // other byte writes itself.
         const __mmask64 ascii = _mm512_cmpge_epi8_mask(block.bytes, _mm512_setzero_si512());
-        // A pair's lead differs from D0 in its lowest bit at most, and its
-        // continuation byte from 80 in its lowest six bits at most: the two
-        // bytes are a pair where bits 1-7 of the first difference and bits
-        // 6-7 of the second are all zero, found by one test where two
-        // comparisons did.
-        const __m512i fromD0 =
-            _mm512_xor_si512(block.bytes, _mm512_set1_epi8(static_cast<char>(0xD0)));
-        const __m512i from80 =
-            _mm512_xor_si512(block.next, _mm512_set1_epi8(static_cast<char>(0x80)));
-        // selector ? fromD0 : fromD0 | from80, the selector set in bits 0-5.
-        const __m512i differences =
-            _mm512_ternarylogic_epi32(fromD0, from80, _mm512_set1_epi8(0x3F), 0xF4);
-        const __mmask64 pairLead =
-            _mm512_testn_epi8_mask(differences, _mm512_set1_epi8(static_cast<char>(0xFE)));
-        // next | (bytes << 6 & 40), bit 6 of each byte shifted in from its own bit 0.
-        block.pairKey = _mm512_ternarylogic_epi32(block.next, _mm512_slli_epi16(block.bytes, 6),
-                                                  _mm512_set1_epi8(0x40), 0xF8);
-
         block.written = firstByte_.lowerHalfWhere(ascii, block.bytes);
+        // Where no pair converts (ENG -> RUS), each byte of a pair writes
+        // itself like any other byte that does not change, and no pair is
+        // looked for.
+        __mmask64 pairLead = 0;
         if constexpr (kShape.pairsChange) {
-            block.written = _mm512_mask_blend_epi8(pairLead, block.written,
-                                                   firstByte_.upperHalf(block.pairKey));
+            // A pair's lead differs from D0 in its lowest bit at most, and its
+            // continuation byte from 80 in its lowest six bits at most: the two
+            // bytes are a pair where bits 1-7 of the first difference and bits
+            // 6-7 of the second are all zero, found by one test where two
+            // comparisons did.
+            const __m512i fromD0 =
+                _mm512_xor_si512(block.bytes, _mm512_set1_epi8(static_cast<char>(0xD0)));
+            const __m512i from80 =
+                _mm512_xor_si512(block.next, _mm512_set1_epi8(static_cast<char>(0x80)));
+            // selector ? fromD0 : fromD0 | from80, the selector set in bits 0-5.
+            const __m512i differences =
+                _mm512_ternarylogic_epi32(fromD0, from80, _mm512_set1_epi8(0x3F), 0xF4);
+            pairLead =
+                _mm512_testn_epi8_mask(differences, _mm512_set1_epi8(static_cast<char>(0xFE)));
+            // next | (bytes << 6 & 40), bit 6 of each byte shifted in from its own bit 0.
+            const __m512i pairKey = _mm512_ternarylogic_epi32(
+                block.next, _mm512_slli_epi16(block.bytes, 6), _mm512_set1_epi8(0x40), 0xF8);
+            block.written =
+                _mm512_mask_blend_epi8(pairLead, block.written, firstByte_.upperHalf(pairKey));
         }
         block.found.ascii = ascii;
         block.found.pairLead = pairLead;
@@ -300,6 +305,9 @@ public:
 
 private:
     SORVIKEN_AVX512_CODE __m512i secondBytes(const LookedUpBlock& block) const {
+        if constexpr (!kShape.pairsChange) {
+            return secondByte_.lowerHalf(block.bytes);
+        }
         return _mm512_mask_blend_epi8(block.found.pairLead, secondByte_.lowerHalf(block.bytes),
                                       block.next);
     }
