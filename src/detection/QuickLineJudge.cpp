@@ -128,6 +128,41 @@ void QuickLineJudge::judgeCut() {
     }
 }
 
+inline void QuickLineJudge::addWord(std::size_t begin, std::size_t end, std::size_t characters,
+                                    char32_t first, bool wholeChunk) {
+    const std::uint32_t place = WordReadingCache::placeOfPadded(line_.data() + begin, end - begin);
+    remembered_.prefetch(place);
+    // Within kLongestLine, which cut holds the line to.
+    const auto at = [](std::size_t position) { return static_cast<std::uint32_t>(position); };
+    words_.push_back({at(begin), at(end), at(begin), at(begin), at(characters), place, first,
+                      Direction::None, wholeChunk});
+}
+
+// In line in cutChunks, its one caller, once for each chunk of most lines.
+inline bool QuickLineJudge::takeChunkOfWordCharacters(std::size_t begin, std::size_t end) {
+    // As cutChunkByCharacters reads such a chunk: no digit, joiner or mark
+    // that starts a path stands in it, so it is never technical, and it is
+    // one word if it has a letter, or else punctuation (, . ; alone).
+    contentEnd_ = end;
+    // Its characters are its bytes but the second bytes of Russian letters,
+    // counted only where there are any.
+    const bool russian = anyIn<&ByteClassBlock::russianSecond>(masks_, begin, end);
+    if (!russian && !anyIn<&ByteClassBlock::latin>(masks_, begin, end)) {
+        addPunctuation(begin, end);
+        return true;
+    }
+    const std::size_t seconds =
+        russian ? countIn<&ByteClassBlock::russianSecond>(masks_, begin, end) : 0;
+    const auto byte = static_cast<std::uint8_t>(line_[begin]);
+    const char32_t first =
+        byte < 0x80 ? char32_t{byte} : (char32_t{byte} & 0x1F) << 6 | (line_[begin + 1] & 0x3F);
+    if (first == U'[') {
+        return false; // a bracket or х: LineJudge reads it with the line
+    }
+    addWord(begin, end, end - begin - seconds, first, true);
+    return true;
+}
+
 bool QuickLineJudge::cutChunks() {
     // LineJudge::cutChunks and LineJudge::findWords in one pass over the
     // line. Its bytes are classified many at a time first: most chunks are
@@ -154,40 +189,6 @@ bool QuickLineJudge::cutChunks() {
     }
 
     findNeighbours(punctuation_, words_);
-    return true;
-}
-
-inline void QuickLineJudge::addWord(std::size_t begin, std::size_t end, std::size_t characters,
-                                    char32_t first, bool wholeChunk) {
-    const std::uint32_t place = WordReadingCache::placeOfPadded(line_.data() + begin, end - begin);
-    remembered_.prefetch(place);
-    // Within kLongestLine, which cut holds the line to.
-    const auto at = [](std::size_t position) { return static_cast<std::uint32_t>(position); };
-    words_.push_back({at(begin), at(end), at(begin), at(begin), at(characters), place, first,
-                      Direction::None, wholeChunk});
-}
-
-bool QuickLineJudge::takeChunkOfWordCharacters(std::size_t begin, std::size_t end) {
-    // As cutChunkByCharacters reads such a chunk: no digit, joiner or mark
-    // that starts a path stands in it, so it is never technical, and it is
-    // one word if it has a letter, or else punctuation (, . ; alone).
-    contentEnd_ = end;
-    // Its characters are its bytes but the second bytes of Russian letters,
-    // counted only where there are any.
-    const bool russian = anyIn<&ByteClassBlock::russianSecond>(masks_, begin, end);
-    if (!russian && !anyIn<&ByteClassBlock::latin>(masks_, begin, end)) {
-        addPunctuation(begin, end);
-        return true;
-    }
-    const std::size_t seconds =
-        russian ? countIn<&ByteClassBlock::russianSecond>(masks_, begin, end) : 0;
-    const auto byte = static_cast<std::uint8_t>(line_[begin]);
-    const char32_t first =
-        byte < 0x80 ? char32_t{byte} : (char32_t{byte} & 0x1F) << 6 | (line_[begin + 1] & 0x3F);
-    if (first == U'[') {
-        return false; // a bracket or х: LineJudge reads it with the line
-    }
-    addWord(begin, end, end - begin - seconds, first, true);
     return true;
 }
 
@@ -427,14 +428,14 @@ bool QuickLineJudge::looksLikeNumberedName(const Word& word) const {
             (word.end < line_.size() && isDigitAt(word.end)));
 }
 
-char* QuickLineJudge::writeConvertedWord(char* written, std::size_t from, std::size_t to,
-                                         Direction direction) const {
+// In line in writeConverted, its one caller, once for each converted word.
+inline char* QuickLineJudge::writeConvertedWord(char* written, std::size_t from, std::size_t to,
+                                                Direction direction) const {
     // A word's characters are word characters, as WordWriter takes them;
     // the room after the output takes four bytes more (writeConverted).
-    static const WordWriter vector = vectorWordWriter();
     const char* const word = line_.data() + from;
-    if (vector != nullptr) {
-        return vector(written, word, to - from, direction);
+    if (vectorWriter_ != nullptr) {
+        return vectorWriter_(written, word, to - from, direction);
     }
     return writeWordOneByOne(written, word, to - from, direction);
 }
@@ -465,8 +466,9 @@ void QuickLineJudge::writeConverted(std::string& out) const {
     // character converted takes at most three bytes for each of its own (#
     // becomes №), and the last is copied as four: the line is written into
     // the string's room straight, which is cut to fit after.
-    // The vectors and the line are read through pointers of their own, as
-    // in writeConvertedWord.
+    // The vectors and the line are read through pointers of their own: the
+    // bytes written could be the judge's own for all the compiler knows,
+    // and it would read each again after every write.
     const std::size_t at = out.size();
     out.resize(at + 3 * line_.size() + 4 + kShortKept);
     char* written = out.data() + at;

@@ -16,6 +16,7 @@
 #include "LineJudge.h"
 #include "WordChoice.h"
 #include "WordReadingCache.h"
+#include "WordWriting.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -95,6 +96,7 @@ private:
                              Direction direction) const;
     char* writePunctuation(char* written, const PunctuationRun& run, Direction direction) const;
 
+    WordWriter vectorWriter_ = vectorWordWriter(); // or nullptr
     LineJudge& scorer_;
     WordReadingCache& remembered_;
     std::string_view line_; // in padded_
