@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -77,7 +78,9 @@ public:
     }
     // placeOf for a word with kPadding readable bytes after it.
     static std::uint32_t placeOfPadded(const char* word, std::size_t size) {
-        if (size > kShortWord) {
+        // The masks take a load's first bytes for its lowest, as they are
+        // on a little-endian processor; elsewhere the word goes to placeOf.
+        if (size > kShortWord || std::endian::native != std::endian::little) {
             return placeOf({word, size});
         }
         const std::uint64_t first = load8(word) & lowBytes(std::min<std::size_t>(size, 8));
