@@ -364,24 +364,35 @@ std::vector<ByteClassifier> vectorByteClassifiers() {
     std::vector<ByteClassifier> classifiers;
 #if defined(__x86_64__)
     if (avx512Supported()) {
-        classifiers.push_back({"avx512", classifyLineAvx512});
+        classifiers.push_back({"avx512", VectorWidth::Avx512, classifyLineAvx512});
     }
     if (avx2Supported()) {
-        classifiers.push_back({"avx2", classifyByBlocks<classifyBlockAvx2>});
+        classifiers.push_back({"avx2", VectorWidth::Avx2, classifyByBlocks<classifyBlockAvx2>});
     }
 #endif
 #if defined(__SSE2__)
-    classifiers.push_back({"sse2", classifyByBlocks<classifyBlock>});
+    classifiers.push_back({"sse2", VectorWidth::Sse2, classifyByBlocks<classifyBlock>});
 #endif
     return classifiers;
 }
 
+ByteClassifier byteClassifierFor(VectorWidth widest) {
+    for (const ByteClassifier& classifier : vectorByteClassifiers()) {
+        if (classifier.width <= widest) {
+            return classifier;
+        }
+    }
+    return {"one by one", VectorWidth::None, classifyBytesOneByOne};
+}
+
+const ByteClassifier& byteClassifierInUse() {
+    static const ByteClassifier inUse = byteClassifierFor(widestVectorInUse());
+    return inUse;
+}
+
 void classifyBytes(std::string_view line, ByteClassMasks& masks) {
-    static const auto fastest = [] {
-        const auto vector = vectorByteClassifiers();
-        return vector.empty() ? classifyBytesOneByOne : vector.front().classify;
-    }();
-    fastest(line, masks);
+    static const auto classify = byteClassifierInUse().classify;
+    classify(line, masks);
 }
 
 } // namespace sorviken::detection

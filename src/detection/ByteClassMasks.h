@@ -7,6 +7,8 @@
 // one by one only in the chunks that hold anything else (digits, joiners,
 // other marks, characters beyond the Russian letters).
 
+#include "VectorWidth.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -31,17 +33,24 @@ struct ByteClassBlock {
 // that a search for a byte that is no word character always stops.
 using ByteClassMasks = std::vector<ByteClassBlock>;
 
-// Fills `masks` for `line`: with AVX2 or SSE2 where the processor has
-// them (every x86-64 has SSE2), else byte by byte.
+// Fills `masks` for `line`: with AVX-512, AVX2 or SSE2 where the processor
+// has them and the implementation in use allows them (widestVectorInUse),
+// else byte by byte.
 void classifyBytes(std::string_view line, ByteClassMasks& masks);
 
 // The vector ways to classify that this processor has, the fastest first,
 // for the tests that hold each to classifyBytesOneByOne.
 struct ByteClassifier {
     const char* name;
+    VectorWidth width;
     void (*classify)(std::string_view line, ByteClassMasks& masks);
 };
 std::vector<ByteClassifier> vectorByteClassifiers();
+
+// The fastest of them no wider than `widest`, or the way byte by byte.
+ByteClassifier byteClassifierFor(VectorWidth widest);
+// The one that classifyBytes takes: byteClassifierFor(widestVectorInUse()).
+const ByteClassifier& byteClassifierInUse();
 
 // The same byte by byte, from the class table: the reference that the
 // vector code is held to.

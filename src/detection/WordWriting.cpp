@@ -148,17 +148,22 @@ bool avx512Supported() {
 
 } // namespace
 
-WordWriter vectorWordWriter() {
-    static const WordWriter writer = avx512Supported() ? writeWordAvx512 : nullptr;
-    return writer;
+WordWriter vectorWordWriterFor(VectorWidth widest) {
+    static const bool supported = avx512Supported();
+    return widest >= VectorWidth::Avx512 && supported ? writeWordAvx512 : nullptr;
 }
 
 #else
 
-WordWriter vectorWordWriter() {
+WordWriter vectorWordWriterFor(VectorWidth) {
     return nullptr;
 }
 
 #endif
+
+WordWriter vectorWordWriter() {
+    static const WordWriter writer = vectorWordWriterFor(widestVectorInUse());
+    return writer;
+}
 
 } // namespace sorviken::detection

@@ -4,11 +4,13 @@
 // one direction. A word's characters are word characters (CharacterClasses.h):
 // ASCII, or two bytes that start with D0 or D1, and each becomes one or two
 // bytes. The quick judge writes every converted word so; byte by byte
-// everywhere, and with AVX-512 where the processor has it.
+// everywhere, and with AVX-512 where the processor has it and the
+// implementation in use allows it (VectorWidth.h).
 
 #include "Direction.h"
 #include "KeyReadings.h"
 #include "Utf8.h"
+#include "VectorWidth.h"
 
 #include <array>
 #include <cstddef>
@@ -62,7 +64,10 @@ inline char* writeWordOneByOne(char* written, const char* word, std::size_t size
     return written;
 }
 
-// The vector writer this processor has, or nullptr.
+// The vector writer this processor has no wider than `widest`, or nullptr.
+WordWriter vectorWordWriterFor(VectorWidth widest);
+// The one that the implementation in use allows:
+// vectorWordWriterFor(widestVectorInUse()).
 WordWriter vectorWordWriter();
 
 } // namespace sorviken::detection

@@ -39,7 +39,7 @@ std::string written(WordWriter write, const std::string& word, Direction directi
 }
 
 TEST(WordWriting, TheVectorWriterWritesAsTheOneByOne) {
-    const WordWriter vector = vectorWordWriter();
+    const WordWriter vector = vectorWordWriterFor(VectorWidth::Avx512);
     if (vector == nullptr) {
         GTEST_SKIP() << "this processor has no AVX-512 (BW, VBMI, VBMI2)";
     }
