@@ -17,7 +17,7 @@ bool always() {
 }
 
 const std::array<Implementation, 3> kImplementations = {{
-    {"avx512", "AVX-512 (F, BW, VBMI, VBMI2), BMI1, BMI2 and POPCNT", avx512Supported,
+    {"avx512", "AVX-512 (F, BW, VBMI, VBMI2, BITALG), BMI1, BMI2 and POPCNT", avx512Supported,
      convertUtf8Avx512, convertWindows1251Avx512},
     {"avx2", "AVX2, BMI and POPCNT", avx2Supported, convertUtf8Avx2, convertWindows1251Avx2},
     {"portable", "nothing", always, nullptr, nullptr},

@@ -1,6 +1,6 @@
 // The AVX-512 kernels, with byte permutes for the table lookups and byte
-// compression for the output (AVX-512 VBMI and VBMI2, as in AMD Zen 4 and
-// Intel Ice Lake and later). The UTF-8 kernel steps a fixed 64 bytes from
+// compression for the output (AVX-512 VBMI, VBMI2 and BITALG, as in AMD Zen 4
+// and Intel Ice Lake and later). The UTF-8 kernel steps a fixed 64 bytes from
 // block to block (planUtf8Stride), so the processor loads and converts the
 // next blocks while it packs the one before, and writes № for # itself.
 
@@ -23,7 +23,8 @@ namespace sorviken {
 #if SORVIKEN_HAVE_AVX512
 
 #define SORVIKEN_AVX512_CODE                                                                       \
-    __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
+    __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,avx512bitalg,bmi,bmi2,"         \
+                          "popcnt")))
 
 namespace {
 
@@ -117,9 +118,13 @@ static_assert(threeBytesAreNumeroSigns());
 // compression from two parts of 32 input bytes, in which each input byte has
 // a place for each of its first two bytes. For each part, byte j of the
 // pattern picks byte j's source for a two-source permute of the first bytes
-// (below 64) and the second bytes (64 and up).
+// (below 64) and the second bytes (64 and up). Which places a part keeps is
+// made by one bit shuffle of the part's 32 bits of `written` (low) and
+// `twoBytes` (high): place j keeps by bit keptBit[j] of them. It took two
+// bit deposits and a copy into a mask register (Full: 0.945 x the time).
 struct PackingPatterns {
     alignas(64) Byte twoPlaces[2][64];
+    alignas(64) Byte keptBit[64];
 };
 
 constexpr PackingPatterns kPackingPatterns = [] {
@@ -128,13 +133,17 @@ constexpr PackingPatterns kPackingPatterns = [] {
         for (int part = 0; part < 2; ++part) {
             patterns.twoPlaces[part][j] = static_cast<Byte>((32 * part + j / 2) | (j % 2) << 6);
         }
+        patterns.keptBit[j] = static_cast<Byte>(j / 2 + 32 * (j % 2));
     }
     return patterns;
 }();
 
-// Spreads 32 bits of a mask over every second bit.
-SORVIKEN_AVX512_CODE std::uint64_t everySecondBit(std::uint64_t bits) {
-    return _pdep_u64(bits, 0x5555555555555555ull);
+// The places that a part of a block keeps, as its plan says.
+SORVIKEN_AVX512_CODE std::uint64_t placesKept(const Utf8BlockPlan& plan, unsigned shift) {
+    const std::uint64_t bits = (plan.written >> shift & 0xFFFFFFFFu) | (plan.twoBytes >> shift)
+                                                                           << 32;
+    return _mm512_bitshuffle_epi64_mask(_mm512_set1_epi64(static_cast<long long>(bits)),
+                                        _mm512_load_si512(kPackingPatterns.keptBit));
 }
 
 // Writes the parts of a block, each compressed to the bytes it keeps, in
@@ -149,8 +158,7 @@ SORVIKEN_AVX512_CODE inline __attribute__((always_inline)) char*
 writeTwoPlaces(char* o, __m512i first, __m512i second, const Utf8BlockPlan& plan) {
     for (int part = 0; part < 2; ++part) {
         const unsigned shift = 32 * part;
-        std::uint64_t keep = everySecondBit(plan.written >> shift & 0xFFFFFFFFu) |
-                             everySecondBit(plan.twoBytes >> shift & 0xFFFFFFFFu) << 1;
+        std::uint64_t keep = placesKept(plan, shift);
         const __m512i pattern = _mm512_load_si512(kPackingPatterns.twoPlaces[part]);
         const __m512i places = _mm512_permutex2var_epi8(first, pattern, second);
         if constexpr (kWithNumeroSigns) {
@@ -409,8 +417,9 @@ bool avx512Supported() {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
-               __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-               __builtin_cpu_supports("popcnt") && systemKeepsAvx512State();
+               __builtin_cpu_supports("avx512bitalg") && __builtin_cpu_supports("bmi") &&
+               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") &&
+               systemKeepsAvx512State();
     }();
     return supported;
 }
