@@ -138,11 +138,17 @@ constexpr PackingPatterns kPackingPatterns = [] {
     return patterns;
 }();
 
-// The places that a part of a block keeps, as its plan says.
-SORVIKEN_AVX512_CODE std::uint64_t placesKept(const Utf8BlockPlan& plan, unsigned shift) {
-    const std::uint64_t bits = (plan.written >> shift & 0xFFFFFFFFu) | (plan.twoBytes >> shift)
-                                                                           << 32;
-    return _mm512_bitshuffle_epi64_mask(_mm512_set1_epi64(static_cast<long long>(bits)),
+// A part's bits of its plan, `written` low and `twoBytes` high: as many
+// bits are set as the part writes bytes (# aside).
+SORVIKEN_AVX512_CODE std::uint64_t partBits(const Utf8BlockPlan& plan, unsigned shift) {
+    const std::uint64_t written = plan.written >> shift & 0xFFFFFFFFu;
+    const std::uint64_t twoBytes = plan.twoBytes >> shift << 32;
+    return written | twoBytes;
+}
+
+// The places that a part keeps, from its bits.
+SORVIKEN_AVX512_CODE __mmask64 placesKept(std::uint64_t partBits) {
+    return _mm512_bitshuffle_epi64_mask(_mm512_set1_epi64(static_cast<long long>(partBits)),
                                         _mm512_load_si512(kPackingPatterns.keptBit));
 }
 
@@ -158,7 +164,8 @@ SORVIKEN_AVX512_CODE inline __attribute__((always_inline)) char*
 writeTwoPlaces(char* o, __m512i first, __m512i second, const Utf8BlockPlan& plan) {
     for (int part = 0; part < 2; ++part) {
         const unsigned shift = 32 * part;
-        std::uint64_t keep = placesKept(plan, shift);
+        const std::uint64_t bits = partBits(plan, shift);
+        std::uint64_t keep = placesKept(bits);
         const __m512i pattern = _mm512_load_si512(kPackingPatterns.twoPlaces[part]);
         const __m512i places = _mm512_permutex2var_epi8(first, pattern, second);
         if constexpr (kWithNumeroSigns) {
@@ -173,9 +180,14 @@ writeTwoPlaces(char* o, __m512i first, __m512i second, const Utf8BlockPlan& plan
                 *o++ = static_cast<char>(kNumeroSignThirdByte);
                 keep &= ~upTo;
             }
+            _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, places));
+            o += _mm_popcnt_u64(keep);
+        } else {
+            // Counted from the plan's bits, which are at hand, where the
+            // mask would have to be copied out of its mask register.
+            _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, places));
+            o += _mm_popcnt_u64(bits);
         }
-        _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, places));
-        o += _mm_popcnt_u64(keep);
     }
     return o;
 }
