@@ -73,8 +73,8 @@ SORVIKEN_AVX512_CODE __m512i filledWith(Byte byte) {
 
 // A mask copied into a general register once, for the plan's arithmetic
 // (kOnce), or wherever the compiler likes. Left to itself, the compiler
-// copies a mask anew for each of its uses, and this processor copies about
-// one mask a cycle, which the kernel waits on more than on its other work:
+// copies a mask anew for each of its uses, and the processor measured (AMD
+// family 26) copies about one mask a cycle, which the kernel waits on:
 // copied once, Full takes 0.95-0.99 x the time, RUS -> ENG 0.90-0.93 x.
 // ENG -> RUS holds fewer masks, and runs no faster for it (1.03 x).
 template <bool kOnce> std::uint64_t copiedOut(__mmask64 mask) {
@@ -312,10 +312,10 @@ public:
             // In every block, without a branch: few blocks hold a №, but
             // unforeseeably, and a branch guessed wrong here costs more than
             // the search. The search makes one mask, where a comparison of
-            // each byte would make three: this processor makes about one
-            // mask a cycle, and the kernel waits on them more than on its
-            // other work (RusEng: 0.83 x the time of a branch on E2 and
-            // three comparisons; Full: 0.88 x).
+            // each byte would make three: the processor measured (AMD family
+            // 26) makes about one mask a cycle, and the kernel waits on masks
+            // more than on its other work (RUS -> ENG: 0.85 x the time of a
+            // branch on E2 and three comparisons; Full: 0.88-0.98 x).
             const __m512i nextButOne = _mm512_loadu_si512(p + 2);
             const __m512i differences = _mm512_ternarylogic_epi32(
                 _mm512_xor_si512(block.bytes, numeroSignBytes_[0]),
