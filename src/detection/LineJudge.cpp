@@ -221,8 +221,9 @@ void LineJudge::findWords(std::size_t begin, std::size_t end) {
         }
         words_.push_back({from, i, from, from, Direction::None});
         if (remembered_) {
-            const std::size_t place = WordReadingCache::placeOf(bytesOf(words_.back()));
-            remembered_->prefetch(place);
+            const std::string_view bytes = bytesOf(words_.back());
+            const std::size_t place = WordReadingCache::placeOf(bytes);
+            remembered_->prefetch(place, bytes.size());
             wordPlaces_.push_back(place);
         }
     }

@@ -131,7 +131,7 @@ void QuickLineJudge::judgeCut() {
 inline void QuickLineJudge::addWord(std::size_t begin, std::size_t end, std::size_t characters,
                                     char32_t first, bool wholeChunk) {
     const std::uint32_t place = WordReadingCache::placeOfPadded(line_.data() + begin, end - begin);
-    remembered_.prefetch(place);
+    remembered_.prefetch(place, end - begin);
     // Within kLongestLine, which cut holds the line to.
     const auto at = [](std::size_t position) { return static_cast<std::uint32_t>(position); };
     words_.push_back({at(begin), at(end), at(begin), at(begin), at(characters), place, first,

@@ -7,7 +7,11 @@
 // word would get anew. Fixed in size: each word may stand in either of
 // two sets of two slots each, so that a word whose first set is crowded
 // takes the room of its second; where both are full, the slot of its
-// first set used less lately gives way. The table comes
+// first set used less lately gives way. Most words are short (97% of
+// those of real text take up to kLongestShortWord bytes), and their slots
+// are small enough that a set lies on one cache line: looking a short
+// word up touches at most two lines. The longer words have a smaller
+// table of their own, of larger slots. The tables come
 // zeroed from the system (calloc of a block this large maps fresh pages),
 // so a program that judges a few words touches a few pages of it and
 // starts as fast as without it.
@@ -43,10 +47,15 @@ struct RememberedReading {
 class WordReadingCache {
 public:
     // Longer words are not remembered: they are rare, and cost little more
-    // to score than to compare. A slot takes 48 bytes.
+    // to score than to compare.
     static constexpr std::size_t kLongestWord = 35; // in bytes of UTF-8
+    // Words up to this long take the table of short words, whose slot takes
+    // 32 bytes, the others that of long words, 48 bytes.
+    static constexpr std::size_t kLongestShortWord = 23;
     static constexpr std::size_t kSetBits = 15;
     static constexpr std::size_t kSets = std::size_t{1} << kSetBits;
+    // The long words' sets: a place's sets, cut to this many.
+    static constexpr std::size_t kLongSets = std::size_t{1} << 12;
 
     WordReadingCache();
 
@@ -90,12 +99,17 @@ public:
     static std::size_t firstSet(std::size_t place) { return place & (kSets - 1); }
     static std::size_t secondSet(std::size_t place) { return place >> kSetBits; }
 
-    // Asks the processor for a word's sets ahead of their use: the judge
-    // asks for those of a line's words at once, and the table is larger
-    // than the processor's caches.
-    void prefetch(std::size_t place) const {
-        prefetchSet(firstSet(place));
-        prefetchSet(secondSet(place));
+    // Asks the processor for the sets of a word of `size` bytes ahead of
+    // their use: the judge asks for those of a line's words at once, and
+    // the tables are larger than the processor's caches.
+    void prefetch(std::size_t place, std::size_t size) const {
+        if (size <= kLongestShortWord) {
+            prefetchLine(shortSlots_ + 2 * firstSet(place));
+            prefetchLine(shortSlots_ + 2 * secondSet(place));
+        } else {
+            prefetchLongSet(longSetOf(firstSet(place)));
+            prefetchLongSet(longSetOf(secondSet(place)));
+        }
     }
 
     // The Russian and the English reading of the word of these bytes, into
@@ -111,6 +125,11 @@ public:
     }
     // find for a word with kPadding readable bytes after it.
     bool findPadded(std::string_view word, std::size_t place, RememberedReading* readings) {
+#if defined(__SSE2__)
+        if (!word.empty() && word.size() <= kLongestShortWord) {
+            return findShortPadded(word, place, readings);
+        }
+#endif
         return findAs<&samePaddedBytes>(word, place, readings);
     }
 
@@ -118,10 +137,23 @@ public:
                   const std::array<RememberedReading, 2>& readings);
 
 private:
-    void prefetchSet(std::size_t set) const {
-        const Slot* slots = slots_ + 2 * set;
-        __builtin_prefetch(slots);
-        __builtin_prefetch(reinterpret_cast<const char*>(slots + 2) - 1);
+    // GCC 12 at -O3 drops __builtin_prefetch here where a branch chooses
+    // between the tables, and every word's lines then come in only when
+    // read: the instruction is written out on x86-64.
+    static void prefetchLine(const void* at) {
+#if defined(__x86_64__)
+        asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(at)));
+#else
+        __builtin_prefetch(at);
+#endif
+    }
+    static std::size_t longSetOf(std::size_t set) {
+        return set & (kLongSets - 1);
+    }
+    void prefetchLongSet(std::size_t set) const {
+        const LongSlot* slots = longSlots_ + 2 * set;
+        prefetchLine(slots);
+        prefetchLine(reinterpret_cast<const char*>(slots + 2) - 1);
     }
 
     using SameBytes = bool (*)(const char* remembered, const char* word, std::size_t size);
@@ -131,29 +163,74 @@ private:
         if (word.size() > kLongestWord || word.empty()) {
             return false;
         }
-        return findIn<Same>(firstSet(place), word, readings) ||
-               findIn<Same>(secondSet(place), word, readings);
+        if (word.size() <= kLongestShortWord) {
+            return findIn<Same>(shortSlots_, shortLastUsed_.get(), firstSet(place), word,
+                                readings) ||
+                   findIn<Same>(shortSlots_, shortLastUsed_.get(), secondSet(place), word,
+                                readings);
+        }
+        return findIn<Same>(longSlots_, longLastUsed_.get(), longSetOf(firstSet(place)), word,
+                            readings) ||
+               findIn<Same>(longSlots_, longLastUsed_.get(), longSetOf(secondSet(place)), word,
+                            readings);
     }
 
-    template <SameBytes Same>
-    bool findIn(std::size_t set, std::string_view word, RememberedReading* readings) {
+    template <SameBytes Same, typename Slot>
+    static bool findIn(const Slot* slots, std::uint8_t* lastUsed, std::size_t set,
+                       std::string_view word, RememberedReading* readings) {
         for (std::uint8_t way = 0; way < 2; ++way) {
-            const Slot& slot = slots_[2 * set + way];
+            const Slot& slot = slots[2 * set + way];
             // Both asked at once: the bytes' comparison costs no more than
             // a branch on the length that the next word may take otherwise.
             const bool sameLength = slot.length == word.size();
             if (sameLength & Same(slot.bytes.data(), word.data(), word.size())) {
                 for (std::size_t r = 0; r < 2; ++r) {
-                    const PackedReading& p = slot.readings[r];
-                    readings[r] = {p.cost == kNoCost ? kImpossible : p.cost,
-                                   static_cast<Direction>(p.direction), p.convertFrom, p.convertTo};
+                    readings[r] = unpacked(slot.readings[r]);
                 }
-                lastUsed_[set] = way;
+                lastUsed[set] = way;
                 return true;
             }
         }
         return false;
     }
+
+#if defined(__SSE2__)
+    // A short word with kPadding readable bytes after it, compared with a
+    // slot whole: its length and bytes as a slot that holds it starts,
+    // against the slot's first 32 bytes, its own and no other's, so that
+    // each comparison reads only the cache line that prefetch asked for.
+    // The word's side is made once for the four slots.
+    bool findShortPadded(std::string_view word, std::size_t place, RememberedReading* readings) {
+        static_assert(offsetof(ShortSlot, length) == 0 && offsetof(ShortSlot, bytes) == 1);
+        static_assert(kPadding >= 31);
+        const auto* bytes = reinterpret_cast<const __m128i*>(word.data());
+        const __m128i low = _mm_or_si128(_mm_slli_si128(_mm_loadu_si128(bytes), 1),
+                                         _mm_cvtsi32_si128(static_cast<int>(word.size())));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.data() + 15));
+        // The length's byte and the word's.
+        const std::uint32_t counted = ~std::uint32_t{0} >> (31 - word.size());
+        const auto findIn = [&](std::size_t set) {
+            for (std::uint8_t way = 0; way < 2; ++way) {
+                const ShortSlot& slot = shortSlots_[2 * set + way];
+                const auto* at = reinterpret_cast<const __m128i*>(&slot);
+                const std::uint32_t equal =
+                    static_cast<std::uint32_t>(
+                        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(at), low))) |
+                    static_cast<std::uint32_t>(
+                        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(at + 1), high)))
+                        << 16;
+                if ((equal & counted) == counted) {
+                    readings[0] = unpacked(slot.readings[0]);
+                    readings[1] = unpacked(slot.readings[1]);
+                    shortLastUsed_[set] = way;
+                    return true;
+                }
+            }
+            return false;
+        };
+        return findIn(firstSet(place)) || findIn(secondSet(place));
+    }
+#endif
 
     static std::uint64_t load8(const char* p) {
         std::uint64_t v;
@@ -179,7 +256,9 @@ private:
     }
     static constexpr std::size_t kShortWord = 16;
 
-    static std::uint64_t seedOf(std::size_t size) { return size * 0x9E3779B97F4A7C15ull; }
+    static std::uint64_t seedOf(std::size_t size) {
+        return size * 0x9E3779B97F4A7C15ull;
+    }
     static std::uint64_t mixed(std::uint64_t hash, std::uint64_t piece) {
         hash = (hash ^ piece) * 0xFF51AFD7ED558CCDull;
         return hash ^ hash >> 32;
@@ -202,11 +281,12 @@ private:
     }
 
     // A slot's bytes and a word's, the word's with kPadding bytes readable
-    // after it: up to 32 bytes compared at once (a slot holds 35, and 32
-    // are readable from its bytes' start), all of them whatever the size.
+    // after it: up to 32 bytes compared at once, all of them whatever the
+    // size. Only long words come here where there is SSE2, and 32 bytes are
+    // readable from a long slot's bytes' start.
     static bool samePaddedBytes(const char* remembered, const char* word, std::size_t size) {
 #if defined(__SSE2__)
-        static_assert(kPadding >= 32 && sizeof(Slot) - offsetof(Slot, bytes) >= 32);
+        static_assert(kPadding >= 32 && sizeof(LongSlot) - offsetof(LongSlot, bytes) >= 32);
         if (size <= 32) {
             const auto equalIn = [&](std::size_t at) {
                 const __m128i a =
@@ -232,26 +312,66 @@ private:
 
     static constexpr std::int16_t kNoCost = std::numeric_limits<std::int16_t>::max();
 
-    // A reading in six bytes; kImpossible as kNoCost.
+    // A reading in four bytes; kImpossible as kNoCost. Its edges are at
+    // most kLongestWord, in six bits, and its direction takes two.
     struct PackedReading {
         std::int16_t cost;
-        std::uint8_t direction;
-        std::uint8_t convertFrom;
+        std::uint8_t directionAndFrom; // the direction in the upper two bits
         std::uint8_t convertTo;
     };
-    struct Slot {
+    static_assert(kLongestWord < 64 && [] {
+        for (const Direction direction : kAllDirections) {
+            if (static_cast<unsigned>(direction) >= 4) {
+                return false;
+            }
+        }
+        return true;
+    }());
+    static PackedReading packed(const RememberedReading& reading) {
+        return {reading.cost == kImpossible ? kNoCost : static_cast<std::int16_t>(reading.cost),
+                static_cast<std::uint8_t>(static_cast<unsigned>(reading.direction) << 6 |
+                                          reading.convertFrom),
+                reading.convertTo};
+    }
+    static RememberedReading unpacked(const PackedReading& p) {
+        return {p.cost == kNoCost ? kImpossible : p.cost,
+                static_cast<Direction>(p.directionAndFrom >> 6),
+                static_cast<std::uint8_t>(p.directionAndFrom & 0x3F), p.convertTo};
+    }
+
+    template <std::size_t Bytes> struct SlotOf {
         std::uint8_t length = 0; // 0: empty
-        std::array<char, kLongestWord> bytes{};
+        std::array<char, Bytes> bytes{};
         std::array<PackedReading, 2> readings{};
     };
+    // Two of a set on one cache line, each on its own half of it.
+    using ShortSlot = SlotOf<kLongestShortWord>;
+    static_assert(sizeof(ShortSlot) == 32);
+    // A set on two cache lines; four bytes more than kLongestWord, for size.
+    using LongSlot = SlotOf<kLongestWord + 4>;
+    static_assert(sizeof(LongSlot) == 48);
+
+    template <typename Slot>
+    void rememberIn(Slot* slots, std::uint8_t* lastUsed, std::size_t first, std::size_t second,
+                    std::string_view word, const std::array<RememberedReading, 2>& readings);
 
     struct FreeTable {
         void operator()(void* table) const;
     };
     static constexpr std::size_t kCacheLine = 64;
-    std::unique_ptr<void, FreeTable> table_;   // the allocation
-    Slot* slots_;                              // in it from a cache line's start, two a set
-    std::unique_ptr<std::uint8_t[]> lastUsed_; // for each set, the way used last
+    // Each table from a cache line's start, two slots a set.
+    struct Table {
+        std::unique_ptr<void, FreeTable> allocation;
+        void* start;
+    };
+    static Table tableOf(std::size_t bytes);
+    Table shortTable_;
+    Table longTable_;
+    ShortSlot* shortSlots_;
+    LongSlot* longSlots_;
+    // For each set, the way used last.
+    std::unique_ptr<std::uint8_t[]> shortLastUsed_;
+    std::unique_ptr<std::uint8_t[]> longLastUsed_;
 };
 
 } // namespace sorviken::detection

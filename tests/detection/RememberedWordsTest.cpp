@@ -182,13 +182,32 @@ TEST(RememberedWords, WordsAtTheEdgesOfVectorsJudgedAsByThePlainJudge) {
     EXPECT_GT(taken, lines.size());
 }
 
-// Words whose first sets are the same, found among made-up ones: for
-// each first set, the words that have it.
-std::map<std::size_t, std::vector<std::string>> wordsByFirstSet() {
+// The words of each kind, short and long, which have tables of their own:
+// made up from a prefix, and how many sets their table has.
+struct WordKind {
+    const char* name;
+    std::string prefix;
+    std::size_t sets;
+};
+const WordKind kShortWords{"short", "w", WordReadingCache::kSets};
+// 24 bytes and more, past the short words' longest.
+const WordKind kLongWords{"long", "неблокирующий-", WordReadingCache::kLongSets};
+static_assert(WordReadingCache::kLongestShortWord < 24 && WordReadingCache::kLongestWord >= 34);
+
+std::size_t firstSetOf(const WordKind& kind, const std::string& word) {
+    return WordReadingCache::firstSet(WordReadingCache::placeOf(word)) % kind.sets;
+}
+std::size_t secondSetOf(const WordKind& kind, const std::string& word) {
+    return WordReadingCache::secondSet(WordReadingCache::placeOf(word)) % kind.sets;
+}
+
+// Words of one kind whose first sets are the same, found among made-up
+// ones: for each first set, the words that have it.
+std::map<std::size_t, std::vector<std::string>> wordsByFirstSet(const WordKind& kind) {
     std::map<std::size_t, std::vector<std::string>> words;
     for (std::size_t i = 0; i < 200000; ++i) {
-        const std::string word = "w" + std::to_string(i);
-        words[WordReadingCache::firstSet(WordReadingCache::placeOf(word))].push_back(word);
+        const std::string word = kind.prefix + std::to_string(i);
+        words[firstSetOf(kind, word)].push_back(word);
     }
     return words;
 }
@@ -209,31 +228,38 @@ std::optional<int> numberRemembered(WordReadingCache& cache, const std::string& 
 }
 
 TEST(RememberedWords, WordsOfACrowdedSetTakeTheirSecondOne) {
-    const auto words = wordsByFirstSet();
-    // Five words with one first set: two fit there, three in their second.
-    const auto crowded = std::find_if(words.begin(), words.end(),
-                                      [](const auto& set) { return set.second.size() >= 5; });
-    ASSERT_NE(crowded, words.end());
-    WordReadingCache cache;
-    for (int i = 0; i < 5; ++i) {
-        const std::string& word = crowded->second[i];
-        cache.remember(word, WordReadingCache::placeOf(word), readingsNumbered(10 * i));
-    }
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(numberRemembered(cache, crowded->second[i]), 10 * i) << crowded->second[i];
+    for (const WordKind& kind : {kShortWords, kLongWords}) {
+        SCOPED_TRACE(kind.name);
+        const auto words = wordsByFirstSet(kind);
+        // Five words with one first set: two fit there, three in their second.
+        const auto crowded = std::find_if(words.begin(), words.end(),
+                                          [](const auto& set) { return set.second.size() >= 5; });
+        ASSERT_NE(crowded, words.end());
+        WordReadingCache cache;
+        for (int i = 0; i < 5; ++i) {
+            const std::string& word = crowded->second[i];
+            cache.remember(word, WordReadingCache::placeOf(word), readingsNumbered(10 * i));
+        }
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(numberRemembered(cache, crowded->second[i]), 10 * i) << crowded->second[i];
+        }
     }
 }
 
-TEST(RememberedWords, AWordWhoseSetsAreBothFullTakesTheSlotOfItsFirstUsedLess) {
-    const auto words = wordsByFirstSet();
+class RememberedWordsOfEachKind : public testing::TestWithParam<WordKind> {};
+INSTANTIATE_TEST_SUITE_P(Kinds, RememberedWordsOfEachKind, testing::Values(kShortWords, kLongWords),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(RememberedWordsOfEachKind, AWordWhoseSetsAreBothFullTakesTheSlotOfItsFirstUsedLess) {
+    const WordKind& kind = GetParam();
+    const auto words = wordsByFirstSet(kind);
     // A and B fill the first set of C, D and E fill its second.
     std::string a, b, c, d, e;
     for (const auto& [set, sharing] : words) {
         if (sharing.size() < 3) {
             continue;
         }
-        const std::size_t second =
-            WordReadingCache::secondSet(WordReadingCache::placeOf(sharing[2]));
+        const std::size_t second = secondSetOf(kind, sharing[2]);
         const auto other = words.find(second);
         if (second != set && other != words.end() && other->second.size() >= 2) {
             a = sharing[0], b = sharing[1], c = sharing[2];
@@ -268,6 +294,46 @@ std::string paddedWord(std::mt19937& random, std::size_t size) {
         c = kBytes[pick(random)];
     }
     return buffer;
+}
+
+// A reading comes back as it was remembered, whatever its direction and
+// edges, at the lengths of each table's edges.
+TEST(RememberedWords, EveryReadingComesBackAsRemembered) {
+    const std::vector<std::size_t> sizes = {1, WordReadingCache::kLongestShortWord,
+                                            WordReadingCache::kLongestShortWord + 1,
+                                            WordReadingCache::kLongestWord};
+    const std::vector<int> costs = {-32767, -1, 0, 1, 32766, kImpossible};
+    for (const std::size_t size : sizes) {
+        for (const Direction direction : kAllDirections) {
+            for (const std::size_t from : {std::size_t{0}, size / 2, size}) {
+                for (const int cost : costs) {
+                    // A table of its own for each, so that none pushes out another.
+                    WordReadingCache cache;
+                    const std::string word(size, 'x');
+                    const auto edge = [](std::size_t k) { return static_cast<std::uint8_t>(k); };
+                    const std::array<RememberedReading, 2> readings = {
+                        RememberedReading{cost, direction, edge(from), edge(size)},
+                        RememberedReading{cost == kImpossible ? cost : -cost / 2, Direction::RusEng,
+                                          edge(size - from), edge(from)}};
+                    const std::size_t place = WordReadingCache::placeOf(word);
+                    cache.remember(word, place, readings);
+                    std::string padded = word + std::string(WordReadingCache::kPadding, 'x');
+                    std::array<RememberedReading, 2> plain{};
+                    std::array<RememberedReading, 2> quick{};
+                    ASSERT_TRUE(cache.find(word, place, plain)) << word;
+                    ASSERT_TRUE(cache.findPadded({padded.data(), size}, place, quick.data()));
+                    for (std::size_t r = 0; r < 2; ++r) {
+                        for (const RememberedReading& got : {plain[r], quick[r]}) {
+                            EXPECT_EQ(got.cost, readings[r].cost) << word << ", reading " << r;
+                            EXPECT_EQ(got.direction, readings[r].direction) << word;
+                            EXPECT_EQ(got.convertFrom, readings[r].convertFrom) << word;
+                            EXPECT_EQ(got.convertTo, readings[r].convertTo) << word;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(RememberedWords, AWordWithRoomAfterItIsPlacedAsAnyOther) {
