@@ -209,26 +209,35 @@ private:
         const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.data() + 15));
         // The length's byte and the word's.
         const std::uint32_t counted = ~std::uint32_t{0} >> (31 - word.size());
-        const auto findIn = [&](std::size_t set) {
-            for (std::uint8_t way = 0; way < 2; ++way) {
-                const ShortSlot& slot = shortSlots_[2 * set + way];
-                const auto* at = reinterpret_cast<const __m128i*>(&slot);
-                const std::uint32_t equal =
-                    static_cast<std::uint32_t>(
-                        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(at), low))) |
-                    static_cast<std::uint32_t>(
-                        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(at + 1), high)))
-                        << 16;
-                if ((equal & counted) == counted) {
-                    readings[0] = unpacked(slot.readings[0]);
-                    readings[1] = unpacked(slot.readings[1]);
-                    shortLastUsed_[set] = way;
-                    return true;
-                }
-            }
-            return false;
+        const auto matches = [&](const ShortSlot& slot) {
+            const auto* at = reinterpret_cast<const __m128i*>(&slot);
+            const std::uint32_t equal =
+                static_cast<std::uint32_t>(
+                    _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(at), low))) |
+                static_cast<std::uint32_t>(
+                    _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(at + 1), high)))
+                    << 16;
+            return static_cast<unsigned>((equal & counted) == counted);
         };
-        return findIn(firstSet(place)) || findIn(secondSet(place));
+        // All four slots compared, on the two lines asked for, and the first
+        // that holds the word taken without a branch on which: the way a
+        // word stands in changes from one word to the next, and a branch on
+        // it was mispredicted.
+        const std::size_t sets[2] = {firstSet(place), secondSet(place)};
+        const ShortSlot* first = shortSlots_ + 2 * sets[0];
+        const ShortSlot* second = shortSlots_ + 2 * sets[1];
+        const unsigned hits = matches(first[0]) | matches(first[1]) << 1 | matches(second[0]) << 2 |
+                              matches(second[1]) << 3;
+        if (hits == 0) {
+            return false;
+        }
+        const auto k = static_cast<unsigned>(__builtin_ctz(hits));
+        const std::size_t set = sets[k >> 1];
+        const ShortSlot& slot = shortSlots_[2 * set + (k & 1)];
+        readings[0] = unpacked(slot.readings[0]);
+        readings[1] = unpacked(slot.readings[1]);
+        shortLastUsed_[set] = static_cast<std::uint8_t>(k & 1);
+        return true;
     }
 #endif
 
