@@ -89,7 +89,10 @@ bool QuickLineJudge::cut(std::string_view line) {
     line_ = std::string_view(padded_.data(), line.size());
     words_.clear();
     punctuation_.clear();
-    return cutChunks();
+    wordTooLong_ = false;
+    // A word too long for its reading's edges may be dropped again with a
+    // technical chunk; the line is left to LineJudge all the same.
+    return cutChunks() && !wordTooLong_;
 }
 
 void QuickLineJudge::judgeCut() {
@@ -132,6 +135,7 @@ inline void QuickLineJudge::addWord(std::size_t begin, std::size_t end, std::siz
                                     char32_t first, bool wholeChunk) {
     const std::uint32_t place = WordReadingCache::placeOfPadded(line_.data() + begin, end - begin);
     remembered_.prefetch(place, end - begin);
+    wordTooLong_ = wordTooLong_ || characters > kLongestWord;
     // Within kLongestLine, which cut holds the line to.
     const auto at = [](std::size_t position) { return static_cast<std::uint32_t>(position); };
     words_.push_back({at(begin), at(end), at(begin), at(begin), at(characters), place, first,

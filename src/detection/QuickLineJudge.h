@@ -35,8 +35,8 @@ public:
         : scorer_(scorer), remembered_(*scorer.rememberedWords()) {}
 
     // Judges one line as LineJudge does, where it can; false where it
-    // cannot: a word that opens with [ (read with its line), or a byte
-    // that is no UTF-8.
+    // cannot: a word that opens with [ (read with its line), a word longer
+    // than kLongestWord characters, or a byte that is no UTF-8.
     bool judge(std::string_view line) {
         if (!cut(line)) {
             return false;
@@ -61,6 +61,9 @@ private:
     // a line's words are written and read many times, so their record is
     // kept small.
     static constexpr std::size_t kLongestLine = std::numeric_limits<std::uint32_t>::max();
+    // A reading counts the edges of what it converts in a byte each
+    // (RememberedReading): a line with a longer word is LineJudge's.
+    static constexpr std::size_t kLongestWord = std::numeric_limits<std::uint8_t>::max();
     struct Word {
         std::uint32_t begin;
         std::uint32_t end;
@@ -103,6 +106,7 @@ private:
     std::vector<char> padded_;
     ByteClassMasks masks_;
     std::size_t contentEnd_ = 0; // after the last chunk
+    bool wordTooLong_ = false;   // longer than kLongestWord characters
     std::vector<Word> words_;
     std::vector<PunctuationRun> punctuation_;
     std::vector<Direction> punctuationDirections_;

@@ -112,6 +112,29 @@ TEST(RememberedWords, RealTextJudgedAsByThePlainJudge) {
     EXPECT_EQ(taken, 2 * (lines.size() - 2));
 }
 
+TEST(RememberedWords, LinesDenseInWordsAndMarksJudgedAsByThePlainJudge) {
+    // The quick judge makes room for a line's words and runs of punctuation
+    // once, from the line's length: lines where nearly every byte starts
+    // one of them, short and long in turn, so that the room grows between
+    // lines and a long line follows a short one.
+    const std::vector<std::string> pieces = {"a ", "! ", "a!", "g-", "ж.", "a1", "a'", "q+"};
+    std::vector<std::string> lines;
+    for (const std::string& piece : pieces) {
+        for (const std::size_t repeats : {1, 2, 3, 700}) {
+            std::string line;
+            for (std::size_t r = 0; r < repeats; ++r) {
+                line += piece;
+            }
+            lines.push_back(line);
+            lines.push_back(line + piece.substr(0, 1));
+            lines.push_back(piece.substr(1) + line);
+        }
+    }
+    std::size_t taken = 0;
+    expectJudgedAlike(lines, taken);
+    EXPECT_GT(taken, lines.size());
+}
+
 TEST(RememberedWords, TheQuickJudgeLeavesToTheFullOneWhatNeedsTheLine) {
     LineJudge scorer(LineJudge::Memory::RememberWords);
     QuickLineJudge quick(scorer);
@@ -120,6 +143,10 @@ TEST(RememberedWords, TheQuickJudgeLeavesToTheFullOneWhatNeedsTheLine) {
     EXPECT_FALSE(quick.judge("ghbdtn \xFF vbh")); // a byte that is no UTF-8
     EXPECT_FALSE(quick.judge("ghbdtn \xD0"));     // a character cut short
     EXPECT_TRUE(quick.judge("/etc/[abc] vbh"));   // a path: no word in it
+    // A reading counts the edges of what it converts in a byte each: a
+    // longer word is judged with its line.
+    EXPECT_TRUE(quick.judge("vbh " + std::string(255, 'f')));
+    EXPECT_FALSE(quick.judge("vbh " + std::string(256, 'f')));
 }
 
 // Lines of random words over the keys that matter: Latin letters and the
