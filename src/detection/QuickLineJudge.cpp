@@ -87,8 +87,8 @@ bool QuickLineJudge::cut(std::string_view line) {
         std::memcpy(padded_.data(), line.data(), line.size());
     }
     line_ = std::string_view(padded_.data(), line.size());
-    words_.clear();
-    punctuation_.clear();
+    words_.startLine(line.size());
+    punctuation_.startLine(line.size());
     wordTooLong_ = false;
     // A word too long for its reading's edges may be dropped again with a
     // technical chunk; the line is left to LineJudge all the same.
@@ -124,7 +124,7 @@ void QuickLineJudge::judgeCut() {
     const auto typedLatin = [&](std::size_t w) {
         return isEnglishLetter(words_[w].first) || !isRussianLetter(words_[w].first);
     };
-    punctuationDirections_.clear();
+    punctuationDirections_.startLine(punctuation_.size());
     for (const PunctuationRun& p : punctuation_) {
         punctuationDirections_.push_back(
             punctuationDirection(p, words_.size(), directionOf, typedLatin));
@@ -365,8 +365,8 @@ bool QuickLineJudge::cutChunkByCharacters(std::size_t& i) {
             return false; // a bracket or х: LineJudge reads it with the line
         }
     } else {
-        words_.resize(wordsBefore);
-        punctuation_.resize(punctuationBefore);
+        words_.truncate(wordsBefore);
+        punctuation_.truncate(punctuationBefore);
         keepTechnicalChunk(begin, tail, end);
     }
     return true;

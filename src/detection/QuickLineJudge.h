@@ -14,6 +14,7 @@
 #include "ByteClassMasks.h"
 #include "Direction.h"
 #include "LineJudge.h"
+#include "LineRecords.h"
 #include "WordChoice.h"
 #include "WordReadingCache.h"
 #include "WordWriting.h"
@@ -107,9 +108,11 @@ private:
     ByteClassMasks masks_;
     std::size_t contentEnd_ = 0; // after the last chunk
     bool wordTooLong_ = false;   // longer than kLongestWord characters
-    std::vector<Word> words_;
-    std::vector<PunctuationRun> punctuation_;
-    std::vector<Direction> punctuationDirections_;
+    // Each word and each run of punctuation takes a byte of the line at
+    // least, and no two share one: the line's length bounds them.
+    LineRecords<Word> words_;
+    LineRecords<PunctuationRun> punctuation_;
+    LineRecords<Direction> punctuationDirections_;
     // Two per word, Russian and English, their edges in characters from
     // the word's first: as the words remembered hold them.
     std::vector<RememberedReading> readings_;
