@@ -219,18 +219,33 @@ inline std::array<int, kStates> stepOfThePass(const std::array<int, kStates>& to
         return _mm_or_si128(_mm_and_si128(where, a), _mm_andnot_si128(where, b));
     };
     const __m128i totals = load(total);
-    __m128i best = _mm_add_epi32(totals, load(turns[0]));
-    __m128i from = _mm_setr_epi32(0, 1, 2, 3);
-    const auto turn = [&](__m128i turned, std::size_t k, __m128i turnedFrom) {
-        const __m128i cost = _mm_add_epi32(turned, load(turns[k]));
-        const __m128i lower = _mm_cmplt_epi32(cost, best);
-        best = select(lower, cost, best);
-        from = select(lower, turnedFrom, from);
+    // State s sees the total of state (s + k) % 4 at turn k.
+    const __m128i cost0 = _mm_add_epi32(totals, load(turns[0]));
+    const __m128i cost1 =
+        _mm_add_epi32(_mm_shuffle_epi32(totals, _MM_SHUFFLE(0, 3, 2, 1)), load(turns[1]));
+    const __m128i cost2 =
+        _mm_add_epi32(_mm_shuffle_epi32(totals, _MM_SHUFFLE(1, 0, 3, 2)), load(turns[2]));
+    const __m128i cost3 =
+        _mm_add_epi32(_mm_shuffle_epi32(totals, _MM_SHUFFLE(2, 1, 0, 3)), load(turns[3]));
+    // The first lowest of the four in the order of the turns, found in two
+    // rounds (turns 0 and 1, turns 2 and 3, then the two winners), where
+    // one turn after another made a chain of three that each word waited
+    // on: a later cost wins only where it is lower, so a tie keeps the
+    // earlier turn, as one by one.
+    const auto lowerOf = [&](__m128i earlier, __m128i earlierFrom, __m128i later, __m128i laterFrom,
+                             __m128i& from) {
+        const __m128i lower = _mm_cmplt_epi32(later, earlier);
+        from = select(lower, laterFrom, earlierFrom);
+        return select(lower, later, earlier);
     };
-    // State s sees the total of state (s + k) % 4.
-    turn(_mm_shuffle_epi32(totals, _MM_SHUFFLE(0, 3, 2, 1)), 1, _mm_setr_epi32(1, 2, 3, 0));
-    turn(_mm_shuffle_epi32(totals, _MM_SHUFFLE(1, 0, 3, 2)), 2, _mm_setr_epi32(2, 3, 0, 1));
-    turn(_mm_shuffle_epi32(totals, _MM_SHUFFLE(2, 1, 0, 3)), 3, _mm_setr_epi32(3, 0, 1, 2));
+    __m128i from01;
+    __m128i from23;
+    __m128i from;
+    const __m128i best01 =
+        lowerOf(cost0, _mm_setr_epi32(0, 1, 2, 3), cost1, _mm_setr_epi32(1, 2, 3, 0), from01);
+    const __m128i best23 =
+        lowerOf(cost2, _mm_setr_epi32(2, 3, 0, 1), cost3, _mm_setr_epi32(3, 0, 1, 2), from23);
+    const __m128i best = lowerOf(best01, from01, best23, from23, from);
     const __m128i impossible = _mm_set1_epi32(kImpossible);
     const __m128i sum =
         _mm_add_epi32(best, _mm_setr_epi32(russianCost, englishCost, englishCost, russianCost));
