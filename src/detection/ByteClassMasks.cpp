@@ -304,22 +304,6 @@ SORVIKEN_DETECTION_AVX512 void classifyLineAvx512(std::string_view line, ByteCla
     masks.back() = {kAllBits, 0, 0, 0};
 }
 
-bool avx512Supported() {
-    static const bool supported = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("avx512vbmi") != 0;
-    }();
-    return supported;
-}
-
-bool avx2Supported() {
-    static const bool supported = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return supported;
-}
-
 #endif
 
 // A line 64 bytes at a time by `classifyBlock`, which reads one byte past
@@ -363,10 +347,11 @@ void classifyBytesOneByOne(std::string_view line, ByteClassMasks& masks) {
 std::vector<ByteClassifier> vectorByteClassifiers() {
     std::vector<ByteClassifier> classifiers;
 #if defined(__x86_64__)
-    if (avx512Supported()) {
+    const VectorWidth processor = widestVectorOfThisProcessor();
+    if (processor >= VectorWidth::Avx512) {
         classifiers.push_back({"avx512", VectorWidth::Avx512, classifyLineAvx512});
     }
-    if (avx2Supported()) {
+    if (processor >= VectorWidth::Avx2) {
         classifiers.push_back({"avx2", VectorWidth::Avx2, classifyByBlocks<classifyBlockAvx2>});
     }
 #endif

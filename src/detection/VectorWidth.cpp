@@ -23,4 +23,25 @@ VectorWidth widestVectorInUse() {
     return widest;
 }
 
+VectorWidth widestVectorOfThisProcessor() {
+    static const VectorWidth widest = [] {
+#if defined(__x86_64__)
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") &&
+            __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2")) {
+            return VectorWidth::Avx512;
+        }
+        if (__builtin_cpu_supports("avx2")) {
+            return VectorWidth::Avx2;
+        }
+#endif
+#if defined(__SSE2__)
+        return VectorWidth::Sse2;
+#else
+        return VectorWidth::None;
+#endif
+    }();
+    return widest;
+}
+
 } // namespace sorviken::detection

@@ -2,6 +2,8 @@
 
 #include "CharacterClasses.h"
 
+#include <algorithm>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -140,17 +142,11 @@ SORVIKEN_DETECTION_AVX512 char* writeWordAvx512(char* written, const char* word,
     return written + length;
 }
 
-bool avx512Supported() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") &&
-           __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2");
-}
-
 } // namespace
 
 WordWriter vectorWordWriterFor(VectorWidth widest) {
-    static const bool supported = avx512Supported();
-    return widest >= VectorWidth::Avx512 && supported ? writeWordAvx512 : nullptr;
+    return std::min(widest, widestVectorOfThisProcessor()) >= VectorWidth::Avx512 ? writeWordAvx512
+                                                                                  : nullptr;
 }
 
 #else

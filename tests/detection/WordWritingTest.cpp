@@ -41,7 +41,7 @@ std::string written(WordWriter write, const std::string& word, Direction directi
 TEST(WordWriting, TheVectorWriterWritesAsTheOneByOne) {
     const WordWriter vector = vectorWordWriterFor(VectorWidth::Avx512);
     if (vector == nullptr) {
-        GTEST_SKIP() << "this processor has no AVX-512 (BW, VBMI, VBMI2)";
+        GTEST_SKIP() << "this processor has no AVX-512 (BW, VBMI, VBMI2) with BMI2";
     }
     const std::vector<std::string> characters = wordCharacters();
     ASSERT_GT(characters.size(), 100u);
