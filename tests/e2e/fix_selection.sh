@@ -21,15 +21,11 @@ park_pointer
 screenshot "$editor-after-fix"
 
 log "the hotkey of the background program converts it back"
-"$program" --background >"$work/background.log" 2>&1 &
-daemon_pids+=($!)
-echo "sorviken --background" >"$work/pid-$!"
-background_ready() { grep -q "running in the background" "$work/background.log"; }
-wait_until "the background program to grab its hotkey" background_ready
+start_background
 set_clipboard "clipboard before the hotkey"
 press_keys ctrl+a
 remember_clipboard
-fixes_logged() { observed=$(grep -c "the selection was fixed" "$work/background.log"); [ "$observed" -ge "$1" ]; }
+fixes_logged() { observed=$(grep -c "the selection was fixed" "$work/sorviken.log"); [ "$observed" -ge "$1" ]; }
 press_keys Pause
 wait_until "the background program to fix the selection" fixes_logged 1
 expect_clipboard_unchanged "after the hotkey"
