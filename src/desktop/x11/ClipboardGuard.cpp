@@ -22,8 +22,8 @@ public:
     // Takes the fix lock over from the fix's window and wakes for the fix's
     // messages.
     Guard(XConnection& x, MessageChannel& channel, const SavedSelection& saved,
-          std::uint32_t focusedClient, const GuardTimes& times)
-        : x_(x), channel_(channel), saved_(saved), focusedClient_(focusedClient), times_(times),
+          ProgramId focusedProgram, const GuardTimes& times)
+        : x_(x), channel_(channel), saved_(saved), focusedProgram_(focusedProgram), times_(times),
           lock_(x), clipboard_(x, x.atom("CLIPBOARD")) {
         lock_.takeOver();
         x_.setWakeDescriptor(channel_.descriptor());
@@ -44,7 +44,7 @@ private:
     XConnection& x_;
     MessageChannel& channel_;
     const SavedSelection& saved_;
-    std::uint32_t focusedClient_;
+    ProgramId focusedProgram_;
     GuardTimes times_;
     FixLock lock_;
     SelectionOwner clipboard_;
@@ -80,10 +80,10 @@ PasteFetch Guard::waitForFetch() {
     const bool fetched = waitForPasteFetch(
         x_, clipboard_, {times_.paste, times_.pasteGrace, times_.quiet},
         [&] {
-            return clipboard_.deliveriesTo(focusedClient_) > 0 &&
-                   !clipboard_.transferringTo(focusedClient_);
+            return clipboard_.deliveriesTo(focusedProgram_) > 0 &&
+                   !clipboard_.transferringTo(focusedProgram_);
         },
-        [&] { return clipboard_.lastRequestFrom(focusedClient_); },
+        [&] { return clipboard_.lastRequestFrom(focusedProgram_); },
         [&] { channel_.send(kPasteLate); });
     return fetched ? PasteFetch::Fetched : PasteFetch::NotFetched;
 }
@@ -117,14 +117,14 @@ void Guard::leave() {
 } // namespace
 
 std::optional<ClipboardGuard> startClipboardGuard(XConnection& x, const SavedSelection& saved,
-                                                  std::uint32_t focusedClient,
+                                                  ProgramId focusedProgram,
                                                   const GuardTimes& times, std::string& error) {
     return GuardClient::start(
         xcb_get_file_descriptor(x.get()),
         [&](MessageChannel& channel) {
             XConnection own;
             if (own.connected()) {
-                Guard guard(own, channel, saved, focusedClient, times);
+                Guard guard(own, channel, saved, focusedProgram, times);
                 runGuard(guard, channel);
             }
         },

@@ -35,11 +35,11 @@ struct GuardTimes {
 
 using ClipboardGuard = GuardClient;
 
-// Starts the guard, holding `saved`, for the program `focusedClient`
-// (XConnection::clientOf); it takes the fix lock over from `x`'s window.
+// Starts the guard, holding `saved`, for the program `focusedProgram`
+// (XConnection::programOf); it takes the fix lock over from `x`'s window.
 // None, with `error` set, when it cannot start: nothing is touched then.
 std::optional<ClipboardGuard> startClipboardGuard(XConnection& x, const SavedSelection& saved,
-                                                  std::uint32_t focusedClient,
+                                                  ProgramId focusedProgram,
                                                   const GuardTimes& times, std::string& error);
 
 } // namespace sorviken::desktop::x11

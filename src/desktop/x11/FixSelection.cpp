@@ -137,7 +137,7 @@ Copy SelectionFixer::copySelection(Keyboard& keyboard, const FocusedWindow& prog
                                    const Hotkey& chord) {
     // Both watch from before the key, as handlers, so that no wait of
     // another kind meanwhile swallows the copy or the ping's answer.
-    OwnerChangeWatch watch(x_, clipboard_, x_.clientOf(program.window));
+    OwnerChangeWatch watch(x_, clipboard_, x_.programOf(program.window));
     ProgramPing ping(x_, program.window);
     Copy copy;
     copy.sent = sendWhenModifiersUp(keyboard, chord);
@@ -203,7 +203,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
         reader_.readText(XCB_ATOM_PRIMARY, x_.serverTime(), timeouts_.perTarget);
     std::string error;
     auto guard = startClipboardGuard(
-        x_, saved, x_.clientOf(program.window),
+        x_, saved, x_.programOf(program.window),
         GuardTimes{timeouts_.paste, timeouts_.pasteGrace, timeouts_.quiet}, error);
     if (!guard) {
         return {FixOutcome::Failed, error + "; nothing was changed"};

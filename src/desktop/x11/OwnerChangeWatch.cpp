@@ -5,8 +5,8 @@
 namespace sorviken::desktop::x11 {
 
 OwnerChangeWatch::OwnerChangeWatch(XConnection& connection, xcb_atom_t selection,
-                                   std::uint32_t client)
-    : connection_(connection), selection_(selection), client_(client),
+                                   ProgramId program)
+    : connection_(connection), selection_(selection), program_(program),
       notifyType_(xcb_get_extension_data(connection.get(), &xcb_xfixes_id)->first_event +
                   XCB_XFIXES_SELECTION_NOTIFY) {
     xcb_xfixes_select_selection_input(connection_.get(), connection_.window(), selection_,
@@ -26,7 +26,7 @@ bool OwnerChangeWatch::handleEvent(const xcb_generic_event_t& event) {
     }
     const auto& notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event);
     if (notify.selection != selection_ || notify.owner == XCB_NONE ||
-        connection_.clientOf(notify.owner) != client_) {
+        connection_.programOf(notify.owner) != program_) {
         return false;
     }
     takenAt_ = notify.selection_timestamp;

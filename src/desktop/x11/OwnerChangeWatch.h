@@ -13,9 +13,9 @@ namespace sorviken::desktop::x11 {
 
 class OwnerChangeWatch : public EventHandler {
 public:
-    // `client`: the program whose taking of the selection counts
-    // (XConnection::clientOf); a clipboard manager may take it meanwhile.
-    OwnerChangeWatch(XConnection& connection, xcb_atom_t selection, std::uint32_t client);
+    // `program`: the program whose taking of the selection counts
+    // (XConnection::programOf); a clipboard manager may take it meanwhile.
+    OwnerChangeWatch(XConnection& connection, xcb_atom_t selection, ProgramId program);
     ~OwnerChangeWatch() override;
     OwnerChangeWatch(const OwnerChangeWatch&) = delete;
     OwnerChangeWatch& operator=(const OwnerChangeWatch&) = delete;
@@ -28,7 +28,7 @@ public:
 private:
     XConnection& connection_;
     xcb_atom_t selection_;
-    std::uint32_t client_;
+    ProgramId program_;
     std::uint8_t notifyType_;
     std::optional<xcb_timestamp_t> takenAt_;
 };

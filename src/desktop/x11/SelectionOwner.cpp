@@ -16,34 +16,34 @@ SelectionOwner::~SelectionOwner() {
     connection_.removeHandler(this);
 }
 
-SelectionOwner::ClientActivity& SelectionOwner::activityOf(xcb_window_t requestor) {
-    const std::uint32_t client = connection_.clientOf(requestor);
+SelectionOwner::ProgramActivity& SelectionOwner::activityOf(xcb_window_t requestor) {
+    const ProgramId program = connection_.programOf(requestor);
     for (auto& known : activity_) {
-        if (known.client == client) {
+        if (known.program == program) {
             return known;
         }
     }
-    return activity_.emplace_back(ClientActivity{client});
+    return activity_.emplace_back(ProgramActivity{program});
 }
 
-int SelectionOwner::deliveriesTo(std::uint32_t client) const {
+int SelectionOwner::deliveriesTo(ProgramId program) const {
     for (const auto& known : activity_) {
-        if (known.client == client) {
+        if (known.program == program) {
             return known.deliveries;
         }
     }
     return 0;
 }
 
-bool SelectionOwner::transferringTo(std::uint32_t client) const {
+bool SelectionOwner::transferringTo(ProgramId program) const {
     return std::ranges::any_of(transfers_, [&](const Transfer& transfer) {
-        return connection_.clientOf(transfer.requestor) == client;
+        return connection_.programOf(transfer.requestor) == program;
     });
 }
 
-Clock::time_point SelectionOwner::lastRequestFrom(std::uint32_t client) const {
+Clock::time_point SelectionOwner::lastRequestFrom(ProgramId program) const {
     for (const auto& known : activity_) {
-        if (known.client == client) {
+        if (known.program == program) {
             return known.lastRequest;
         }
     }

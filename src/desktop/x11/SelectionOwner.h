@@ -30,16 +30,16 @@ public:
     // Whether another program has taken the selection since.
     bool lost() const { return lost_; }
     bool owning() const { return owning_ && !lost_; }
-    // What one program (a client, XConnection::clientOf) has fetched: a
+    // What one program (XConnection::programOf) has fetched: a
     // clipboard history tool fetches every new clipboard too, so a fetch
     // proves a paste only when it comes from the program that was told to
     // paste.
     // How many of its requests for data (not for the target list) were
     // answered in full, whether increments to it are still being sent, and
     // when its last request of any kind came.
-    int deliveriesTo(std::uint32_t client) const;
-    bool transferringTo(std::uint32_t client) const;
-    Clock::time_point lastRequestFrom(std::uint32_t client) const;
+    int deliveriesTo(ProgramId program) const;
+    bool transferringTo(ProgramId program) const;
+    Clock::time_point lastRequestFrom(ProgramId program) const;
     // The same, for requests from anyone, counted in the order they came,
     // where every request comes through one client (a bridge to another
     // window system's clipboard): how many data requests have come, the
@@ -62,13 +62,13 @@ private:
         int request; // its number among the data requests
     };
 
-    struct ClientActivity {
-        std::uint32_t client;
+    struct ProgramActivity {
+        ProgramId program;
         int deliveries = 0;
         Clock::time_point lastRequest{};
     };
 
-    ClientActivity& activityOf(xcb_window_t requestor);
+    ProgramActivity& activityOf(xcb_window_t requestor);
     void answer(const xcb_selection_request_event_t& request);
     bool convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
     bool convertMultiple(xcb_window_t requestor, xcb_atom_t property);
@@ -81,7 +81,7 @@ private:
     xcb_timestamp_t ownedSince_ = XCB_CURRENT_TIME;
     bool owning_ = false;
     bool lost_ = false;
-    std::vector<ClientActivity> activity_;
+    std::vector<ProgramActivity> activity_;
     std::list<Transfer> transfers_;
     int dataRequests_ = 0;
     int latestDelivered_ = 0;

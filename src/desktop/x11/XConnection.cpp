@@ -1,5 +1,7 @@
 #include "XConnection.h"
 
+#include <xcb/res.h>
+
 #include <algorithm>
 #include <poll.h>
 
@@ -51,6 +53,32 @@ xcb_atom_t XConnection::atom(const std::string& name) {
     }
     atoms_.emplace(name, reply->atom);
     return reply->atom;
+}
+
+ProgramId XConnection::programOf(xcb_window_t window) {
+    const std::uint32_t client = clientOf(window);
+    if (const auto known = programs_.find(client); known != programs_.end()) {
+        return known->second;
+    }
+    // Clients apart from processes: a process number is below 2^32.
+    ProgramId program = (ProgramId{1} << 32) | client;
+    const xcb_query_extension_reply_t* resources = xcb_get_extension_data(connection_, &xcb_res_id);
+    if (resources != nullptr && resources->present) {
+        const xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        auto reply = takeReply(xcb_res_query_client_ids_reply(
+            connection_, xcb_res_query_client_ids(connection_, 1, &spec), nullptr));
+        if (reply) {
+            for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
+                 xcb_res_client_id_value_next(&ids)) {
+                if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
+                    ids.data->length == 4) {
+                    program = *xcb_res_client_id_value_value(ids.data);
+                }
+            }
+        }
+    }
+    programs_.emplace(client, program);
+    return program;
 }
 
 xcb_window_t XConnection::selectionOwner(xcb_atom_t selection) {

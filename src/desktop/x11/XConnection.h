@@ -27,6 +27,9 @@ template <typename Reply> ReplyPointer<Reply> takeReply(Reply* reply) {
 
 using EventPointer = ReplyPointer<xcb_generic_event_t>;
 
+// A program as programOf() names it; compare, never take apart.
+using ProgramId = std::uint64_t;
+
 // Something that wants every event the connection reads, e.g. a selection
 // we own, which must answer requests whatever else is being waited for.
 class EventHandler {
@@ -59,6 +62,13 @@ public:
     // equal, e.g. its toplevel and the hidden window its toolkit uses to
     // request selections.
     std::uint32_t clientOf(xcb_window_t window) const { return window & ~resourceIdMask_; }
+
+    // The program that created a window: its process, where the server
+    // knows it (the X-Resource extension, for local clients), else its
+    // client. A program may hold several connections: LibreOffice owns and
+    // fetches selections through a connection of its own, apart from the
+    // one of its windows, and both belong to the program told to copy.
+    ProgramId programOf(xcb_window_t window);
 
     // The server's current time, read from a property change on our window;
     // selections are owned and requested with a real timestamp.
@@ -98,6 +108,7 @@ private:
     std::uint32_t resourceIdMask_ = 0;
     int wakeDescriptor_ = -1;
     std::unordered_map<std::string, xcb_atom_t> atoms_;
+    std::unordered_map<std::uint32_t, ProgramId> programs_; // by client
     std::vector<EventHandler*> handlers_;
 };
 
