@@ -3,6 +3,8 @@
 // What every window system's fix of the selection has in common: its
 // outcomes, the exit status each gives, and its time limits.
 
+#include "CopyWait.h"
+
 #include <chrono>
 #include <string>
 
@@ -27,13 +29,8 @@ struct FixTimeouts {
     std::chrono::milliseconds keysHeld{3000};
     // How long the clipboard's owner may take for each of its formats.
     std::chrono::milliseconds perTarget{3000};
-    // How long a program may take to answer the copy key; while it has not
-    // answered a ping sent after the key, it is busy, perhaps copying a
-    // large selection, and is waited for up to `copyWhileBusy`. After its
-    // answer, `copySettle` more for the copy itself.
-    std::chrono::milliseconds copy{1500};
-    std::chrono::milliseconds copyWhileBusy{20000};
-    std::chrono::milliseconds copySettle{500};
+    // How long a program may take to answer the copy key (CopyWait.h).
+    CopyWaitTimes copy;
     // How long a program may take to fetch the paste before the user is
     // told, and how long it is served in all before the old clipboard goes
     // back regardless.

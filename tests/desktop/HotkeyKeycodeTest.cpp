@@ -97,5 +97,26 @@ TEST(KeycodesHoldingTest, FindsEveryKeyWithTheSymbolOnAnyLevelOnce) {
     EXPECT_TRUE(keycodesHolding(KeyboardMapping{}, XK_plus).empty());
 }
 
+// The keys the fix sends (Ctrl+C, Ctrl+V, Shift+Home) are found whichever
+// layout comes first: with "ru,us" the first group holds Cyrillic letters.
+TEST(KeysTheFixSends, AreFoundInTheSecondLayoutWhereTheFirstLacksThem) {
+    KeyboardMapping russianFirst;
+    russianFirst.firstKeycode = 20;
+    russianFirst.symbolsPerKeycode = 4;
+    russianFirst.keysyms = {
+        XK_Cyrillic_es, XK_Cyrillic_ES, XK_c,    XK_C,    // 20
+        XK_Cyrillic_em, XK_Cyrillic_EM, XK_v,    XK_V,    // 21
+        XK_Home,        XK_Home,        XK_Home, XK_Home, // 22
+        XK_c,           XK_C,           0,       0,       // 23: a key that types c first
+    };
+    EXPECT_EQ(int(keycodeOnPlainLevel(russianFirst, XK_c)), 23);
+    EXPECT_EQ(int(keycodeOnPlainLevel(russianFirst, XK_v)), 21);
+    EXPECT_EQ(int(keycodeOnPlainLevel(russianFirst, XK_Home)), 22);
+    EXPECT_EQ(int(keycodeOnPlainLevel(russianFirst, XK_Cyrillic_es)), 20);
+    // A shifted level is no plain level in either layout.
+    EXPECT_EQ(int(keycodeOnPlainLevel(russianFirst, XK_C)), 0);
+    EXPECT_EQ(int(keycodeOnPlainLevel(KeyboardMapping{}, XK_c)), 0);
+}
+
 } // namespace
 } // namespace sorviken::desktop::x11

@@ -132,7 +132,7 @@ bool SelectionFixer::copySelection(VirtualKeyboard& keyboard, SelectionDevice& d
                                    const Hotkey& chord) {
     const auto before = device.clipboardChanges();
     keyboard.sendChord(chord);
-    return connection_.waitFor(Clock::now() + timeouts_.copy,
+    return connection_.waitFor(Clock::now() + timeouts_.copy.usual,
                                [&] { return device.clipboardChanges() != before; });
 }
 
@@ -162,7 +162,8 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
     std::string error;
     auto guard = startClipboardGuard(
         connection_, saved, lock_,
-        GuardTimes{timeouts_.paste, timeouts_.pasteGrace, timeouts_.quiet, timeouts_.copy}, error);
+        GuardTimes{timeouts_.paste, timeouts_.pasteGrace, timeouts_.quiet, timeouts_.copy.usual},
+        error);
     if (!guard) {
         return {FixOutcome::Failed, error + "; nothing was changed"};
     }
@@ -177,9 +178,9 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
         // guard undoes a copy that comes late.
         guard->undoLateCopy();
         return {FixOutcome::NothingSelected,
-                programName(program) + " copied nothing within " + secondsText(timeouts_.copy) +
-                    ": nothing is selected there, or " + keys.copy.text +
-                    " does not copy in it; nothing was changed"};
+                programName(program) + " copied nothing within " +
+                    secondsText(timeouts_.copy.usual) + ": nothing is selected there, or " +
+                    keys.copy.text + " does not copy in it; nothing was changed"};
     }
 
     const auto text = readText(connection_, device.clipboard(), timeouts_.perTarget);

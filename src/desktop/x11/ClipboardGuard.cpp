@@ -117,8 +117,8 @@ void Guard::leave() {
 } // namespace
 
 std::optional<ClipboardGuard> startClipboardGuard(XConnection& x, const SavedSelection& saved,
-                                                  ProgramId focusedProgram,
-                                                  const GuardTimes& times, std::string& error) {
+                                                  ProgramId focusedProgram, const GuardTimes& times,
+                                                  std::string& error) {
     return GuardClient::start(
         xcb_get_file_descriptor(x.get()),
         [&](MessageChannel& channel) {

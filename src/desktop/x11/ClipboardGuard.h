@@ -39,7 +39,7 @@ using ClipboardGuard = GuardClient;
 // (XConnection::programOf); it takes the fix lock over from `x`'s window.
 // None, with `error` set, when it cannot start: nothing is touched then.
 std::optional<ClipboardGuard> startClipboardGuard(XConnection& x, const SavedSelection& saved,
-                                                  ProgramId focusedProgram,
-                                                  const GuardTimes& times, std::string& error);
+                                                  ProgramId focusedProgram, const GuardTimes& times,
+                                                  std::string& error);
 
 } // namespace sorviken::desktop::x11

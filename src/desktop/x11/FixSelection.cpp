@@ -3,6 +3,7 @@
 #include "ClipboardGuard.h"
 #include "ClipboardKeeper.h"
 #include "CopiedSelection.h"
+#include "CopyWait.h"
 #include "FixConversion.h"
 #include "FixEnd.h"
 #include "FixLock.h"
@@ -30,9 +31,9 @@ namespace {
 
 // What came of the copy key.
 struct Copy {
-    bool sent = false;                      // false: a modifier was held
+    std::optional<std::string> notSent;     // why the key did not go out
     std::optional<xcb_timestamp_t> takenAt; // when the program took the clipboard
-    bool busy = false; // no copy, and the program may still be handling the key
+    bool notKnown = false;                  // no copy, and the program may copy still (CopyWait.h)
     std::chrono::milliseconds waited{0};
 };
 
@@ -51,12 +52,16 @@ public:
 private:
     FixResult fixInTerminal(const FocusedWindow& terminal);
     FixResult fixByCopyAndPaste(const FocusedWindow& program);
-    Copy copySelection(Keyboard& keyboard, const FocusedWindow& program, const Hotkey& chord);
+    Copy copySelection(Keyboard& keyboard, const FocusedWindow& program, const Hotkey& chord,
+                       const OwnerChangeWatch& watch, bool selectionShown);
     FixResult fixBeforeCaret(Keyboard& keyboard, const FocusedWindow& program,
-                             const ProgramKeys& keys, ClipboardGuard& guard);
+                             const ProgramKeys& keys, ClipboardGuard& guard,
+                             const OwnerChangeWatch& firstCopy);
     FixResult paste(Keyboard& keyboard, const FocusedWindow& program, const ProgramKeys& keys,
                     ClipboardGuard& guard, RememberedFix fix);
-    bool sendWhenModifiersUp(Keyboard& keyboard, const Hotkey& chord, int times = 1);
+    // Why the chord could not be sent; none once it was, `times` over.
+    std::optional<std::string> sendWhenKeysUp(Keyboard& keyboard, const Hotkey& chord,
+                                              int times = 1);
     void waitUntilHandled(const FocusedWindow& program);
 
     XConnection& x_;
@@ -120,51 +125,65 @@ FixResult SelectionFixer::fixInTerminal(const FocusedWindow& terminal) {
                 terminalPasteKey(terminal.instanceName, terminal.className)};
 }
 
-bool SelectionFixer::sendWhenModifiersUp(Keyboard& keyboard, const Hotkey& chord, int times) {
+std::optional<std::string> SelectionFixer::sendWhenKeysUp(Keyboard& keyboard, const Hotkey& chord,
+                                                          int times) {
     const auto deadline = Clock::now() + timeouts_.keysHeld;
     for (int sent = 0; sent < times;) {
-        if (keyboard.sendChord(chord)) {
+        switch (keyboard.sendChord(chord)) {
+        case Keyboard::Sent::Yes:
             ++sent;
-        } else if (!keyboard.waitUntilModifiersReleased(deadline)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Sends the copy key and waits for the program to take the clipboard.
-Copy SelectionFixer::copySelection(Keyboard& keyboard, const FocusedWindow& program,
-                                   const Hotkey& chord) {
-    // Both watch from before the key, as handlers, so that no wait of
-    // another kind meanwhile swallows the copy or the ping's answer.
-    OwnerChangeWatch watch(x_, clipboard_, x_.programOf(program.window));
-    ProgramPing ping(x_, program.window);
-    Copy copy;
-    copy.sent = sendWhenModifiersUp(keyboard, chord);
-    if (!copy.sent) {
-        return copy;
-    }
-    ping.send();
-    const auto start = Clock::now();
-    const auto usual = start + timeouts_.copy;
-    const auto busyLimit = start + std::max(timeouts_.copy, timeouts_.copyWhileBusy);
-    while (!watch.takenAt() && !x_.broken()) {
-        // A program that has answered the ping is done with the key; one
-        // that has not may still be copying.
-        const auto until = !ping.supported() ? usual
-                           : ping.answered()
-                               ? std::max(usual, ping.answeredAt() + timeouts_.copySettle)
-                               : busyLimit;
-        if (Clock::now() >= until) {
+            break;
+        case Keyboard::Sent::NoKey:
+            return "the keyboard has no key for " + chord.text;
+        case Keyboard::Sent::KeyHeld:
+            if (!keyboard.waitUntilKeysReleased(deadline)) {
+                return x_.broken() ? "the connection to the display was lost"
+                                   : keyboard.heldKeysNames() + " is held down";
+            }
             break;
         }
-        const bool answeredBefore = ping.answered();
-        x_.waitFor(until, [&](const xcb_generic_event_t&) {
-            return watch.takenAt().has_value() || ping.answered() != answeredBefore;
+    }
+    return std::nullopt;
+}
+
+// Sends the copy key and waits for the program to take the clipboard, as
+// `watch` sees it (made before the key, so that no wait of another kind
+// meanwhile swallows the copy), or to be done with the key without a copy.
+// `selectionShown`: the program's primary selection held text before.
+Copy SelectionFixer::copySelection(Keyboard& keyboard, const FocusedWindow& program,
+                                   const Hotkey& chord, const OwnerChangeWatch& watch,
+                                   bool selectionShown) {
+    ProgramPing ping(x_, program.window);
+    Copy copy;
+    copy.notSent = sendWhenKeysUp(keyboard, chord);
+    if (copy.notSent) {
+        return copy;
+    }
+    const auto start = Clock::now();
+    CopyWait wait(timeouts_.copy, start, ping.supported(), selectionShown);
+    while (!watch.takenAt()) {
+        if (x_.broken()) {
+            copy.notKnown = true;
+            break;
+        }
+        if (wait.pingOut() && ping.answered()) {
+            wait.pingAnswered(ping.answeredAt());
+        }
+        const CopyWait::Step step = wait.next(Clock::now());
+        if (step.verdict != CopyWait::Verdict::Waiting) {
+            copy.notKnown = step.verdict == CopyWait::Verdict::NotKnown;
+            break;
+        }
+        if (step.pingNow) {
+            ping.send();
+            wait.pingSent(Clock::now());
+            continue;
+        }
+        x_.waitFor(step.until, [&](const xcb_generic_event_t&) {
+            return watch.takenAt().has_value() || (wait.pingOut() && ping.answered());
         });
     }
     copy.takenAt = watch.takenAt();
-    copy.busy = !copy.takenAt && (!ping.supported() || !ping.answered());
     copy.waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     return copy;
 }
@@ -174,7 +193,7 @@ Copy SelectionFixer::copySelection(Keyboard& keyboard, const FocusedWindow& prog
 void SelectionFixer::waitUntilHandled(const FocusedWindow& program) {
     ProgramPing ping(x_, program.window);
     ping.send();
-    x_.waitFor(Clock::now() + (ping.supported() ? timeouts_.copyWhileBusy : timeouts_.copy),
+    x_.waitFor(Clock::now() + (ping.supported() ? timeouts_.copy.longest : timeouts_.copy.usual),
                [&](const xcb_generic_event_t&) { return ping.answered(); });
 }
 
@@ -186,10 +205,11 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
     const ProgramKeys keys = programKeysFor(program.instanceName, program.className,
                                             programKeysTable(processEnvironment));
     // The keys of the shortcut that started us would otherwise join our
-    // copy key: Ctrl+Shift+C is no copy.
-    if (!keyboard.waitUntilModifiersReleased(Clock::now() + timeouts_.keysHeld)) {
-        return {FixOutcome::Failed, Keyboard::modifierNames(keyboard.heldModifiers()) +
-                                        " is still held down; nothing was changed"};
+    // copy key (Ctrl+Shift+C is no copy), or go to the program that
+    // grabbed the shortcut's key while it is down.
+    if (!keyboard.waitUntilKeysReleased(Clock::now() + timeouts_.keysHeld)) {
+        return {FixOutcome::Failed, keyboard.heldKeysNames() + " is still held down; nothing was "
+                                                               "changed"};
     }
 
     SavedSelection saved = reader_.readAll(clipboard_, x_.serverTime(), timeouts_.perTarget);
@@ -198,9 +218,14 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
                                     "contents over in time; nothing was changed"};
     }
     // What PRIMARY shows before the copy: a copy that matches it was the
-    // selection (CopiedSelection.h).
+    // selection (CopiedSelection.h), and a program that shows a selection
+    // of its own there has something to copy (CopyWait.h).
+    const xcb_window_t primaryOwner = x_.selectionOwner(XCB_ATOM_PRIMARY);
     const auto selectedBefore =
         reader_.readText(XCB_ATOM_PRIMARY, x_.serverTime(), timeouts_.perTarget);
+    const bool selectionShown = primaryOwner != XCB_NONE && selectedBefore &&
+                                !selectedBefore->empty() &&
+                                x_.programOf(primaryOwner) == x_.programOf(program.window);
     std::string error;
     auto guard = startClipboardGuard(
         x_, saved, x_.programOf(program.window),
@@ -209,14 +234,16 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
         return {FixOutcome::Failed, error + "; nothing was changed"};
     }
 
-    const Copy copy = copySelection(keyboard, program, keys.copy);
-    if (!copy.sent) {
+    // Watched until the fix ends: a copy of the selection that comes late
+    // must stop the words before the caret.
+    const OwnerChangeWatch firstCopy(x_, clipboard_, x_.programOf(program.window));
+    const Copy copy = copySelection(keyboard, program, keys.copy, firstCopy, selectionShown);
+    if (copy.notSent) {
         guard->leave();
-        return {FixOutcome::Failed, Keyboard::modifierNames(keyboard.heldModifiers()) +
-                                        " is held down; nothing was changed"};
+        return {FixOutcome::Failed, *copy.notSent + "; nothing was changed"};
     }
     if (!copy.takenAt) {
-        if (copy.busy) {
+        if (copy.notKnown) {
             // Taking the clipboard back now refuses the program's late copy,
             // which comes with the older time of the key.
             guard->restore();
@@ -228,7 +255,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
         // program selects with the keys of every text field (a program
         // whose copy key cuts is left alone).
         if (triesWordsBeforeCaret(request_, keys, false)) {
-            return fixBeforeCaret(keyboard, program, keys, *guard);
+            return fixBeforeCaret(keyboard, program, keys, *guard, firstCopy);
         }
         guard->leave();
         return {FixOutcome::NothingSelected, programName(program) +
@@ -241,14 +268,16 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
     if (text && !selected && triesWordsBeforeCaret(request_, keys, true)) {
         // A program not known to copy its line did, by the copy's shape:
         // the words before the caret, as where a program copies nothing.
-        return fixBeforeCaret(keyboard, program, keys, *guard);
+        // Its copy is here already: no later one of it is waited for.
+        const OwnerChangeWatch noFirstCopy(x_, clipboard_, x_.programOf(program.window));
+        return fixBeforeCaret(keyboard, program, keys, *guard, noFirstCopy);
     }
     const std::string replacement = selected ? replacementOfSelection(request_, *text) : "";
     if (!selected || !guard->serve(replacement)) {
         if (keys.cuts) {
             // The copy key took the text out of the document; the program's
             // own paste puts it back, from the clipboard it still owns.
-            sendWhenModifiersUp(keyboard, keys.paste);
+            sendWhenKeysUp(keyboard, keys.paste);
             waitUntilHandled(program);
         }
         guard->restore();
@@ -267,10 +296,9 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
 // the program has fetched it.
 FixResult SelectionFixer::paste(Keyboard& keyboard, const FocusedWindow& program,
                                 const ProgramKeys& keys, ClipboardGuard& guard, RememberedFix fix) {
-    if (!sendWhenModifiersUp(keyboard, keys.paste)) {
+    if (const auto notSent = sendWhenKeysUp(keyboard, keys.paste)) {
         guard.restore();
-        return {FixOutcome::Failed, Keyboard::modifierNames(keyboard.heldModifiers()) +
-                                        " is held down, so the conversion was not pasted"};
+        return {FixOutcome::Failed, *notSent + ", so the conversion was not pasted"};
     }
     const PasteFetch fetch =
         guard.waitForPaste([&] { say(pasteLateMessage(program.className, timeouts_)); });
@@ -284,22 +312,44 @@ FixResult SelectionFixer::paste(Keyboard& keyboard, const FocusedWindow& program
 
 // With nothing selected: the line up to the caret selected (Shift+Home)
 // and copied, and the mistyped words at its end replaced, the caret left
-// where it was (WordsBeforeCaret.h).
+// where it was (WordsBeforeCaret.h). Should the program's copy of a
+// selection come meanwhile (`firstCopy`), later than it was waited for,
+// the keys sent have changed a live selection: the fix stops there, and
+// nothing is pasted.
 FixResult SelectionFixer::fixBeforeCaret(Keyboard& keyboard, const FocusedWindow& program,
-                                         const ProgramKeys& keys, ClipboardGuard& guard) {
+                                         const ProgramKeys& keys, ClipboardGuard& guard,
+                                         const OwnerChangeWatch& firstCopy) {
     static const Hotkey toLineStart = *parseHotkey("Shift+Home").hotkey;
     static const Hotkey extendRight = *parseHotkey("Shift+Right").hotkey;
     static const Hotkey right = *parseHotkey("Right").hotkey;
     const auto sendCaretKeys = [&](const CaretKeys& caret) {
-        return sendWhenModifiersUp(keyboard, extendRight, caret.extendRight) &&
-               (!caret.right || sendWhenModifiersUp(keyboard, right));
+        return !sendWhenKeysUp(keyboard, extendRight, caret.extendRight) &&
+               (!caret.right || !sendWhenKeysUp(keyboard, right));
     };
-    if (!sendWhenModifiersUp(keyboard, toLineStart)) {
-        guard.leave();
-        return {FixOutcome::Failed, Keyboard::modifierNames(keyboard.heldModifiers()) +
-                                        " is held down; nothing was changed"};
+    // A copy before the second copy key is the first one, late.
+    int secondCopies = 0;
+    const auto firstCopyCameLate = [&] { return firstCopy.changes() > secondCopies; };
+    const auto stopForLateCopy = [&] {
+        guard.restore();
+        return FixResult{FixOutcome::Failed,
+                         programName(program) +
+                             " copied its selection late, while the words before the caret were "
+                             "being selected: nothing was pasted, the clipboard is as it was, "
+                             "and the selection may have moved to the line's start"};
+    };
+    if (const auto notSent = sendWhenKeysUp(keyboard, toLineStart)) {
+        guard.restore();
+        return {FixOutcome::Failed, *notSent + "; nothing was changed"};
     }
-    const Copy copy = copySelection(keyboard, program, keys.copy);
+    const OwnerChangeWatch secondCopy(x_, clipboard_, x_.programOf(program.window));
+    if (firstCopyCameLate()) {
+        return stopForLateCopy();
+    }
+    const Copy copy = copySelection(keyboard, program, keys.copy, secondCopy, false);
+    secondCopies = secondCopy.changes();
+    if (firstCopyCameLate()) {
+        return stopForLateCopy();
+    }
     const auto line =
         copy.takenAt
             ? std::optional(reader_.readText(clipboard_, *copy.takenAt, timeouts_.perTarget)
@@ -316,6 +366,9 @@ FixResult SelectionFixer::fixBeforeCaret(Keyboard& keyboard, const FocusedWindow
         guard.restore();
         return {FixOutcome::Failed, "the words before the caret could not be selected; nothing "
                                     "was changed"};
+    }
+    if (firstCopyCameLate()) {
+        return stopForLateCopy();
     }
     return paste(keyboard, program, keys, guard,
                  RememberedFix{plan.replace->original, plan.replace->replacement});

@@ -8,6 +8,10 @@ namespace {
 
 constexpr int kPlainLevel = 0;
 constexpr int kShiftedLevel = 1;
+// The second layout's plain level, in the server's core map of XKB's
+// groups (its first two columns are the first group's two levels, the
+// next two the second group's).
+constexpr int kSecondGroupPlainLevel = 2;
 
 // The first key code whose `column` holds `keysym`; 0 when none does.
 xcb_keycode_t keycodeWith(const KeyboardMapping& mapping, xcb_keysym_t keysym, int column) {
@@ -46,7 +50,10 @@ KeyboardMapping readKeyboardMapping(xcb_connection_t* connection) {
 }
 
 xcb_keycode_t keycodeOnPlainLevel(const KeyboardMapping& mapping, xcb_keysym_t keysym) {
-    return keycodeWith(mapping, keysym, kPlainLevel);
+    if (const xcb_keycode_t first = keycodeWith(mapping, keysym, kPlainLevel)) {
+        return first;
+    }
+    return keycodeWith(mapping, keysym, kSecondGroupPlainLevel);
 }
 
 std::vector<xcb_keycode_t> keycodesHolding(const KeyboardMapping& mapping, xcb_keysym_t keysym) {

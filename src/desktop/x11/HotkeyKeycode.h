@@ -34,7 +34,9 @@ struct KeyToGrab {
 KeyboardMapping readKeyboardMapping(xcb_connection_t* connection);
 
 // The first key whose plain level holds `keysym`, which types it with no
-// modifier held; 0 when none does.
+// modifier held, in the first layout or else the second (with "ru,us" the
+// key of C types С first, and c in the second layout; programs take
+// Ctrl with it as Ctrl+C, as when the user presses it); 0 when none does.
 xcb_keycode_t keycodeOnPlainLevel(const KeyboardMapping& mapping, xcb_keysym_t keysym);
 
 // Every key that holds `keysym` on any level, e.g. the keys of Num Lock.

@@ -5,6 +5,7 @@
 #include <X11/keysym.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <array>
 #include <thread>
 #include <vector>
@@ -47,18 +48,32 @@ std::uint16_t Keyboard::heldModifiers() {
     return pointer ? pointer->mask & kChordChangingModifiers : 0;
 }
 
-bool Keyboard::waitUntilModifiersReleased(Clock::time_point deadline) {
+bool Keyboard::anyKeyHeld() {
+    auto keymap = takeReply(
+        xcb_query_keymap_reply(connection_.get(), xcb_query_keymap(connection_.get()), nullptr));
+    if (!keymap) {
+        return false;
+    }
+    return std::ranges::any_of(keymap->keys, [](std::uint8_t keys) { return keys != 0; });
+}
+
+bool Keyboard::waitUntilKeysReleased(Clock::time_point deadline) {
     for (;;) {
-        if (heldModifiers() == 0) {
+        if (heldModifiers() == 0 && !anyKeyHeld()) {
             return true;
         }
-        if (Clock::now() >= deadline) {
+        if (Clock::now() >= deadline || connection_.broken()) {
             return false;
         }
         // The server sends no event when another client's key goes up, so
         // the state is asked again shortly.
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+std::string Keyboard::heldKeysNames() {
+    const std::uint16_t modifiers = heldModifiers();
+    return modifiers != 0 ? modifierNames(modifiers) : "a key";
 }
 
 std::string Keyboard::modifierNames(std::uint16_t modifiers) {
@@ -88,9 +103,9 @@ void Keyboard::sendKey(xcb_keycode_t keycode, bool press) {
                         XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
 }
 
-bool Keyboard::sendChord(const Hotkey& chord) {
+Keyboard::Sent Keyboard::sendChord(const Hotkey& chord) {
     if (!canSendKeys_) {
-        return false;
+        return Sent::NoKey;
     }
     const auto key = keycodeOf(chord.keysym);
     std::vector<xcb_keycode_t> modifiers;
@@ -98,15 +113,18 @@ bool Keyboard::sendChord(const Hotkey& chord) {
         if ((chord.modifiers & modifier.mask) != 0) {
             const auto keycode = keycodeOf(modifier.keysym);
             if (!keycode) {
-                return false;
+                return Sent::NoKey;
             }
             modifiers.push_back(*keycode);
         }
     }
     // Checked last, right before the keys go out, so that a key pressed
     // meanwhile is noticed as late as can be.
-    if (!key || heldModifiers() != 0) {
-        return false;
+    if (!key) {
+        return Sent::NoKey;
+    }
+    if (heldModifiers() != 0 || anyKeyHeld()) {
+        return Sent::KeyHeld;
     }
     for (xcb_keycode_t modifier : modifiers) {
         sendKey(modifier, true);
@@ -117,7 +135,7 @@ bool Keyboard::sendChord(const Hotkey& chord) {
         sendKey(*modifier, false);
     }
     connection_.flush();
-    return true;
+    return Sent::Yes;
 }
 
 } // namespace sorviken::desktop::x11

@@ -26,15 +26,28 @@ public:
     // modifiers, which change no chord.
     std::uint16_t heldModifiers();
 
-    // Waits until no modifier is held, at most until the deadline; true
-    // when none is. A shortcut that starts us is still held when we start,
-    // and a Shift still down would turn our Ctrl+C into Ctrl+Shift+C.
-    bool waitUntilModifiersReleased(Clock::time_point deadline);
+    // Whether any key is down now, modifiers included. While the key of
+    // the shortcut that started us is down, the program that grabbed it
+    // (the desktop's, or our background program) still holds the whole
+    // keyboard, and takes every key we send.
+    bool anyKeyHeld();
 
+    // Waits until no key is held, at most until the deadline; true when
+    // none is. A shortcut that starts us is still held when we start, and a
+    // Shift still down would turn our Ctrl+C into Ctrl+Shift+C.
+    bool waitUntilKeysReleased(Clock::time_point deadline);
+
+    enum class Sent {
+        Yes,
+        KeyHeld, // a key is down, which would join the chord: nothing sent
+        NoKey,   // the keymap has no key for it: nothing sent
+    };
     // Presses the chord's modifiers and key, then releases them, in one
-    // request to the server; false, with nothing sent, when the keymap has
-    // no key for it or a modifier is held, which would join the chord.
-    bool sendChord(const Hotkey& chord);
+    // request to the server.
+    Sent sendChord(const Hotkey& chord);
+
+    // What is held down, as the user is told: "Ctrl+Alt", "a key".
+    std::string heldKeysNames();
 
     // A user's name for modifiers, e.g. "Shift" or "Ctrl+Alt".
     static std::string modifierNames(std::uint16_t modifiers);

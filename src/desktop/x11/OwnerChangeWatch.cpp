@@ -4,8 +4,7 @@
 
 namespace sorviken::desktop::x11 {
 
-OwnerChangeWatch::OwnerChangeWatch(XConnection& connection, xcb_atom_t selection,
-                                   ProgramId program)
+OwnerChangeWatch::OwnerChangeWatch(XConnection& connection, xcb_atom_t selection, ProgramId program)
     : connection_(connection), selection_(selection), program_(program),
       notifyType_(xcb_get_extension_data(connection.get(), &xcb_xfixes_id)->first_event +
                   XCB_XFIXES_SELECTION_NOTIFY) {
@@ -29,8 +28,12 @@ bool OwnerChangeWatch::handleEvent(const xcb_generic_event_t& event) {
         connection_.programOf(notify.owner) != program_) {
         return false;
     }
-    takenAt_ = notify.selection_timestamp;
-    return true;
+    if (!takenAt_) {
+        takenAt_ = notify.selection_timestamp;
+    }
+    ++changes_;
+    // Another watch of the same selection may want it too.
+    return false;
 }
 
 } // namespace sorviken::desktop::x11
