@@ -11,6 +11,7 @@ CopyWait::CopyWait(const CopyWaitTimes& times, Clock::time_point keySent, bool a
 
 void CopyWait::pingSent(Clock::time_point at) {
     pingOut_ = true;
+    pinged_ = true;
     pingSentAt_ = at;
 }
 
@@ -51,7 +52,7 @@ CopyWait::Step CopyWait::next(Clock::time_point now) const {
         return {Verdict::Waiting, limit, false};
     }
     const Clock::time_point pingDue =
-        pingSentAt_ == Clock::time_point{} ? now : pingSentAt_ + times_.pingInterval;
+        pinged_ ? pingSentAt_ + times_.pingInterval : now;
     if (now >= pingDue) {
         return {Verdict::Waiting, now, true};
     }

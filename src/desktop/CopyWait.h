@@ -71,6 +71,7 @@ private:
     Clock::time_point keySent_;
     bool answersPings_;
     bool selectionShown_;
+    bool pinged_ = false;
     bool pingOut_ = false;
     Clock::time_point pingSentAt_{};
     Clock::time_point lastAnswerAt_{};
