@@ -51,8 +51,7 @@ CopyWait::Step CopyWait::next(Clock::time_point now) const {
     if (pingOut_) {
         return {Verdict::Waiting, limit, false};
     }
-    const Clock::time_point pingDue =
-        pinged_ ? pingSentAt_ + times_.pingInterval : now;
+    const Clock::time_point pingDue = pinged_ ? pingSentAt_ + times_.pingInterval : now;
     if (now >= pingDue) {
         return {Verdict::Waiting, now, true};
     }

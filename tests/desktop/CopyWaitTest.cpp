@@ -23,7 +23,7 @@ struct WaitRun {
 
 template <typename AnswerAfter>
 WaitRun drive(const CopyWaitTimes& times, bool answersPings, bool selectionShown,
-          AnswerAfter answerAfter) {
+              AnswerAfter answerAfter) {
     const Clock::time_point start{};
     CopyWait wait(times, start, answersPings, selectionShown);
     Clock::time_point now = start;

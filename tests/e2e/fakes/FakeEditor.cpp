@@ -2,7 +2,9 @@
 // that keeps a document and a selection, copies with Ctrl+C and pastes with
 // Ctrl+V the way toolkits do, and can be made slow at each step. While it
 // waits out a delay it handles no event, as a busy program, and so answers
-// no _NET_WM_PING either. It writes its document to a file after every
+// no _NET_WM_PING either; or it can copy late while it goes on handling
+// events, as a program that answers the ping from its event handler and
+// handles the key later, from a queue of its own. It writes its document to a file after every
 // change and every key chord it receives to a log, for the tests to read.
 
 #include "Encoding.h"
@@ -36,6 +38,7 @@ struct EditorOptions {
     std::string keysLogFile;
     std::string initialFile;
     Milliseconds copyDelay{0};
+    std::optional<Milliseconds> deferredCopy;
     Milliseconds pasteDelay{0};
     Milliseconds serveDelay{0};
     bool answersPing = true;
@@ -46,7 +49,8 @@ struct EditorOptions {
     std::fprintf(stderr,
                  "usage: fake_editor [--class NAME] [--document FILE] [--keys-log FILE]\n"
                  "                   [--initial FILE] [--copy-delay MS] [--paste-delay MS]\n"
-                 "                   [--serve-delay MS] [--no-ping] [--emacs-keys]\n");
+                 "                   [--serve-delay MS] [--deferred-copy MS] [--no-ping]\n"
+                 "                   [--emacs-keys]\n");
     std::exit(2);
 }
 
@@ -70,6 +74,8 @@ EditorOptions parseOptions(int argc, char** argv) {
             options.initialFile = value();
         } else if (option == "--copy-delay") {
             options.copyDelay = parseMilliseconds(option, value());
+        } else if (option == "--deferred-copy") {
+            options.deferredCopy = parseMilliseconds(option, value());
         } else if (option == "--paste-delay") {
             options.pasteDelay = parseMilliseconds(option, value());
         } else if (option == "--serve-delay") {
@@ -103,10 +109,13 @@ private:
     bool onPasteEvent(const xcb_generic_event_t& event);
     void dropExpiredPastes();
     Milliseconds untilNextGiveUp() const;
+    Milliseconds untilNextWake() const;
+    void copyIfDue();
 
     std::vector<Offer> documentOffers();
     void select(xcb_timestamp_t time);
     void copy(xcb_timestamp_t time, bool cut);
+    void copyNow(xcb_timestamp_t time, bool cut);
     void paste(xcb_timestamp_t time);
     void replaceSelection(const std::string& text);
     void saveDocument() const;
@@ -123,6 +132,12 @@ private:
     std::string document_;
     bool selectedAll_ = false; // Ctrl+A selects the whole document, and nothing else selects
     std::list<Paste> pastes_;
+    struct DeferredCopy {
+        xcb_timestamp_t time;
+        bool cut;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::list<DeferredCopy> deferredCopies_; // in the order of their keys
     unsigned pasteCount_ = 0;
 };
 
@@ -186,8 +201,9 @@ void FakeEditor::createWindow() {
 void FakeEditor::run() {
     say("ready");
     for (;;) {
-        Event event = x_.nextEvent(untilNextGiveUp());
+        Event event = x_.nextEvent(untilNextWake());
         dropExpiredPastes();
+        copyIfDue();
         if (!event) {
             continue;
         }
@@ -316,6 +332,16 @@ void FakeEditor::copy(xcb_timestamp_t time, bool cut) {
     if (!selectedAll_ || document_.empty()) {
         return; // nothing selected: the clipboard stays as it is
     }
+    if (options_.deferredCopy) {
+        deferredCopies_.push_back(
+            {time, cut, std::chrono::steady_clock::now() + *options_.deferredCopy});
+        say("copying later");
+        return;
+    }
+    copyNow(time, cut);
+}
+
+void FakeEditor::copyNow(xcb_timestamp_t time, bool cut) {
     stayBusy(options_.copyDelay);
     // The key's time, as toolkits take it: a copy that comes later than
     // another program's claim loses to it.
@@ -367,6 +393,25 @@ void FakeEditor::dropExpiredPastes() {
         say("gave up on a paste");
         return true;
     });
+}
+
+void FakeEditor::copyIfDue() {
+    while (!deferredCopies_.empty() &&
+           deferredCopies_.front().at <= std::chrono::steady_clock::now()) {
+        const DeferredCopy due = deferredCopies_.front();
+        deferredCopies_.pop_front();
+        copyNow(due.time, due.cut);
+    }
+}
+
+Milliseconds FakeEditor::untilNextWake() const {
+    Milliseconds wake = untilNextGiveUp();
+    if (!deferredCopies_.empty()) {
+        wake = std::min(wake, std::max(Milliseconds(0), std::chrono::duration_cast<Milliseconds>(
+                                                            deferredCopies_.front().at -
+                                                            std::chrono::steady_clock::now())));
+    }
+    return wake;
 }
 
 Milliseconds FakeEditor::untilNextGiveUp() const {
