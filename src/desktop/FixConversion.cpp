@@ -58,6 +58,73 @@ bool countsOneKeyPerCharacter(std::string_view utf8) {
     return true;
 }
 
+namespace {
+
+bool isSpace(char byte) {
+    return byte == ' ' || byte == '\t';
+}
+
+// Whether the direction changes the word as the user would see it: it
+// holds a letter of either layout, and every such letter changes. A word
+// of another script, or one letter that stays (a Cyrillic word under
+// ENG -> RUS), was not typed on the wrong layout.
+bool directionChangesWord(Direction direction, std::string_view word) {
+    bool anyLetter = false;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(word.data());
+    const auto* end = p + word.size();
+    while (p < end) {
+        const Utf8Sequence sequence = readUtf8Sequence(p, end);
+        const char32_t c = sequence.codePoint;
+        const bool latin = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+        const bool cyrillic = c >= 0x0400 && c <= 0x04FF;
+        if (sequence.kind != Utf8Sequence::Kind::Character || (c >= 0x80 && !cyrillic)) {
+            return false;
+        }
+        if (latin || cyrillic) {
+            anyLetter = true;
+            const std::string_view character(reinterpret_cast<const char*>(p), sequence.length);
+            if (convertUtf8(direction, character) == character) {
+                return false;
+            }
+        }
+        p += sequence.length;
+    }
+    return anyLetter;
+}
+
+} // namespace
+
+std::optional<ReplacementBeforeCaret>
+trailingRunTheDirectionChanges(Direction direction, std::string_view lineBeforeCaret) {
+    std::size_t runStart = lineBeforeCaret.size();
+    std::size_t end = lineBeforeCaret.size();
+    // The caret right after a space: the words end before it.
+    while (end > 0 && isSpace(lineBeforeCaret[end - 1])) {
+        --end;
+    }
+    for (;;) {
+        std::size_t wordStart = end;
+        while (wordStart > 0 && !isSpace(lineBeforeCaret[wordStart - 1])) {
+            --wordStart;
+        }
+        if (wordStart == end ||
+            !directionChangesWord(direction, lineBeforeCaret.substr(wordStart, end - wordStart))) {
+            break;
+        }
+        runStart = wordStart;
+        end = wordStart;
+        while (end > 0 && isSpace(lineBeforeCaret[end - 1])) {
+            --end;
+        }
+    }
+    if (runStart == lineBeforeCaret.size()) {
+        return std::nullopt;
+    }
+    const std::string_view original = lineBeforeCaret.substr(runStart);
+    return ReplacementBeforeCaret{characterCount(original), std::string(original),
+                                  convertUtf8(direction, original)};
+}
+
 std::optional<ReplacementBeforeCaret> replacementBeforeCaret(const FixRequest& request,
                                                              std::string_view lineBeforeCaret) {
     if (request.previous && !request.previous->converted.empty() &&
@@ -66,7 +133,7 @@ std::optional<ReplacementBeforeCaret> replacementBeforeCaret(const FixRequest& r
                                       request.previous->converted, request.previous->original};
     }
     if (!request.automatic) {
-        return std::nullopt;
+        return trailingRunTheDirectionChanges(request.direction, lineBeforeCaret);
     }
     auto run = detection::findTrailingMistypedRun(lineBeforeCaret);
     if (!run || run->characterCount == 0) {

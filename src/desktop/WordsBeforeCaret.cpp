@@ -4,10 +4,8 @@
 
 namespace sorviken::desktop {
 
-bool triesWordsBeforeCaret(const FixRequest& request, const ProgramKeys& keys,
-                           bool copiedSomething) {
-    return !keys.cuts && (request.automatic || request.previous) &&
-           (!copiedSomething || !keys.copiesLineWithoutSelection);
+bool triesWordsBeforeCaret(const ProgramKeys& keys, bool copiedSomething) {
+    return !keys.cuts && (!copiedSomething || !keys.copiesLineWithoutSelection);
 }
 
 CaretKeys caretBackOver(std::string_view selectedBeforeCaret) {

@@ -21,14 +21,12 @@ namespace sorviken::desktop {
 // The longest line before the caret whose words are selected key by key.
 inline constexpr std::size_t kLongestLineToStepOver = 2000;
 
-// Whether the words before the caret are tried after the copy key: in the
-// automatic direction or over the last fix's text, in a program whose copy
-// key does not cut, once it has copied nothing (`copiedSomething` false)
+// Whether the words before the caret are tried after the copy key, in any
+// direction: in a program whose copy key does not cut, once it has copied nothing (`copiedSomething` false)
 // or something that copyIsSelection did not count as the selection. A
 // program known to copy its line may have moved the caret to the line's
 // start as it did (KWrite does), so after its copy nothing is tried.
-bool triesWordsBeforeCaret(const FixRequest& request, const ProgramKeys& keys,
-                           bool copiedSomething);
+bool triesWordsBeforeCaret(const ProgramKeys& keys, bool copiedSomething);
 
 // Keys that take the selection of the line up to the caret back to the
 // caret: Shift+Right once a character where the program counts one key a

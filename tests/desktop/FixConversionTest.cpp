@@ -54,9 +54,61 @@ TEST(ReplacementBeforeCaretTest, TakesTheMistypedWordsAtTheEndOfTheLine) {
 TEST(ReplacementBeforeCaretTest, NothingWhereTheLineEndsInAWordTypedAsMeant) {
     EXPECT_FALSE(replacementBeforeCaret(automatic(), "ghbdtn said I"));
     EXPECT_FALSE(replacementBeforeCaret(automatic(), ""));
-    // A given direction judges no words: only the last fix is undone.
-    EXPECT_FALSE(replacementBeforeCaret(inDirection(Direction::EngRus), "I said ghbdtn"));
 }
+
+struct InDirectionCase {
+    const char* name;
+    Direction direction;
+    const char* line;
+    std::optional<std::string> original; // none: nothing is replaced
+    std::string replacement;
+};
+
+void PrintTo(const InDirectionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReplacementBeforeCaretInDirectionTest : public ::testing::TestWithParam<InDirectionCase> {};
+
+// In a direction asked for, the trailing words that it changes wholly.
+TEST_P(ReplacementBeforeCaretInDirectionTest, TakesTheTrailingWordsTheDirectionChanges) {
+    const InDirectionCase& c = GetParam();
+    const auto found = replacementBeforeCaret(inDirection(c.direction), c.line);
+    ASSERT_EQ(found.has_value(), c.original.has_value());
+    if (found) {
+        EXPECT_EQ(found->original, *c.original);
+        EXPECT_EQ(found->replacement, c.replacement);
+        EXPECT_EQ(found->characterCount, characterCount(*c.original));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReplacementBeforeCaretInDirectionTest,
+    ::testing::Values(
+        InDirectionCase{"LatinAfterCyrillic", Direction::EngRus, "Он сказал ghbdtn vbh",
+                        "ghbdtn vbh", "привет мир"},
+        // Under ENG -> RUS every Latin word changes: the run goes back to
+        // the line's first word that is no Latin word.
+        InDirectionCase{"LatinLine", Direction::EngRus, "I said ghbdtn", "I said ghbdtn",
+                        "Ш ыфшв привет"},
+        InDirectionCase{"PunctuationGoesAlong", Direction::EngRus, "скажи ghbdtn,",
+                        "ghbdtn,", "приветб"},
+        InDirectionCase{"SpacesBeforeTheCaretStay", Direction::EngRus, "скажи ghbdtn  ",
+                        "ghbdtn  ", "привет  "},
+        InDirectionCase{"CyrillicUnderRusEng", Direction::RusEng, "say руддщ цщкдв",
+                        "руддщ цщкдв", "hello world"},
+        // A word the direction leaves alone ends the run; a word of it
+        // left alone means nothing to do.
+        InDirectionCase{"LastWordUnchanged", Direction::EngRus, "ghbdtn привет", std::nullopt,
+                        ""},
+        InDirectionCase{"MixedWord", Direction::EngRus, "скажи ghbпривет", std::nullopt, ""},
+        InDirectionCase{"OtherScript", Direction::EngRus, "ghbdtn \u03b1\u03b2", std::nullopt,
+                        ""},
+        InDirectionCase{"DigitsAlone", Direction::EngRus, "ghbdtn 42", std::nullopt, ""},
+        InDirectionCase{"Empty", Direction::Full, "", std::nullopt, ""},
+        InDirectionCase{"FullBothWays", Direction::Full, "1. ghbdtn руддщ", "ghbdtn руддщ",
+                        "привет hello"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplacementBeforeCaretTest, UndoesTheLastFixJustBeforeTheCaret) {
     const FixRequest again{Direction::Full, true, RememberedFix{"ghbdtn vbh", "привет мир"}, false};

@@ -21,19 +21,14 @@ TEST(TriesWordsBeforeCaretTest, OnlyWhereTheCaretCannotHaveMoved) {
     const ProgramKeys plain = keysThat(false, false);
     const ProgramKeys lineCopier = keysThat(false, true);
     const ProgramKeys cutter = keysThat(true, true);
-    EXPECT_TRUE(triesWordsBeforeCaret(automatic(), plain, false));
-    EXPECT_TRUE(triesWordsBeforeCaret(automatic(), plain, true));
+    EXPECT_TRUE(triesWordsBeforeCaret(plain, false));
+    EXPECT_TRUE(triesWordsBeforeCaret(plain, true));
     // A line copier that copied nothing still has its caret where it was.
-    EXPECT_TRUE(triesWordsBeforeCaret(automatic(), lineCopier, false));
+    EXPECT_TRUE(triesWordsBeforeCaret(lineCopier, false));
     // Its copy of the line may have moved the caret to the line's start.
-    EXPECT_FALSE(triesWordsBeforeCaret(automatic(), lineCopier, true));
+    EXPECT_FALSE(triesWordsBeforeCaret(lineCopier, true));
     // A copy key that cuts has taken text out of the document.
-    EXPECT_FALSE(triesWordsBeforeCaret(automatic(), cutter, false));
-    // A given direction judges no words; the last fix's text is undone still.
-    EXPECT_FALSE(triesWordsBeforeCaret(inDirection(Direction::EngRus), plain, false));
-    EXPECT_TRUE(triesWordsBeforeCaret(
-        FixRequest{Direction::EngRus, false, RememberedFix{"ghbdtn", "привет"}, false}, plain,
-        false));
+    EXPECT_FALSE(triesWordsBeforeCaret(cutter, false));
 }
 
 struct PlanCase {
@@ -99,9 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
             "Он сказал привет мир",
             "ghbdtn vbh",
             {10, false}},
-        PlanCase{"GivenDirectionJudgesNoWords",
+        // A given direction takes the trailing words it changes wholly.
+        PlanCase{"GivenDirection",
                  inDirection(Direction::EngRus),
-                 "I said ghbdtn",
+                 "Он сказал ghbdtn",
+                 "привет",
+                 {10, false}},
+        PlanCase{"GivenDirectionOverWordsItLeaves",
+                 inDirection(Direction::EngRus),
+                 "ghbdtn сказал",
                  std::nullopt,
                  {13, false}}),
     [](const auto& info) { return std::string(info.param.name); });

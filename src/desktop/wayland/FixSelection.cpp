@@ -171,7 +171,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
     if (!copySelection(keyboard, device, keys.copy)) {
         // Nothing selected: the words just before the caret, where the
         // program selects with the keys of every text field.
-        if (triesWordsBeforeCaret(request_, keys, false)) {
+        if (triesWordsBeforeCaret(keys, false)) {
             return fixBeforeCaret(keyboard, device, program, keys, *guard);
         }
         // No ping tells a busy program from one with nothing selected: the
@@ -185,7 +185,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
 
     const auto text = readText(connection_, device.clipboard(), timeouts_.perTarget);
     const bool selected = copyIsSelection(text, selectedBefore, keys.copiesLineWithoutSelection);
-    if (text && !selected && triesWordsBeforeCaret(request_, keys, true)) {
+    if (text && !selected && triesWordsBeforeCaret(keys, true)) {
         // A program not known to copy its line did, by the copy's shape.
         return fixBeforeCaret(keyboard, device, program, keys, *guard);
     }

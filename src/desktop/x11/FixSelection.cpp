@@ -254,7 +254,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
         // Nothing selected: the words just before the caret, where the
         // program selects with the keys of every text field (a program
         // whose copy key cuts is left alone).
-        if (triesWordsBeforeCaret(request_, keys, false)) {
+        if (triesWordsBeforeCaret(keys, false)) {
             return fixBeforeCaret(keyboard, program, keys, *guard, firstCopy);
         }
         guard->leave();
@@ -265,7 +265,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
 
     const auto text = reader_.readText(clipboard_, *copy.takenAt, timeouts_.perTarget);
     const bool selected = copyIsSelection(text, selectedBefore, keys.copiesLineWithoutSelection);
-    if (text && !selected && triesWordsBeforeCaret(request_, keys, true)) {
+    if (text && !selected && triesWordsBeforeCaret(keys, true)) {
         // A program not known to copy its line did, by the copy's shape:
         // the words before the caret, as where a program copies nothing.
         // Its copy is here already: no later one of it is waited for.
