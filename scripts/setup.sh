@@ -22,6 +22,7 @@ packages=(
     plasma-wayland-protocols kwin-wayland qtwayland5 weston
     xdg-desktop-portal xdg-desktop-portal-kde
     gnome-shell gjs libglib2.0-bin xwayland
+    libreoffice-writer libreoffice-gtk3
 )
 
 missing=()

@@ -22,8 +22,8 @@ namespace sorviken::desktop {
 inline constexpr std::size_t kLongestLineToStepOver = 2000;
 
 // Whether the words before the caret are tried after the copy key, in any
-// direction: in a program whose copy key does not cut, once it has copied nothing (`copiedSomething` false)
-// or something that copyIsSelection did not count as the selection. A
+// direction: in a program whose copy key does not cut, once it has copied nothing
+// (`copiedSomething` false) or something that copyIsSelection did not count as the selection. A
 // program known to copy its line may have moved the caret to the line's
 // start as it did (KWrite does), so after its copy nothing is tried.
 bool triesWordsBeforeCaret(const ProgramKeys& keys, bool copiedSomething);
