@@ -35,9 +35,10 @@ void CopyWait::pingAnswered(Clock::time_point at) {
 CopyWait::Step CopyWait::next(Clock::time_point now) const {
     const Clock::time_point limit = keySent_ + times_.longest;
     if (!answersPings_) {
-        const Clock::time_point end = selectionShown_ ? limit : keySent_ + times_.usual;
+        const Clock::time_point end =
+            keySent_ + (selectionShown_ ? times_.usualWithSelection : times_.usual);
         if (now >= end) {
-            return {selectionShown_ ? Verdict::NotKnown : Verdict::NothingCopied, end, false};
+            return {Verdict::NothingCopied, end, false};
         }
         return {Verdict::Waiting, end, false};
     }

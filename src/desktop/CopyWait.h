@@ -12,10 +12,10 @@
 // some programs answer from their event handler and handle the key later,
 // from a queue of their own (LibreOffice), and a loaded machine lets each
 // answer come late. A program whose primary selection shows a selection of
-// its own is waited for longer: it has something to copy. Without pings,
-// time is all there is to go by: the usual time where nothing shows a
-// selection, and the long one where the primary selection does, after
-// which it is not known.
+// its own is waited for longer: it has something to copy. Without pings
+// (every program on Wayland), time is all there is to go by: the usual
+// time, or longer where the primary selection shows a selection; what
+// comes later than that is caught as a late copy by the steps after.
 
 #include <chrono>
 #include <optional>
@@ -23,9 +23,10 @@
 namespace sorviken::desktop {
 
 struct CopyWaitTimes {
-    // The whole wait for a program without pings and without a selection
-    // shown.
+    // The whole wait for a program without pings, without a selection
+    // shown and with one.
     std::chrono::milliseconds usual{1500};
+    std::chrono::milliseconds usualWithSelection{3000};
     // The longest wait, for a program that is busy or shows a selection.
     std::chrono::milliseconds longest{20000};
     // How long a run of quick answers must cover, with nothing selected in

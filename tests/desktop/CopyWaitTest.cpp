@@ -134,8 +134,7 @@ TEST_P(CopyWaitWithoutPings, GoesByTimeAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Selections, CopyWaitWithoutPings,
     ::testing::Values(WithoutPingsCase{false, Verdict::NothingCopied, kTimes.usual},
-                      // Something to copy, and no sign of when: not known.
-                      WithoutPingsCase{true, Verdict::NotKnown, kTimes.longest}));
+                      WithoutPingsCase{true, Verdict::NothingCopied, kTimes.usualWithSelection}));
 
 TEST(CopyWait, PingsAreSpacedOut) {
     const WaitRun run = drive(kTimes, true, false, [](auto) { return std::optional(0ms); });

@@ -7,6 +7,7 @@
 #include "ClipboardKeeper.h"
 #include "ClipboardSource.h"
 #include "CopiedSelection.h"
+#include "CopyWait.h"
 #include "FixLock.h"
 #include "FocusedToplevel.h"
 #include "Messages.h"
@@ -46,10 +47,15 @@ public:
 private:
     FixResult fixInTerminal(SelectionDevice& device, const FocusedToplevel& terminal);
     FixResult fixByCopyAndPaste(SelectionDevice& device, const FocusedToplevel& program);
-    bool copySelection(VirtualKeyboard& keyboard, SelectionDevice& device, const Hotkey& chord);
+    struct Copy {
+        bool copied = false;
+        std::chrono::milliseconds waited{0};
+    };
+    Copy copySelection(VirtualKeyboard& keyboard, SelectionDevice& device, const Hotkey& chord,
+                       bool selectionShown);
     FixResult fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDevice& device,
                              const FocusedToplevel& program, const ProgramKeys& keys,
-                             ClipboardGuard& guard);
+                             ClipboardGuard& guard, std::uint64_t changesAfterFirstCopy);
     FixResult paste(VirtualKeyboard& keyboard, const FocusedToplevel& program,
                     const ProgramKeys& keys, ClipboardGuard& guard, RememberedFix fix);
     void sendCaretKeys(VirtualKeyboard& keyboard, const CaretKeys& keys);
@@ -125,15 +131,31 @@ FixResult SelectionFixer::fixInTerminal(SelectionDevice& device, const FocusedTo
                 terminalPasteKey(terminal.appId, terminal.appId)};
 }
 
-// Sends the copy key and waits for the clipboard to change hands. Data
-// control does not say who set the clipboard; the focused program, which
-// has just been sent the copy key, is taken to have.
-bool SelectionFixer::copySelection(VirtualKeyboard& keyboard, SelectionDevice& device,
-                                   const Hotkey& chord) {
+// Sends the copy key and waits for the clipboard to change hands, as long
+// as CopyWait.h says for a program that answers no ping (`selectionShown`:
+// the primary selection held text before). Data control does not say who
+// set the clipboard; the focused program, which has just been sent the
+// copy key, is taken to have.
+SelectionFixer::Copy SelectionFixer::copySelection(VirtualKeyboard& keyboard,
+                                                   SelectionDevice& device, const Hotkey& chord,
+                                                   bool selectionShown) {
     const auto before = device.clipboardChanges();
     keyboard.sendChord(chord);
-    return connection_.waitFor(Clock::now() + timeouts_.copy.usual,
-                               [&] { return device.clipboardChanges() != before; });
+    const auto start = Clock::now();
+    const CopyWait wait(timeouts_.copy, start, false, selectionShown);
+    Copy copy;
+    for (;;) {
+        const CopyWait::Step step = wait.next(Clock::now());
+        if (step.verdict != CopyWait::Verdict::Waiting || connection_.broken()) {
+            break;
+        }
+        if (connection_.waitFor(step.until, [&] { return device.clipboardChanges() != before; })) {
+            copy.copied = true;
+            break;
+        }
+    }
+    copy.waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    return copy;
 }
 
 FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
@@ -168,26 +190,29 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
         return {FixOutcome::Failed, error + "; nothing was changed"};
     }
 
-    if (!copySelection(keyboard, device, keys.copy)) {
+    const bool selectionShown = selectedBefore && !selectedBefore->empty();
+    const Copy copy = copySelection(keyboard, device, keys.copy, selectionShown);
+    if (!copy.copied) {
         // Nothing selected: the words just before the caret, where the
         // program selects with the keys of every text field.
         if (triesWordsBeforeCaret(keys, false)) {
-            return fixBeforeCaret(keyboard, device, program, keys, *guard);
+            return fixBeforeCaret(keyboard, device, program, keys, *guard,
+                                  device.clipboardChanges());
         }
         // No ping tells a busy program from one with nothing selected: the
         // guard undoes a copy that comes late.
         guard->undoLateCopy();
         return {FixOutcome::NothingSelected,
-                programName(program) + " copied nothing within " +
-                    secondsText(timeouts_.copy.usual) + ": nothing is selected there, or " +
-                    keys.copy.text + " does not copy in it; nothing was changed"};
+                programName(program) + " copied nothing within " + secondsText(copy.waited) +
+                    ": nothing is selected there, or " + keys.copy.text +
+                    " does not copy in it; nothing was changed"};
     }
 
     const auto text = readText(connection_, device.clipboard(), timeouts_.perTarget);
     const bool selected = copyIsSelection(text, selectedBefore, keys.copiesLineWithoutSelection);
     if (text && !selected && triesWordsBeforeCaret(keys, true)) {
         // A program not known to copy its line did, by the copy's shape.
-        return fixBeforeCaret(keyboard, device, program, keys, *guard);
+        return fixBeforeCaret(keyboard, device, program, keys, *guard, device.clipboardChanges());
     }
     const std::string replacement = selected ? replacementOfSelection(request_, *text) : "";
     if (!selected || !guard->serve(replacement)) {
@@ -237,19 +262,40 @@ void SelectionFixer::sendCaretKeys(VirtualKeyboard& keyboard, const CaretKeys& k
 
 // With nothing selected: the line up to the caret selected (Shift+Home)
 // and copied, and the mistyped words at its end replaced, the caret left
-// where it was (WordsBeforeCaret.h).
+// where it was (WordsBeforeCaret.h). The clipboard has changed hands
+// `changesAfterFirstCopy` times when this starts; a change before the
+// second copy key, or two after it, is the first copy come late, and the
+// keys sent have changed a live selection: the fix stops, and nothing is
+// pasted.
 FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDevice& device,
                                          const FocusedToplevel& program, const ProgramKeys& keys,
-                                         ClipboardGuard& guard) {
+                                         ClipboardGuard& guard,
+                                         std::uint64_t changesAfterFirstCopy) {
     static const Hotkey toLineStart = *parseHotkey("Shift+Home").hotkey;
+    const auto stopForLateCopy = [&] {
+        guard.restore();
+        return FixResult{FixOutcome::Failed,
+                         programName(program) +
+                             " copied its selection late, while the words before the caret were "
+                             "being selected: nothing was pasted, the clipboard is as it was, "
+                             "and the selection may have moved to the line's start"};
+    };
     keyboard.sendChord(toLineStart);
+    connection_.roundtrip();
+    if (device.clipboardChanges() != changesAfterFirstCopy) {
+        return stopForLateCopy();
+    }
+    const Copy copy = copySelection(keyboard, device, keys.copy, false);
     const auto line =
-        copySelection(keyboard, device, keys.copy)
-            ? std::optional(readText(connection_, device.clipboard(), timeouts_.perTarget)
-                                .value_or(std::string()))
-            : std::nullopt;
+        copy.copied ? std::optional(readText(connection_, device.clipboard(), timeouts_.perTarget)
+                                        .value_or(std::string()))
+                    : std::nullopt;
     const WordsBeforeCaretPlan plan = planWordsBeforeCaret(request_, line);
     sendCaretKeys(keyboard, plan.keys);
+    connection_.roundtrip();
+    if (device.clipboardChanges() > changesAfterFirstCopy + (copy.copied ? 1 : 0)) {
+        return stopForLateCopy();
+    }
     if (!plan.replace) {
         guard.restore();
         return {FixOutcome::NothingSelected, "nothing is selected, and " + plan.whyNothing};

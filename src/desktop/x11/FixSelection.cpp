@@ -24,6 +24,7 @@
 #include <xcb/xfixes.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace sorviken::desktop::x11 {
 
@@ -62,6 +63,8 @@ private:
     // Why the chord could not be sent; none once it was, `times` over.
     std::optional<std::string> sendWhenKeysUp(Keyboard& keyboard, const Hotkey& chord,
                                               int times = 1);
+    CopyWait::Verdict waitUntilSettled(const FocusedWindow& program, const CopyWaitTimes& times,
+                                       bool selectionShown, const std::function<bool()>& stop);
     void waitUntilHandled(const FocusedWindow& program);
 
     XConnection& x_;
@@ -146,33 +149,24 @@ std::optional<std::string> SelectionFixer::sendWhenKeysUp(Keyboard& keyboard, co
     return std::nullopt;
 }
 
-// Sends the copy key and waits for the program to take the clipboard, as
-// `watch` sees it (made before the key, so that no wait of another kind
-// meanwhile swallows the copy), or to be done with the key without a copy.
-// `selectionShown`: the program's primary selection held text before.
-Copy SelectionFixer::copySelection(Keyboard& keyboard, const FocusedWindow& program,
-                                   const Hotkey& chord, const OwnerChangeWatch& watch,
-                                   bool selectionShown) {
+// Waits until the program is done with the keys and events sent to it so
+// far, by CopyWait.h's rule with `times`, or until `stop` turns true after
+// an event; the verdict, or Waiting where `stop` ended it.
+CopyWait::Verdict SelectionFixer::waitUntilSettled(const FocusedWindow& program,
+                                                   const CopyWaitTimes& times, bool selectionShown,
+                                                   const std::function<bool()>& stop) {
     ProgramPing ping(x_, program.window);
-    Copy copy;
-    copy.notSent = sendWhenKeysUp(keyboard, chord);
-    if (copy.notSent) {
-        return copy;
-    }
-    const auto start = Clock::now();
-    CopyWait wait(timeouts_.copy, start, ping.supported(), selectionShown);
-    while (!watch.takenAt()) {
+    CopyWait wait(times, Clock::now(), ping.supported(), selectionShown);
+    while (!stop()) {
         if (x_.broken()) {
-            copy.notKnown = true;
-            break;
+            return CopyWait::Verdict::NotKnown;
         }
         if (wait.pingOut() && ping.answered()) {
             wait.pingAnswered(ping.answeredAt());
         }
         const CopyWait::Step step = wait.next(Clock::now());
         if (step.verdict != CopyWait::Verdict::Waiting) {
-            copy.notKnown = step.verdict == CopyWait::Verdict::NotKnown;
-            break;
+            return step.verdict;
         }
         if (step.pingNow) {
             ping.send();
@@ -180,21 +174,36 @@ Copy SelectionFixer::copySelection(Keyboard& keyboard, const FocusedWindow& prog
             continue;
         }
         x_.waitFor(step.until, [&](const xcb_generic_event_t&) {
-            return watch.takenAt().has_value() || (wait.pingOut() && ping.answered());
+            return stop() || (wait.pingOut() && ping.answered());
         });
     }
+    return CopyWait::Verdict::Waiting;
+}
+
+// Sends the copy key and waits for the program to take the clipboard, as
+// `watch` sees it (made before the key, so that no wait of another kind
+// meanwhile swallows the copy), or to be done with the key without a copy.
+// `selectionShown`: the program's primary selection held text before.
+Copy SelectionFixer::copySelection(Keyboard& keyboard, const FocusedWindow& program,
+                                   const Hotkey& chord, const OwnerChangeWatch& watch,
+                                   bool selectionShown) {
+    Copy copy;
+    copy.notSent = sendWhenKeysUp(keyboard, chord);
+    if (copy.notSent) {
+        return copy;
+    }
+    const auto start = Clock::now();
+    const CopyWait::Verdict verdict = waitUntilSettled(program, timeouts_.copy, selectionShown,
+                                                       [&] { return watch.takenAt().has_value(); });
     copy.takenAt = watch.takenAt();
+    copy.notKnown = !copy.takenAt && verdict == CopyWait::Verdict::NotKnown;
     copy.waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     return copy;
 }
 
-// Waits until the program has handled the keys sent to it so far, where it
-// answers pings; a moment otherwise.
+// Waits until the program has handled the keys sent to it so far.
 void SelectionFixer::waitUntilHandled(const FocusedWindow& program) {
-    ProgramPing ping(x_, program.window);
-    ping.send();
-    x_.waitFor(Clock::now() + (ping.supported() ? timeouts_.copy.longest : timeouts_.copy.usual),
-               [&](const xcb_generic_event_t&) { return ping.answered(); });
+    waitUntilSettled(program, timeouts_.copy, false, [] { return false; });
 }
 
 FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
@@ -296,6 +305,12 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
 // the program has fetched it.
 FixResult SelectionFixer::paste(Keyboard& keyboard, const FocusedWindow& program,
                                 const ProgramKeys& keys, ClipboardGuard& guard, RememberedFix fix) {
+    // The program must have seen that it lost the clipboard to the guard:
+    // one that still thinks it owns it pastes its own copy (LibreOffice
+    // with GTK 3 did, on a loaded machine), and fetches nothing.
+    CopyWaitTimes handOver = timeouts_.copy;
+    handOver.settle = timeouts_.pasteSettle;
+    waitUntilSettled(program, handOver, false, [] { return false; });
     if (const auto notSent = sendWhenKeysUp(keyboard, keys.paste)) {
         guard.restore();
         return {FixOutcome::Failed, *notSent + ", so the conversion was not pasted"};

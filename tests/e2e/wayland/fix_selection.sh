@@ -12,8 +12,8 @@
 # text on the clipboard, and back again with --rus-eng with an image there;
 # each time the clipboard is afterwards exactly as before, every MIME type
 # byte for byte. SCENARIO nothing_selected: the fix changes nothing, neither
-# the text nor the clipboard, and says so, with a direction given (where
-# the words before the caret are not judged), and in kwrite in the
+# the text nor the clipboard, and says so, with a direction given that
+# changes none of the words before the caret, and in kwrite in the
 # automatic direction. SCENARIO before_caret: nothing selected after
 # "I said ghbdtn", the automatic direction fixes the last word and leaves
 # the caret where it was; the fix it reports, given back to a second fix
@@ -182,10 +182,10 @@ nothing_selected)
         run_fix 1
         grep -q "nothing is selected" "$work/fix.err" || fail "the fix did not say that nothing is selected"
     else
-        run_fix 1 --eng-rus
-        grep -q "copied nothing" "$work/fix.err" || fail "the fix did not say that nothing was copied"
-        grep -qF "focused program ($focused_app_id)" "$work/fix.err" ||
-            fail "the fix did not name the focused program as $focused_app_id"
+        # RUS -> ENG changes no Latin word before the caret.
+        run_fix 1 --rus-eng
+        grep -q "nothing is selected, and the words before the caret" "$work/fix.err" ||
+            fail "the fix did not say that nothing is selected and the words stay"
     fi
     same_clipboard text-before text-after || fail "the clipboard changed: $observed"
     wait_until "the text left alone in $editor" document_is 'ghbdtn vbh'
@@ -214,6 +214,14 @@ before_caret)
     wait_until "the clipboard to be put back again" same_clipboard text-before-second text-after-second
     type_text ' ok'
     wait_until "the line given back in $editor" document_is 'I said ghbdtn ok'
+    # A direction asked for takes the trailing words it changes: here the
+    # whole line, every word of it Latin.
+    put_clipboard text
+    snapshot text-before-third
+    fix_input=/dev/null
+    run_fix 0 --eng-rus
+    wait_until "the clipboard to be put back a third time" same_clipboard text-before-third text-after-third
+    wait_until "the line converted ENG -> RUS in $editor" document_is 'Ш ыфшв привет щл'
     ;;
 bound_key)
     [ "$compositor" = sway ] || fail "only sway binds keys from its command line here"
@@ -278,6 +286,14 @@ tray_second_press)
     # What the first fix replaced is back, and the caret where it was.
     type_text ' ok'
     wait_until "the line given back in $editor" document_is 'I said ghbdtn ok'
+    # A direction asked for takes the trailing words it changes: here the
+    # whole line, every word of it Latin.
+    put_clipboard text
+    snapshot text-before-third
+    fix_input=/dev/null
+    run_fix 0 --eng-rus
+    wait_until "the clipboard to be put back a third time" same_clipboard text-before-third text-after-third
+    wait_until "the line converted ENG -> RUS in $editor" document_is 'Ш ыфшв привет щл'
     ;;
 held_modifier)
     [ "$compositor" = kwin ] || fail "only KWin shares the session keyboard's state with the fix"
