@@ -1,8 +1,10 @@
 #include "BeforeCaret.h"
 
 #include "AutomaticDirection.h"
+#include "CommandLine.h"
 #include "Filter.h"
 #include "SystemIo.h"
+#include "TrailingRunInDirection.h"
 
 #include <cerrno>
 #include <string>
@@ -10,7 +12,7 @@
 
 namespace sorviken::cli {
 
-int runBeforeCaret() {
+int runBeforeCaret(const FilterOptions& options) {
     std::string line;
     std::string chunk(kChunkSize, '\0');
     for (;;) {
@@ -29,7 +31,9 @@ int runBeforeCaret() {
             return 2;
         }
     }
-    const auto run = detection::findTrailingMistypedRun(line);
+    const auto run = options.automatic
+                         ? detection::findTrailingMistypedRun(line)
+                         : detection::findTrailingRunInDirection(options.direction, line);
     if (!run || run->characterCount == 0) {
         return 1;
     }

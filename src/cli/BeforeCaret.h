@@ -3,7 +3,8 @@
 // The hidden --before-caret: what the desktop's fix asks of the core where
 // nothing is selected and it cannot link the core itself (the GNOME Shell
 // extension). Standard input is the line up to the caret; standard output
-// is the trailing run of words that look mistyped in it, as
+// is the trailing run of words that look mistyped in it (or, with a
+// direction named, the words that it changes: TrailingRunInDirection.h), as
 //
 //     <characters before the run> <characters in the run>\n<replacement>
 //
@@ -17,6 +18,7 @@ namespace sorviken::cli {
 // a fix selects the words before the caret key by key.
 inline constexpr unsigned kLongestLineBeforeCaret = 1u << 20;
 
-int runBeforeCaret();
+struct FilterOptions;
+int runBeforeCaret(const FilterOptions& options);
 
 } // namespace sorviken::cli

@@ -75,6 +75,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
 
     CommandLine result;
     DirectionChoice directions;
+    bool beforeCaret = false;
     const std::vector<option> options = longOptions();
     optind = 0; // a full reset of getopt's state
     opterr = 1;
@@ -106,13 +107,22 @@ CommandLine parseCommandLine(int argc, char** argv) {
             result.action = CommandLine::Action::ShowVersion;
             return result;
         case kBeforeCaret:
-            result.action = CommandLine::Action::BeforeCaret;
-            return result;
+            beforeCaret = true;
+            break;
         default:
             return refuse(""); // getopt has said what is wrong
         }
     }
 
+    if (beforeCaret) {
+        // The automatic direction unless one is named.
+        result.options.automatic = !directions.chosen() || directions.automatic();
+        if (directions.chosen()) {
+            result.options.direction = *directions.chosen();
+        }
+        result.action = CommandLine::Action::BeforeCaret;
+        return result;
+    }
     if (!directions.chosen()) {
         return refuse("no direction given: choose one of " + directionChoices("and"));
     }

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::ShowVersion:
         return show(versionText());
     case CommandLine::Action::BeforeCaret:
-        return runBeforeCaret();
+        return runBeforeCaret(commandLine.options);
     case CommandLine::Action::Refuse:
         if (!commandLine.error.empty()) {
             reportError(commandLine.error);

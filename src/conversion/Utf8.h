@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace sorviken {
 
@@ -24,6 +25,17 @@ inline constexpr std::size_t kMaxUtf8SequenceLength = 4;
 
 constexpr bool isUtf8Continuation(std::uint8_t byte) {
     return (byte & 0xC0) == 0x80;
+}
+
+// The number of characters (code points) of UTF-8 text, as editors count
+// them when the caret moves over Latin and Cyrillic text: every byte but a
+// continuation byte starts one.
+constexpr std::size_t countUtf8Characters(std::string_view utf8) {
+    std::size_t count = 0;
+    for (const char byte : utf8) {
+        count += isUtf8Continuation(static_cast<std::uint8_t>(byte)) ? 0 : 1;
+    }
+    return count;
 }
 
 // Reads the sequence that starts at `p`, looking no further than `end`

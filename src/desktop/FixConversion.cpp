@@ -1,6 +1,7 @@
 #include "FixConversion.h"
 
 #include "AutomaticDirection.h"
+#include "TrailingRunInDirection.h"
 #include "Utf8.h"
 #include "Utf8Conversion.h"
 
@@ -23,12 +24,7 @@ std::string replacementOfSelection(const FixRequest& request, std::string_view s
 }
 
 std::size_t characterCount(std::string_view utf8) {
-    std::size_t count = 0;
-    for (const char byte : utf8) {
-        // Every byte but a continuation byte starts a character.
-        count += isUtf8Continuation(static_cast<std::uint8_t>(byte)) ? 0 : 1;
-    }
-    return count;
+    return countUtf8Characters(utf8);
 }
 
 bool countsOneKeyPerCharacter(std::string_view utf8) {
@@ -58,73 +54,6 @@ bool countsOneKeyPerCharacter(std::string_view utf8) {
     return true;
 }
 
-namespace {
-
-bool isSpace(char byte) {
-    return byte == ' ' || byte == '\t';
-}
-
-// Whether the direction changes the word as the user would see it: it
-// holds a letter of either layout, and every such letter changes. A word
-// of another script, or one letter that stays (a Cyrillic word under
-// ENG -> RUS), was not typed on the wrong layout.
-bool directionChangesWord(Direction direction, std::string_view word) {
-    bool anyLetter = false;
-    const auto* p = reinterpret_cast<const std::uint8_t*>(word.data());
-    const auto* end = p + word.size();
-    while (p < end) {
-        const Utf8Sequence sequence = readUtf8Sequence(p, end);
-        const char32_t c = sequence.codePoint;
-        const bool latin = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
-        const bool cyrillic = c >= 0x0400 && c <= 0x04FF;
-        if (sequence.kind != Utf8Sequence::Kind::Character || (c >= 0x80 && !cyrillic)) {
-            return false;
-        }
-        if (latin || cyrillic) {
-            anyLetter = true;
-            const std::string_view character(reinterpret_cast<const char*>(p), sequence.length);
-            if (convertUtf8(direction, character) == character) {
-                return false;
-            }
-        }
-        p += sequence.length;
-    }
-    return anyLetter;
-}
-
-} // namespace
-
-std::optional<ReplacementBeforeCaret>
-trailingRunTheDirectionChanges(Direction direction, std::string_view lineBeforeCaret) {
-    std::size_t runStart = lineBeforeCaret.size();
-    std::size_t end = lineBeforeCaret.size();
-    // The caret right after a space: the words end before it.
-    while (end > 0 && isSpace(lineBeforeCaret[end - 1])) {
-        --end;
-    }
-    for (;;) {
-        std::size_t wordStart = end;
-        while (wordStart > 0 && !isSpace(lineBeforeCaret[wordStart - 1])) {
-            --wordStart;
-        }
-        if (wordStart == end ||
-            !directionChangesWord(direction, lineBeforeCaret.substr(wordStart, end - wordStart))) {
-            break;
-        }
-        runStart = wordStart;
-        end = wordStart;
-        while (end > 0 && isSpace(lineBeforeCaret[end - 1])) {
-            --end;
-        }
-    }
-    if (runStart == lineBeforeCaret.size()) {
-        return std::nullopt;
-    }
-    const std::string_view original = lineBeforeCaret.substr(runStart);
-    return ReplacementBeforeCaret{characterCount(original), std::string(original),
-                                  convertUtf8(direction, original)};
-}
-
 std::optional<ReplacementBeforeCaret> replacementBeforeCaret(const FixRequest& request,
                                                              std::string_view lineBeforeCaret) {
     if (request.previous && !request.previous->converted.empty() &&
@@ -132,10 +61,9 @@ std::optional<ReplacementBeforeCaret> replacementBeforeCaret(const FixRequest& r
         return ReplacementBeforeCaret{characterCount(request.previous->converted),
                                       request.previous->converted, request.previous->original};
     }
-    if (!request.automatic) {
-        return trailingRunTheDirectionChanges(request.direction, lineBeforeCaret);
-    }
-    auto run = detection::findTrailingMistypedRun(lineBeforeCaret);
+    auto run = request.automatic
+                   ? detection::findTrailingMistypedRun(lineBeforeCaret)
+                   : detection::findTrailingRunInDirection(request.direction, lineBeforeCaret);
     if (!run || run->characterCount == 0) {
         return std::nullopt;
     }

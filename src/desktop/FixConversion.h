@@ -43,8 +43,8 @@ std::string replacementOfSelection(const FixRequest& request, std::string_view s
 // With nothing selected: the end of the line before the caret that the fix
 // replaces, and what with; none where that end looks typed as meant. In
 // the automatic direction, the words that look mistyped; in a direction
-// asked for, trailingRunTheDirectionChanges; either way, the last fix's
-// own text, where the line ends with it.
+// asked for, the words it changes (TrailingRunInDirection.h); either way,
+// the last fix's own text, where the line ends with it.
 struct ReplacementBeforeCaret {
     std::size_t characterCount = 0; // characters before the caret to replace
     std::string original;           // those characters
@@ -52,12 +52,6 @@ struct ReplacementBeforeCaret {
 };
 std::optional<ReplacementBeforeCaret> replacementBeforeCaret(const FixRequest& request,
                                                              std::string_view lineBeforeCaret);
-
-// The words at the end of the line before the caret (spaces after them
-// kept in place) that the direction changes, each of them wholly: every
-// letter of either layout in it changes. None where the last word does not.
-std::optional<ReplacementBeforeCaret>
-trailingRunTheDirectionChanges(Direction direction, std::string_view lineBeforeCaret);
 
 // The number of characters (code points) of UTF-8 text, as editors count
 // them when the caret moves over Latin and Cyrillic text.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace sorviken::testing {
 namespace {
@@ -32,6 +33,28 @@ const BeforeCaretCase kCases[] = {
 TEST(BeforeCaretThroughTheProgram, AnswersWithTheTrailingMistypedRun) {
     for (const auto& [line, answer] : kCases) {
         const Outcome outcome = runProgram({"--before-caret"}, line);
+        EXPECT_EQ(outcome.exitStatus, answer.empty() ? 1 : 0) << line;
+        EXPECT_EQ(outcome.output, answer) << line;
+        EXPECT_EQ(outcome.errors, "") << line;
+    }
+}
+
+// With a direction named, the trailing words that it changes wholly.
+TEST(BeforeCaretThroughTheProgram, InADirectionAnswersWithTheWordsItChanges) {
+    struct DirectionCase {
+        std::vector<std::string> arguments;
+        std::string line;
+        std::string answer;
+    };
+    const DirectionCase cases[] = {
+        {{"--before-caret", "--eng-rus"}, "скажи ghbdtn vbh", "6 10\nпривет мир"},
+        {{"--rus-eng", "--before-caret"}, "say руддщ", "4 5\nhello"},
+        {{"--before-caret", "--rus-eng"}, "ghbdtn vbh", ""},
+        {{"--before-caret", "--full"}, "1. ghbdtn руддщ", "3 12\nпривет hello"},
+        {{"--before-caret", "--auto"}, "I said ghbdtn", "7 6\nпривет"},
+    };
+    for (const auto& [arguments, line, answer] : cases) {
+        const Outcome outcome = runProgram(arguments, line);
         EXPECT_EQ(outcome.exitStatus, answer.empty() ? 1 : 0) << line;
         EXPECT_EQ(outcome.output, answer) << line;
         EXPECT_EQ(outcome.errors, "") << line;

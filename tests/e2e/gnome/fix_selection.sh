@@ -20,8 +20,10 @@
 #                     before the extension is enabled, and with the overview
 #                     open
 #   nothing_selected  nothing changes where the line ends as meant, nor with
-#                     a direction given; the mistyped words before the caret
-#                     are fixed by the hotkey, the caret left where it was
+#                     a direction given that changes none of its words; the
+#                     mistyped words before the caret are fixed by the
+#                     hotkey, the caret left where it was, and by a
+#                     direction given
 #                     (in kwrite, whose copy of its line is no selection,
 #                     the hotkey changes nothing either)
 #   settings          another key and direction in the extension's settings,
@@ -252,8 +254,8 @@ else
     grep -q "nothing is selected" "$work/fix.err" || fail "the command said: $(cat "$work/fix.err")"
     wait_until "the document to stay" saved_is "ghbdtn world"
     clipboard_back "keep me" "$types_before"
-    # A direction given takes no words before the caret.
-    fix_by_command 1 --eng-rus
+    # A direction given that changes none of the words before the caret.
+    fix_by_command 1 --rus-eng
     wait_until "the document to stay" saved_is "ghbdtn world"
     clipboard_back "keep me" "$types_before"
 
@@ -277,6 +279,12 @@ else
     clipboard_back "keep me" "$types_before"
     keys type "!"
     wait_until "the caret to be where it was" saved_is "ghbdtn world текст!"
+    # A direction given takes the trailing words that it changes wholly.
+    keys type " vbh"
+    wait_until "the typed word" saved_is "ghbdtn world текст! vbh"
+    fix_by_command 0 --eng-rus
+    wait_until "--eng-rus to fix the word before the caret" saved_is "ghbdtn world текст! мир"
+    clipboard_back "keep me" "$types_before"
     screenshot "$test_name"
 fi
 expect_no_sanitizer_reports

@@ -29,6 +29,7 @@ const TIMES = {
     keysHeld: 3000,    // modifiers still held from a shortcut
     perType: 3000,     // the clipboard's owner, for each of its MIME types
     copy: 1500,        // the program, to take the clipboard after the copy key
+    copyWithSelection: 3000, // the same, where the primary selection shows a selection
     pasteSettle: 300,  // the least time the program has to handle the paste key
     paste: 3000,       // the most time it has, before the user is told
     pasteGrace: 30000, // and then still, before the clipboard goes back
@@ -219,21 +220,20 @@ export class SelectionFixerExtension {
     async _copyAndPaste(converter, direction, saved, names, program) {
         const primaryBefore = await this._readText(St.ClipboardType.PRIMARY);
         const copiesLine = Rules.copiesLineWithoutSelection(names);
-        const beforeCaret = direction === 'auto' || this._memory.holdsFix();
-        const copy = await this._copy();
-        if (!copy) {
-            if (beforeCaret)
-                return this._fixBeforeCaret(converter, direction, saved, program, copiesLine);
-            throw new FixStop(Outcome.NothingSelected,
-                `${program} copied nothing: nothing is selected there, or Ctrl+C does not copy in it`);
-        }
+        // No ping tells when the program is done with the key: the wait
+        // goes by time, longer where the primary selection shows something
+        // to copy (CopyWait.h); a copy later than that is caught while the
+        // words before the caret are selected.
+        const copy = await this._copy(primaryBefore ? TIMES.copyWithSelection : TIMES.copy);
+        if (!copy)
+            return this._fixBeforeCaret(converter, direction, saved, program, copiesLine);
         const selected = await this._readText(St.ClipboardType.CLIPBOARD);
         if (selected === null)
             throw new FixStop(Outcome.Failed, 'the copied text could not be read; nothing was changed');
         if (!Rules.copyIsSelection(selected, primaryBefore, copiesLine)) {
             // A program that copies its line may have moved its caret doing
             // so: the words before it are no longer the ones meant.
-            if (beforeCaret && !copiesLine)
+            if (!copiesLine)
                 return this._fixBeforeCaret(converter, direction, saved, program, copiesLine);
             throw new FixStop(Outcome.NothingSelected, 'nothing is selected');
         }
@@ -257,8 +257,19 @@ export class SelectionFixerExtension {
                 this._keys([], 'Right');
         };
         await this._waitUntilModifiersReleased();
+        // The first copy come late, now or while the line is copied: the
+        // keys sent have changed a live selection, and nothing is pasted.
+        const lateCopy = () => new FixStop(Outcome.Failed,
+            `${program} copied its selection late, while the words before the caret were being ` +
+            'selected: nothing was pasted, the clipboard is as it was, and the selection may ' +
+            "have moved to the line's start");
+        const changesBefore = saved.changes;
         this._keys(['Shift_L'], 'Home');
-        const copied = await this._copy();
+        if ((saved.changes) !== changesBefore)
+            throw lateCopy();
+        const copied = await this._copy(TIMES.copy);
+        if ((saved.changes) > changesBefore + (copied ? 1 : 0))
+            throw lateCopy();
         const line = copied ? await this._readText(St.ClipboardType.CLIPBOARD) : null;
         if (!line) {
             if (copied)
@@ -275,8 +286,9 @@ export class SelectionFixerExtension {
             throw nothingChanged('the line before the caret is too long to select word by word');
         }
         let found = this._memory.atLineEnd(line);
-        if (!found && direction === 'auto') {
-            const answer = await this._convert(converter, ['--before-caret'], line);
+        if (!found) {
+            const answer = await this._convert(converter,
+                ['--before-caret', ...Rules.converterArguments(direction)], line);
             found = answer.status === 0 ? Rules.readBeforeCaretAnswer(answer.text, line) : null;
         }
         if (!found || !Rules.countsOneKeyPerCharacter(Rules.leadingCharacters(line, found.before))) {
@@ -440,9 +452,11 @@ export class SelectionFixerExtension {
     async _setClipboardAside() {
         const types = await this._saveClipboard();
         const keeper = await ClipboardKeeper.start(this._keeperPath, [...types.keys()]);
-        const saved = {types, keeper, touched: false, back: false};
+        // `changes`: how often the clipboard changed hands since.
+        const saved = {types, keeper, touched: false, back: false, changes: 0};
         saved.stopWatching = this._watchClipboardOwner(() => {
             saved.touched = true;
+            saved.changes++;
         });
         return saved;
     }
@@ -548,12 +562,12 @@ export class SelectionFixerExtension {
 
     // Sends the copy key and waits until the program takes the clipboard:
     // true when it did within the time, false when it copied nothing.
-    async _copy() {
+    async _copy(wait) {
         const next = this._nextClipboardOwner();
         try {
             const sent = GLib.get_monotonic_time();
             this._keys(['Control_L'], 'c');
-            const copied = await within(next.taken, TIMES.copy, false);
+            const copied = await within(next.taken, wait, false);
             if (copied)
                 this._copyLatency = (GLib.get_monotonic_time() - sent) / 1000;
             return copied;
