@@ -33,7 +33,7 @@ struct FixTimeouts {
     CopyWaitTimes copy;
     // How long a program's quick answers must cover, after the clipboard
     // was taken from it, before the paste key: it must know it lost it.
-    std::chrono::milliseconds pasteSettle{60};
+    std::chrono::milliseconds pasteSettle{25};
     // How long a program may take to fetch the paste before the user is
     // told, and how long it is served in all before the old clipboard goes
     // back regardless.
