@@ -2,15 +2,16 @@
 
 #include "Latin1.h"
 
+#include "ProtocolTargets.h"
+
 #include <algorithm>
 
 namespace sorviken::desktop::x11 {
 
 SelectionReader::SelectionReader(XConnection& connection)
     : connection_(connection), incr_(connection.atom("INCR")) {
-    for (const char* name : {"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS", "DELETE",
-                             "INSERT_SELECTION", "INSERT_PROPERTY"}) {
-        protocolTargets_.push_back(connection_.atom(name));
+    for (const std::string_view name : kProtocolTargets) {
+        protocolTargets_.push_back(connection_.atom(std::string(name)));
     }
 }
 
@@ -66,13 +67,27 @@ SelectionRead SelectionReader::readIncrementally(xcb_atom_t property, Clock::tim
     }
 }
 
+void SelectionReader::nudge(xcb_window_t owner) {
+    if (owner == XCB_NONE) {
+        return;
+    }
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = owner;
+    message.type = connection_.atom("_SORVIKEN_NUDGE");
+    xcb_send_event(connection_.get(), 0, owner, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&message));
+    connection_.flush();
+}
+
 SelectionRead SelectionReader::read(xcb_atom_t selection, xcb_atom_t target, xcb_timestamp_t time,
                                     Clock::time_point deadline) {
     const xcb_atom_t into = property();
     xcb_delete_property(connection_.get(), connection_.window(), into);
     xcb_convert_selection(connection_.get(), connection_.window(), selection, target, into, time);
     bool refused = false;
-    const bool answered = connection_.waitFor(deadline, [&](const xcb_generic_event_t& event) {
+    const auto answer = [&](const xcb_generic_event_t& event) {
         if (eventType(event) != XCB_SELECTION_NOTIFY) {
             return false;
         }
@@ -92,7 +107,25 @@ SelectionRead SelectionReader::read(xcb_atom_t selection, xcb_atom_t target, xcb
         }
         refused = notify.property == XCB_ATOM_NONE;
         return true;
-    });
+    };
+    // An owner that has not answered after a moment is sent an event of no
+    // meaning: LibreOffice's selection thread now and then leaves a request
+    // unread until some other event comes to its connection, and answers at
+    // once then. A second request would do the same, but xclip hangs when
+    // one comes during an answer in increments.
+    const auto start = Clock::now();
+    bool answered = false;
+    for (const auto nudgeAfter : {std::chrono::milliseconds(30), std::chrono::milliseconds(150),
+                                  std::chrono::milliseconds(600)}) {
+        answered = connection_.waitFor(std::min(deadline, start + nudgeAfter), answer);
+        if (answered || Clock::now() >= deadline || connection_.broken()) {
+            break;
+        }
+        nudge(connection_.selectionOwner(selection));
+    }
+    if (!answered && Clock::now() < deadline && !connection_.broken()) {
+        answered = connection_.waitFor(deadline, answer);
+    }
     SelectionRead result;
     if (answered && refused) {
         result = {Answer::Refused, std::nullopt};

@@ -55,6 +55,7 @@ public:
 
 private:
     xcb_atom_t property();
+    void nudge(xcb_window_t owner);
     std::optional<SelectionData> readProperty(xcb_atom_t property);
     SelectionRead readIncrementally(xcb_atom_t property, Clock::time_point deadline);
 
