@@ -1,5 +1,6 @@
 #include "OfferReader.h"
 
+#include "ProtocolTargets.h"
 #include "wlr-data-control-unstable-v1-client.h"
 
 #include <fcntl.h>
@@ -23,9 +24,13 @@ constexpr std::array kTextTypes = {"text/plain;charset=utf-8", "UTF8_STRING", "t
 std::optional<std::string> readOffer(WaylandConnection& connection, const SelectionOffer& offer,
                                      const std::string& mimeType, Clock::time_point deadline) {
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+    // Only our end is non-blocking: the owner gets the write end's open
+    // file itself, flags and all, and Qt stops writing at the first
+    // EAGAIN, which cut every transfer to the pipe's 64 KiB.
+    if (pipe2(ends, O_CLOEXEC) != 0) {
         return std::nullopt;
     }
+    fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK);
     zwlr_data_control_offer_v1_receive(offer.offer, mimeType.c_str(), ends[1]);
     connection.flush();
     // The owner holds the write end from now on; ours must go, or the end
@@ -69,6 +74,9 @@ SavedSelection readAll(WaylandConnection& connection, const SelectionOffer* offe
     }
     saved.contents.owned = true;
     for (const auto& mimeType : offer->mimeTypes) {
+        if (isProtocolTarget(mimeType)) {
+            continue;
+        }
         auto bytes = readOffer(connection, *offer, mimeType, Clock::now() + perType);
         if (!bytes) {
             saved.complete = false;
