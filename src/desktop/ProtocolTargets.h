@@ -13,8 +13,8 @@
 namespace sorviken::desktop {
 
 inline constexpr std::array<std::string_view, 7> kProtocolTargets = {
-    "TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS", "DELETE", "INSERT_SELECTION",
-    "INSERT_PROPERTY"};
+    "TARGETS", "MULTIPLE",         "TIMESTAMP",      "SAVE_TARGETS",
+    "DELETE",  "INSERT_SELECTION", "INSERT_PROPERTY"};
 
 inline bool isProtocolTarget(std::string_view name) {
     return std::ranges::find(kProtocolTargets, name) != kProtocolTargets.end();

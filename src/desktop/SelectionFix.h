@@ -57,6 +57,14 @@ inline std::string focusedProgramName(const std::string& name) {
     return name.empty() ? std::string("the focused program") : "the focused program (" + name + ")";
 }
 
+// What the user is told where the focus went from the program `name` to
+// another window before the paste key: that one would have got the paste.
+inline std::string focusMovedMessage(const std::string& name) {
+    return "the keyboard focus moved from " + name +
+           " to another window before the paste, which would have gone there: nothing was "
+           "pasted, and the clipboard is as it was";
+}
+
 // What the user is told while the program `name` has not fetched the paste
 // after the paste time, and is served it for the grace time still.
 inline std::string pasteLateMessage(const std::string& name, const FixTimeouts& timeouts) {

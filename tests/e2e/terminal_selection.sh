@@ -21,11 +21,27 @@ run_fix 1 --fix-selection
 [[ $fix_said == *"nothing is selected in the terminal"* ]] || fail "with PRIMARY empty, sorviken said: $fix_said"
 expect_clipboard_unchanged "with PRIMARY empty"
 
-log "PRIMARY converted onto the clipboard"
+log "another program's PRIMARY is no selection in the terminal"
 printf 'ghbdtn vbh' | xclip -quiet -i -selection primary >>"$work/xclip.log" 2>&1 &
 clipboard_pids+=($!)
 wait_until "xclip to own PRIMARY" primary_is "ghbdtn vbh"
+remember_clipboard
+run_fix 1 --fix-selection
+[[ $fix_said == *"nothing is selected in the terminal"* ]] ||
+    fail "with another program's PRIMARY, sorviken said: $fix_said"
+expect_clipboard_unchanged "with another program's PRIMARY"
+
+if [ "$editor" = featherpad ]; then
+    # Qt shows only a selection made with the mouse as PRIMARY.
+    log "passed"
+    exit 0
+fi
+log "the terminal's own selection converted onto the clipboard"
+type_fresh_text "ntrcn"
+press_keys shift+Home
+wait_until "$editor to show its selection as PRIMARY" primary_is "ntrcn"
 run_fix 0 --fix-selection
 [[ $fix_said == *"terminal"*"clipboard"* ]] || fail "in a terminal, sorviken said: $fix_said"
-clipboard_is "привет мир" || fail "the clipboard holds $(quoted "$(clipboard_text)"), expected привет мир"
-expect_text "untouched text" "$editor, standing for a terminal,"
+clipboard_is "текст" || fail "the clipboard holds $(quoted "$(clipboard_text)"), expected текст"
+press_keys End
+expect_text "ntrcn" "$editor, standing for a terminal,"

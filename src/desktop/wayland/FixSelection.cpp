@@ -59,6 +59,9 @@ private:
     FixResult paste(VirtualKeyboard& keyboard, const FocusedToplevel& program,
                     const ProgramKeys& keys, ClipboardGuard& guard, RememberedFix fix);
     void sendCaretKeys(VirtualKeyboard& keyboard, const CaretKeys& keys);
+    // Whether the window the fix copied from has the focus still, as far
+    // as the compositor's list of windows tells: the same app id and title.
+    bool stillFocused(const FocusedToplevel& program);
 
     WaylandConnection& connection_;
     const FixRequest& request_;
@@ -238,6 +241,11 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
 // the program has fetched it.
 FixResult SelectionFixer::paste(VirtualKeyboard& keyboard, const FocusedToplevel& program,
                                 const ProgramKeys& keys, ClipboardGuard& guard, RememberedFix fix) {
+    // A window that took the focus since the copy would get the paste.
+    if (!stillFocused(program)) {
+        guard.restore();
+        return {FixOutcome::Failed, focusMovedMessage(programName(program))};
+    }
     keyboard.sendChord(keys.paste);
     const PasteFetch fetch =
         guard.waitForPaste([&] { say(pasteLateMessage(program.appId, timeouts_)); });
@@ -247,6 +255,11 @@ FixResult SelectionFixer::paste(VirtualKeyboard& keyboard, const FocusedToplevel
     }
     done_ = std::move(fix);
     return {FixOutcome::Replaced, {}};
+}
+
+bool SelectionFixer::stillFocused(const FocusedToplevel& program) {
+    const auto focused = findFocusedToplevel(connection_);
+    return focused && focused->appId == program.appId && focused->title == program.title;
 }
 
 void SelectionFixer::sendCaretKeys(VirtualKeyboard& keyboard, const CaretKeys& keys) {
@@ -280,6 +293,10 @@ FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDev
                              "being selected: nothing was pasted, the clipboard is as it was, "
                              "and the selection may have moved to the line's start"};
     };
+    if (!stillFocused(program)) {
+        guard.restore();
+        return {FixOutcome::Failed, focusMovedMessage(programName(program))};
+    }
     keyboard.sendChord(toLineStart);
     connection_.roundtrip();
     if (device.clipboardChanges() != changesAfterFirstCopy) {

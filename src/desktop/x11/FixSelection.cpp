@@ -66,6 +66,8 @@ private:
     CopyWait::Verdict waitUntilSettled(const FocusedWindow& program, const CopyWaitTimes& times,
                                        bool selectionShown, const std::function<bool()>& stop);
     void waitUntilHandled(const FocusedWindow& program);
+    // Whether the window the fix copied from has the focus still.
+    bool stillFocused(const FocusedWindow& program);
 
     XConnection& x_;
     const FixRequest& request_;
@@ -107,6 +109,12 @@ FixResult SelectionFixer::run() {
 }
 
 FixResult SelectionFixer::fixInTerminal(const FocusedWindow& terminal) {
+    // Only a selection made in the terminal: PRIMARY may be another
+    // program's, left from a selection there.
+    const xcb_window_t owner = x_.selectionOwner(XCB_ATOM_PRIMARY);
+    if (owner == XCB_NONE || x_.programOf(owner) != x_.programOf(terminal.window)) {
+        return {FixOutcome::NothingSelected, "nothing is selected in the terminal"};
+    }
     const auto text = reader_.readText(XCB_ATOM_PRIMARY, x_.serverTime(), timeouts_.perTarget);
     if (!text || text->empty()) {
         return {FixOutcome::NothingSelected, "nothing is selected in the terminal"};
@@ -199,6 +207,11 @@ Copy SelectionFixer::copySelection(Keyboard& keyboard, const FocusedWindow& prog
     copy.notKnown = !copy.takenAt && verdict == CopyWait::Verdict::NotKnown;
     copy.waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     return copy;
+}
+
+bool SelectionFixer::stillFocused(const FocusedWindow& program) {
+    const auto focused = findFocusedWindow(x_);
+    return focused && focused->window == program.window;
 }
 
 // Waits until the program has handled the keys sent to it so far.
@@ -311,6 +324,12 @@ FixResult SelectionFixer::paste(Keyboard& keyboard, const FocusedWindow& program
     CopyWaitTimes handOver = timeouts_.copy;
     handOver.settle = timeouts_.pasteSettle;
     waitUntilSettled(program, handOver, false, [] { return false; });
+    // Checked right before the key: a window that took the focus since
+    // the copy, or while the program settled, would get the paste.
+    if (!stillFocused(program)) {
+        guard.restore();
+        return {FixOutcome::Failed, focusMovedMessage(programName(program))};
+    }
     if (const auto notSent = sendWhenKeysUp(keyboard, keys.paste)) {
         guard.restore();
         return {FixOutcome::Failed, *notSent + ", so the conversion was not pasted"};
@@ -366,6 +385,10 @@ FixResult SelectionFixer::fixBeforeCaret(Keyboard& keyboard, const FocusedWindow
                              "being selected: nothing was pasted, the clipboard is as it was, "
                              "and the selection may have moved to the line's start"};
     };
+    if (!stillFocused(program)) {
+        guard.restore();
+        return {FixOutcome::Failed, focusMovedMessage(programName(program))};
+    }
     if (const auto notSent = sendWhenKeysUp(keyboard, toLineStart)) {
         guard.restore();
         return {FixOutcome::Failed, *notSent + "; nothing was changed"};

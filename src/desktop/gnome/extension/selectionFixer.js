@@ -201,6 +201,9 @@ export class SelectionFixerExtension {
         }
         const names = this._programNames(window);
         const program = names[0] ? `the focused program (${names[0]})` : 'the focused program';
+        // The window copied from: one that takes the focus meanwhile would
+        // get the keys and the paste.
+        this._copiedFrom = window;
         if (Rules.isTerminal(names, this._userTerminals()))
             return this._fixInTerminal(converter, direction, names);
         await this._waitUntilModifiersReleased();
@@ -264,6 +267,7 @@ export class SelectionFixerExtension {
             'selected: nothing was pasted, the clipboard is as it was, and the selection may ' +
             "have moved to the line's start");
         const changesBefore = saved.changes;
+        this._checkFocus(program);
         this._keys(['Shift_L'], 'Home');
         if ((saved.changes) !== changesBefore)
             throw lateCopy();
@@ -304,6 +308,7 @@ export class SelectionFixerExtension {
     // Serves the replacement, sends the paste key, waits until the program
     // has handled it, and puts the old clipboard back.
     async _paste(saved, program, original, replacement) {
+        this._checkFocus(program);
         if (saved.keeper)
             return this._pasteThroughKeeper(saved, program, original, replacement);
         // The shell tells no one when a program fetches the clipboard: the
@@ -311,6 +316,12 @@ export class SelectionFixerExtension {
         // few times over and never less than a moment, after the paste key.
         const source = this._hold(St.ClipboardType.CLIPBOARD, TEXT_TYPES[0], textBytes(replacement));
         await this._waitUntilModifiersReleased();
+        try {
+            this._checkFocus(program);
+        } catch (error) {
+            await this._putBack(saved, source);
+            throw error;
+        }
         this._keys(['Control_L'], 'v');
         const settle = Math.min(Math.max(this._copyLatency * 3, TIMES.pasteSettle), TIMES.paste);
         await delay(settle);
@@ -339,6 +350,7 @@ export class SelectionFixerExtension {
         }
         await saved.keeper.markPaste();
         await this._waitUntilModifiersReleased();
+        this._checkFocus(program);
         this._keys(['Control_L'], 'v');
         const pasted = await saved.keeper.waitForPaste(() => this._notify('Сорвикен',
             `${program} has not taken the paste after ${TIMES.paste / 1000} s; the conversion ` +
@@ -573,6 +585,16 @@ export class SelectionFixerExtension {
             return copied;
         } finally {
             next.stop();
+        }
+    }
+
+    // Stops the fix where another window than the one copied from has the
+    // focus now: it would get the keys and the paste.
+    _checkFocus(program) {
+        if (global.display.get_focus_window() !== this._copiedFrom) {
+            throw new FixStop(Outcome.Failed, `the keyboard focus moved from ${program} to ` +
+                'another window before the paste, which would have gone there: nothing was ' +
+                'pasted, and the clipboard is as it was');
         }
     }
 
