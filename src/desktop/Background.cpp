@@ -52,6 +52,10 @@ int runInBackground(const DesktopRequest& request, const std::function<void()>& 
         say("--hotkey: " + parsed.error);
         return 2;
     }
+    if (const auto refused = whyRefusedAsHotkey(*parsed.hotkey)) {
+        say("--hotkey: " + *refused);
+        return 2;
+    }
 
     const RuntimeDirectory runtime = privateRuntimeDirectory(processEnvironment);
     if (!runtime.error.empty()) {

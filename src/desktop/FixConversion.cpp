@@ -54,10 +54,35 @@ bool countsOneKeyPerCharacter(std::string_view utf8) {
     return true;
 }
 
+namespace {
+
+// Whether the line before the caret ends with the text that the last fix
+// wrote, as it left it: on the line it left, where that is known, else at
+// the start of a word (a byte suffix of a longer word is no such text).
+bool endsWithLastFix(const RememberedFix& fix, std::string_view line) {
+    if (fix.converted.empty() || !line.ends_with(fix.converted)) {
+        return false;
+    }
+    const std::string_view before = line.substr(0, line.size() - fix.converted.size());
+    if (fix.lineBefore) {
+        return before == *fix.lineBefore;
+    }
+    return before.empty() || before.back() == ' ' || before.back() == '\t';
+}
+
+} // namespace
+
+FixRequest requestIn(const FixRequest& request, std::string_view place) {
+    FixRequest inPlace = request;
+    if (inPlace.previous && (inPlace.previous->place.empty() || inPlace.previous->place != place)) {
+        inPlace.previous.reset();
+    }
+    return inPlace;
+}
+
 std::optional<ReplacementBeforeCaret> replacementBeforeCaret(const FixRequest& request,
                                                              std::string_view lineBeforeCaret) {
-    if (request.previous && !request.previous->converted.empty() &&
-        lineBeforeCaret.ends_with(request.previous->converted)) {
+    if (request.previous && endsWithLastFix(*request.previous, lineBeforeCaret)) {
         return ReplacementBeforeCaret{characterCount(request.previous->converted),
                                       request.previous->converted, request.previous->original};
     }
@@ -79,29 +104,57 @@ void reportDoneFix(const RememberedFix& fix) {
 }
 
 std::string encodeRememberedFix(const RememberedFix& fix) {
-    return std::to_string(fix.original.size()) + " " + std::to_string(fix.converted.size()) + "\n" +
-           fix.original + fix.converted;
+    // The sizes first, "-" for a line before that is not known; then the
+    // texts one after another, so that any byte survives in them.
+    return std::to_string(fix.original.size()) + " " + std::to_string(fix.converted.size()) + " " +
+           std::to_string(fix.place.size()) + " " +
+           (fix.lineBefore ? std::to_string(fix.lineBefore->size()) : std::string("-")) + "\n" +
+           fix.original + fix.converted + fix.place + fix.lineBefore.value_or(std::string());
 }
 
 std::optional<RememberedFix> decodeRememberedFix(std::string_view encoded) {
     const auto lineEnd = encoded.find('\n');
-    const auto space = encoded.find(' ');
-    if (lineEnd == std::string_view::npos || space == std::string_view::npos || space > lineEnd) {
+    if (lineEnd == std::string_view::npos) {
         return std::nullopt;
     }
-    std::size_t originalSize = 0;
-    std::size_t convertedSize = 0;
-    const char* first = encoded.data();
-    if (std::from_chars(first, first + space, originalSize).ptr != first + space ||
-        std::from_chars(first + space + 1, first + lineEnd, convertedSize).ptr != first + lineEnd) {
+    std::string_view sizes = encoded.substr(0, lineEnd);
+    std::size_t size[4] = {};
+    bool lineBeforeKnown = true;
+    for (int field = 0; field < 4; ++field) {
+        const auto space = sizes.find(' ');
+        const std::string_view number = sizes.substr(0, space);
+        if ((space == std::string_view::npos) != (field == 3) || number.empty()) {
+            return std::nullopt;
+        }
+        if (field == 3 && number == "-") {
+            lineBeforeKnown = false;
+        } else if (std::from_chars(number.data(), number.data() + number.size(), size[field]).ptr !=
+                   number.data() + number.size()) {
+            return std::nullopt;
+        }
+        sizes = space == std::string_view::npos ? std::string_view() : sizes.substr(space + 1);
+    }
+    std::string_view texts = encoded.substr(lineEnd + 1);
+    const auto take = [&](std::size_t count) {
+        const std::string_view taken = texts.substr(0, count);
+        texts.remove_prefix(count);
+        return std::string(taken);
+    };
+    if (size[0] > texts.size() || size[1] > texts.size() - size[0] ||
+        size[2] > texts.size() - size[0] - size[1] ||
+        size[3] != texts.size() - size[0] - size[1] - size[2]) {
         return std::nullopt;
     }
-    const std::string_view texts = encoded.substr(lineEnd + 1);
-    if (originalSize > texts.size() || convertedSize != texts.size() - originalSize) {
+    RememberedFix fix;
+    fix.original = take(size[0]);
+    fix.converted = take(size[1]);
+    fix.place = take(size[2]);
+    if (lineBeforeKnown) {
+        fix.lineBefore = take(size[3]);
+    } else if (size[3] != 0) {
         return std::nullopt;
     }
-    return RememberedFix{std::string(texts.substr(0, originalSize)),
-                         std::string(texts.substr(originalSize))};
+    return fix;
 }
 
 } // namespace sorviken::desktop

@@ -17,9 +17,15 @@
 namespace sorviken::desktop {
 
 // The last fix, as the background program remembers it for a moment.
+// A second press undoes it only in the window where it was made (`place`,
+// as the window system names that window), and before the caret only on
+// the line it left there, where that is known (`lineBefore`: the line's
+// text before what it replaced).
 struct RememberedFix {
     std::string original;  // the text the fix found
     std::string converted; // what it put there
+    std::string place;
+    std::optional<std::string> lineBefore;
 };
 
 // The environment variable by which the background program asks a fix it
@@ -36,6 +42,10 @@ struct FixRequest {
     // background program to remember (encodeRememberedFix).
     bool reportDone = false;
 };
+
+// The request as it holds in the window `place`: the remembered fix goes
+// where it was made in another one, and the key is a new fix there.
+FixRequest requestIn(const FixRequest& request, std::string_view place);
 
 // The selected text's replacement.
 std::string replacementOfSelection(const FixRequest& request, std::string_view selected);

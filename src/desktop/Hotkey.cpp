@@ -124,4 +124,17 @@ HotkeyParse parseHotkey(const std::string& text) {
     return result;
 }
 
+std::optional<std::string> whyRefusedAsHotkey(const Hotkey& hotkey) {
+    static constexpr const char* kKeysTheFixSends[] = {
+        "Ctrl+C",       "Ctrl+V",      "Ctrl+Shift+C", "Ctrl+Shift+V", "Shift+Insert",
+        "Shift+Delete", "Ctrl+Insert", "Shift+Home",   "Shift+Right",  "Right"};
+    for (const char* text : kKeysTheFixSends) {
+        if (const HotkeyParse sent = parseHotkey(text); sent.hotkey && *sent.hotkey == hotkey) {
+            return hotkey.text + " is a key that the fix itself sends to the program, which "
+                                 "would start it again; choose another, e.g. Pause";
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace sorviken::desktop

@@ -38,4 +38,10 @@ struct HotkeyParse {
 // refused with a reason.
 HotkeyParse parseHotkey(const std::string& text);
 
+// Why a hotkey cannot fix the selection, if it cannot: a key that the fix
+// itself sends to the program (its copy and paste keys, Shift+Home and the
+// arrows that select the words before the caret) would start the fix
+// again from within, one press chaining fix after fix.
+std::optional<std::string> whyRefusedAsHotkey(const Hotkey& hotkey);
+
 } // namespace sorviken::desktop

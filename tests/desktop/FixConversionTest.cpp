@@ -36,10 +36,12 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"Full", inDirection(Direction::Full), "ghbdtn, руддщ", "приветб hello"},
         // The text the last fix produced gives back what was there.
         SelectionCase{"LastFixUndone",
-                      FixRequest{Direction::Full, true, RememberedFix{"ghbdtn", "привет"}, false},
+                      FixRequest{Direction::Full, true,
+                                 RememberedFix{"ghbdtn", "привет", "", std::nullopt}, false},
                       "привет", "ghbdtn"},
         SelectionCase{"OtherTextThanTheLastFix",
-                      FixRequest{Direction::Full, true, RememberedFix{"ghbdtn", "привет"}, false},
+                      FixRequest{Direction::Full, true,
+                                 RememberedFix{"ghbdtn", "привет", "", std::nullopt}, false},
                       "vbh", "мир"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -109,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplacementBeforeCaretTest, UndoesTheLastFixJustBeforeTheCaret) {
-    const FixRequest again{Direction::Full, true, RememberedFix{"ghbdtn vbh", "привет мир"}, false};
+    const FixRequest again{Direction::Full, true,
+                           RememberedFix{"ghbdtn vbh", "привет мир", "", std::nullopt}, false};
     const auto found = replacementBeforeCaret(again, "Он сказал привет мир");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->original, "привет мир");
@@ -132,20 +135,82 @@ TEST(CountsOneKeyPerCharacterTest, RefusesCharactersThatJoinTheOneBefore) {
 }
 
 TEST(RememberedFixTest, SurvivesTheWayThereAndBackWhateverItHolds) {
-    for (const RememberedFix& fix : {RememberedFix{"ghbdtn", "привет"}, RememberedFix{"", ""},
-                                     RememberedFix{"two\nlines 1 2\n", "\n"}}) {
+    const RememberedFix fixes[] = {
+        {"ghbdtn", "привет", "0x1a00004", "Он сказал "},
+        {"", "", "", std::nullopt},
+        {"two\nlines 1 2\n", "\n", "kwrite 3 4\n", ""},
+        {"a", "b", "mousepad", std::nullopt},
+    };
+    for (const RememberedFix& fix : fixes) {
         const auto decoded = decodeRememberedFix(encodeRememberedFix(fix));
         ASSERT_TRUE(decoded);
         EXPECT_EQ(decoded->original, fix.original);
         EXPECT_EQ(decoded->converted, fix.converted);
+        EXPECT_EQ(decoded->place, fix.place);
+        EXPECT_EQ(decoded->lineBefore, fix.lineBefore);
     }
 }
 
 TEST(RememberedFixTest, RefusesWhatIsNoRecord) {
-    for (const char* given : {"", "3 3\nab", "x y\nabcdef", "3\nabc", "2 2\nabcdefg", "-1 3\nab"}) {
+    for (const char* given :
+         {"", "3 3\nabcdef", "3 3 0 -\nab", "x y 0 -\nabcdef", "3\nabc", "2 2 0 -\nabcdefg",
+          "-1 3 0 -\nab", "1 1 1 -\nabcd", "1 1 0 1\nab", "1 1 0 - 5\nab", "1 1 0 -"}) {
         EXPECT_FALSE(decodeRememberedFix(given)) << given;
     }
 }
+
+// A second press undoes the last fix only where it was made.
+TEST(RememberedFixTest, HoldsOnlyInTheWindowWhereItWasMade) {
+    const FixRequest second{Direction::Full, true,
+                            RememberedFix{"ghbdtn", "привет", "window 1", std::nullopt}, false};
+    EXPECT_TRUE(requestIn(second, "window 1").previous);
+    EXPECT_FALSE(requestIn(second, "window 2").previous);
+    EXPECT_FALSE(requestIn(second, "").previous);
+    // A fix that names no window holds in none.
+    const FixRequest nowhere{Direction::Full, true,
+                             RememberedFix{"ghbdtn", "привет", "", std::nullopt}, false};
+    EXPECT_FALSE(requestIn(nowhere, "").previous);
+}
+
+struct LastFixCase {
+    const char* name;
+    std::optional<std::string> lineBefore; // as the last fix left it
+    const char* line;                      // before the caret at the second press
+    bool undone;
+};
+
+void PrintTo(const LastFixCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LastFixBeforeCaretTest : public ::testing::TestWithParam<LastFixCase> {};
+
+// "lf" fixed to "да": the second press before the caret undoes that text
+// only, as it was left, never the end of a longer word.
+TEST_P(LastFixBeforeCaretTest, UndoesOnlyTheTextTheFixWroteWhereItWroteIt) {
+    const LastFixCase& c = GetParam();
+    const FixRequest second{Direction::EngRus, false,
+                            RememberedFix{"lf", "да", "window 1", c.lineBefore}, false};
+    const auto found = replacementBeforeCaret(second, c.line);
+    if (c.undone) {
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->original, "да");
+        EXPECT_EQ(found->replacement, "lf");
+    } else {
+        EXPECT_FALSE(found && found->replacement == "lf");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LastFixBeforeCaretTest,
+    ::testing::Values(LastFixCase{"OnTheLineItLeft", "Она сказала ", "Она сказала да", true},
+                      LastFixCase{"OnAnotherLineThatEndsTheSame", "Она сказала ", "Он ответил да",
+                                  false},
+                      LastFixCase{"TheEndOfALongerWord", std::nullopt, "да когда", false},
+                      LastFixCase{"AWordOfItsOwn", std::nullopt, "ну да", true},
+                      LastFixCase{"TheWholeLine", std::nullopt, "да", true},
+                      LastFixCase{"ASuffixOnTheLineItLeft", "", "ыуда", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace sorviken::desktop

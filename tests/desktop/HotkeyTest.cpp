@@ -49,5 +49,22 @@ TEST(HotkeyRefusalTest, RefusesWhatIsNoSingleKey) {
     }
 }
 
+// A key that the fix sends itself would start it again from within.
+TEST(HotkeyRefusalTest, RefusesTheKeysTheFixSends) {
+    for (const std::string text : {"Ctrl+C", "ctrl+c", "Ctrl+V", "Shift+Insert", "Shift+Del",
+                                   "Ctrl+Shift+C", "Ctrl+Shift+V", "Shift+Home", "Right"}) {
+        const HotkeyParse parsed = parseHotkey(text);
+        ASSERT_TRUE(parsed.hotkey) << text << ": " << parsed.error;
+        const auto refused = whyRefusedAsHotkey(*parsed.hotkey);
+        ASSERT_TRUE(refused) << text;
+        EXPECT_NE(refused->find(text), std::string::npos) << *refused;
+    }
+    for (const std::string text : {"Pause", "Ctrl+Shift+K", "Ctrl+Alt+C", "Shift+C", "Insert"}) {
+        const HotkeyParse parsed = parseHotkey(text);
+        ASSERT_TRUE(parsed.hotkey) << text;
+        EXPECT_FALSE(whyRefusedAsHotkey(*parsed.hotkey)) << text;
+    }
+}
+
 } // namespace
 } // namespace sorviken::desktop

@@ -88,12 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "cafe\xCC\x81 ghbdtn",
                  std::nullopt,
                  {0, true}},
-        PlanCase{
-            "LastFixUndone",
-            FixRequest{Direction::Full, true, RememberedFix{"ghbdtn vbh", "привет мир"}, false},
-            "Он сказал привет мир",
-            "ghbdtn vbh",
-            {10, false}},
+        PlanCase{"LastFixUndone",
+                 FixRequest{Direction::Full, true,
+                            RememberedFix{"ghbdtn vbh", "привет мир", "", std::nullopt}, false},
+                 "Он сказал привет мир",
+                 "ghbdtn vbh",
+                 {10, false}},
         // A given direction takes the trailing words it changes wholly.
         PlanCase{"GivenDirection",
                  inDirection(Direction::EngRus),

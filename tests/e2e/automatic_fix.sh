@@ -53,3 +53,35 @@ run_fix 1 --fix-selection
 expect_clipboard_unchanged "with nothing to fix"
 type_text "?"
 expect_text "привет мир!?" "$editor after a fix with nothing to fix"
+
+log "a second press in another program is a new fix there, and leaves text typed as meant"
+type_fresh_text "ghbdtn"
+press_keys ctrl+a
+press_keys Pause
+wait_until "the fix in $editor" fixes_logged 3
+expect_text "привет" "$editor after the fix"
+other_editor=featherpad
+[ "$editor" != featherpad ] || other_editor=mousepad
+start_daemon other-editor "$other_editor"
+other_pid=$last_daemon_pid
+find_other_window() {
+    other_window=$(xdotool search --onlyvisible --pid "$other_pid" 2>/dev/null | head -n 1) || true
+    [ -n "$other_window" ]
+}
+wait_until "$other_editor's window" find_other_window
+other_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$other_window" ]; }
+wait_until "$other_editor's window to get the focus" other_is_active
+paste_text "скажи привет"
+pasted_line_shown() {
+    read_text "$other_editor"
+    [ "$text_read" = "скажи привет" ]
+}
+wait_until "$other_editor to hold the pasted line" pasted_line_shown
+press_keys End
+set_clipboard "clipboard before the press in $other_editor"
+remember_clipboard
+typed_as_meant_logged() { grep -q "look typed as meant" "$work/sorviken.log"; }
+press_keys Pause
+wait_until "the press in $other_editor to end" typed_as_meant_logged
+expect_clipboard_unchanged "after the press in $other_editor"
+expect_text "скажи привет" "$other_editor after the press"

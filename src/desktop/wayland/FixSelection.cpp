@@ -64,7 +64,9 @@ private:
     bool stillFocused(const FocusedToplevel& program);
 
     WaylandConnection& connection_;
-    const FixRequest& request_;
+    FixRequest request_;
+    // The focused window, as the remembered fix names it.
+    std::string place_;
     FixTimeouts timeouts_;
     FixLock lock_;
     // A terminal's conversion, left on the clipboard and as the primary
@@ -82,6 +84,10 @@ FixResult SelectionFixer::run() {
     if (!focused) {
         return {FixOutcome::Failed, "no window has the keyboard focus"};
     }
+    // A second press undoes the last fix only in the window where it was
+    // made; anywhere else the key is a new fix.
+    place_ = focused->appId;
+    request_ = requestIn(request_, place_);
     SelectionDevice device(connection_);
     std::vector<std::string> terminals = terminalClasses(processEnvironment);
     terminals.insert(terminals.end(), terminalAppIds().begin(), terminalAppIds().end());
@@ -126,7 +132,7 @@ FixResult SelectionFixer::fixInTerminal(SelectionDevice& device, const FocusedTo
     if (!connection_.roundtrip() || clipboard_->cancelled()) {
         return {FixOutcome::Failed, "the clipboard could not be taken"};
     }
-    done_ = RememberedFix{*text, replacement};
+    done_ = RememberedFix{*text, replacement, place_, std::nullopt};
     return {FixOutcome::LeftOnClipboard,
             "the focused window is a terminal (" + terminal.appId +
                 "), where Ctrl+C would interrupt the running program: its selection was "
@@ -234,7 +240,8 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
         }
         return {FixOutcome::Failed, "the clipboard could not be taken; nothing was changed"};
     }
-    return paste(keyboard, program, keys, *guard, RememberedFix{*text, replacement});
+    return paste(keyboard, program, keys, *guard,
+                 RememberedFix{*text, replacement, place_, std::nullopt});
 }
 
 // Sends the paste key for the replacement the guard serves, and waits until
@@ -324,7 +331,8 @@ FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDev
                 "the words before the caret could not be selected; nothing was changed"};
     }
     return paste(keyboard, program, keys, guard,
-                 RememberedFix{plan.replace->original, plan.replace->replacement});
+                 RememberedFix{plan.replace->original, plan.replace->replacement, place_,
+                               line->substr(0, line->size() - plan.replace->original.size())});
 }
 
 std::string joined(const std::vector<std::string>& names) {

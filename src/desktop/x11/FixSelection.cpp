@@ -70,7 +70,9 @@ private:
     bool stillFocused(const FocusedWindow& program);
 
     XConnection& x_;
-    const FixRequest& request_;
+    FixRequest request_;
+    // The focused window, as the remembered fix names it.
+    std::string place_;
     FixTimeouts timeouts_;
     SelectionReader reader_;
     xcb_atom_t clipboard_;
@@ -99,6 +101,10 @@ FixResult SelectionFixer::run() {
     if (!focused) {
         return {FixOutcome::Failed, "no window has the keyboard focus"};
     }
+    // A second press undoes the last fix only in the window where it was
+    // made; anywhere else the key is a new fix.
+    place_ = std::to_string(focused->window);
+    request_ = requestIn(request_, place_);
     FixResult result =
         isTerminal(focused->instanceName, focused->className, terminalClasses(processEnvironment))
             ? fixInTerminal(*focused)
@@ -128,7 +134,7 @@ FixResult SelectionFixer::fixInTerminal(const FocusedWindow& terminal) {
     // Both, since terminals paste PRIMARY with one key and the clipboard
     // with another.
     primaryOwner_.own(converted, now);
-    done_ = RememberedFix{*text, replacement};
+    done_ = RememberedFix{*text, replacement, place_, std::nullopt};
     return {FixOutcome::LeftOnClipboard,
             "the focused window is a terminal (" + terminal.className +
                 "), where Ctrl+C would interrupt the running program: its selection was "
@@ -311,7 +317,8 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
         }
         return {FixOutcome::Failed, "the clipboard could not be taken; nothing was changed"};
     }
-    return paste(keyboard, program, keys, *guard, RememberedFix{*text, replacement});
+    return paste(keyboard, program, keys, *guard,
+                 RememberedFix{*text, replacement, place_, std::nullopt});
 }
 
 // Sends the paste key for the replacement the guard serves, and waits until
@@ -425,7 +432,8 @@ FixResult SelectionFixer::fixBeforeCaret(Keyboard& keyboard, const FocusedWindow
         return stopForLateCopy();
     }
     return paste(keyboard, program, keys, guard,
-                 RememberedFix{plan.replace->original, plan.replace->replacement});
+                 RememberedFix{plan.replace->original, plan.replace->replacement, place_,
+                               line->substr(0, line->size() - plan.replace->original.size())});
 }
 
 } // namespace

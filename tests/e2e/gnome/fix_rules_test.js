@@ -74,17 +74,35 @@ check(!Rules.copiesLineWithoutSelection(['org.gnome.TextEditor']), 'gnome-text-e
 
 let now = 0;
 const memory = new Rules.FixMemory(() => now);
-same(memory.originalOf('привет'), null, 'nothing remembered at first');
-memory.remember('ghbdtn', 'привет');
-check(memory.holdsFix(), 'a fix is remembered');
-same(memory.originalOf('привет'), 'ghbdtn', 'a second press gives the original back');
-same(memory.originalOf('привет мир'), null, 'other text is no undo');
-same(memory.atLineEnd('I said привет'),
+const here = {window: 1}, elsewhere = {window: 2};
+same(memory.originalOf('привет', here), null, 'nothing remembered at first');
+memory.remember('ghbdtn', 'привет', here);
+check(memory.holdsFix(here), 'a fix is remembered');
+check(!memory.holdsFix(elsewhere), 'only in its own window');
+same(memory.originalOf('привет', here), 'ghbdtn', 'a second press gives the original back');
+same(memory.originalOf('привет', elsewhere), null, 'in another window it is a new fix');
+same(memory.originalOf('привет мир', here), null, 'other text is no undo');
+same(memory.atLineEnd('I said привет', here),
     {before: 7, original: 'привет', replacement: 'ghbdtn'}, 'the last fix before the caret');
-same(memory.atLineEnd('привет I said'), null, 'the last fix not at the caret');
+same(memory.atLineEnd('I said привет', elsewhere), null, 'not in another window');
+same(memory.atLineEnd('привет I said', here), null, 'the last fix not at the caret');
+memory.remember('lf', 'да', here);
+same(memory.atLineEnd('да когда', here), null, 'the end of a longer word is no fix of ours');
+same(memory.atLineEnd('ну да', here), {before: 3, original: 'да', replacement: 'lf'},
+    'a word of its own is');
+memory.remember('ghbdtn', 'привет', here, 'Она сказала ');
+same(memory.atLineEnd('Она сказала привет', here),
+    {before: 12, original: 'привет', replacement: 'ghbdtn'}, 'on the line it left');
+same(memory.atLineEnd('Он сказал привет', here), null, 'not on another line that ends the same');
 now = Rules.REMEMBERED_FOR_MS + 1;
-same(memory.originalOf('привет'), null, 'the fix is forgotten after a while');
-check(!memory.holdsFix(), 'and no longer held');
+same(memory.originalOf('привет', here), null, 'the fix is forgotten after a while');
+check(!memory.holdsFix(here), 'and no longer held');
+
+for (const key of ['<Control>c', '<Primary>v', '<Ctrl><Shift>C', '<Shift><Control>v',
+    '<Shift>Insert', ' <shift>Home ', 'Right'])
+    check(Rules.isKeyTheFixSends(key), `${key} is a key the fix sends`);
+for (const key of ['Pause', '<Control><Shift>k', '<Alt>c', '<Shift>c', 'c', '<Super>v'])
+    check(!Rules.isKeyTheFixSends(key), `${key} is no key the fix sends`);
 
 if (failures > 0) {
     printerr(`${failures} checks failed`);

@@ -135,45 +135,79 @@ export function copiesLineWithoutSelection(names) {
 }
 
 // The last fix, in memory only, for a short time: a second press over the
-// text it produced gives back what was there before.
+// text it produced gives back what was there before, only in the window
+// where it was made (`place`, compared as it is), and before the caret only
+// on the line it left there, where that is known (`lineBefore`), else at
+// the start of a word (as FixConversion.h).
 export class FixMemory {
     constructor(now = () => Date.now()) {
         this._now = now;
         this._fix = null;
     }
 
-    remember(original, converted) {
-        this._fix = {original, converted, at: this._now()};
+    remember(original, converted, place, lineBefore = null) {
+        this._fix = {original, converted, place, lineBefore, at: this._now()};
     }
 
     forget() {
         this._fix = null;
     }
 
-    _current() {
+    _current(place) {
         if (this._fix && this._now() - this._fix.at > REMEMBERED_FOR_MS)
             this._fix = null;
-        return this._fix;
+        return this._fix && place !== undefined && place !== null && this._fix.place === place
+            ? this._fix : null;
     }
 
-    holdsFix() {
-        return this._current() !== null;
+    holdsFix(place) {
+        return this._current(place) !== null;
     }
 
     // What the selection was before the last fix, where the selection is
     // exactly what that fix produced.
-    originalOf(selected) {
-        const fix = this._current();
+    originalOf(selected, place) {
+        const fix = this._current(place);
         return fix && selected === fix.converted ? fix.original : null;
     }
 
     // With nothing selected: where the line before the caret ends with what
-    // the last fix produced, those characters and what they were.
-    atLineEnd(line) {
-        const fix = this._current();
+    // the last fix produced, as it left it, those characters and what they
+    // were.
+    atLineEnd(line, place) {
+        const fix = this._current(place);
         if (!fix || fix.converted === '' || !line.endsWith(fix.converted))
             return null;
         const kept = line.slice(0, line.length - fix.converted.length);
+        if (fix.lineBefore !== null ? kept !== fix.lineBefore : !/(^|[ \t])$/.test(kept))
+            return null;
         return {before: characterCount(kept), original: fix.converted, replacement: fix.original};
     }
 }
+
+// The keys that the fix sends to the program itself (as Hotkey.h refuses
+// them): bound as the hotkey, the fix's own copy key would start it again,
+// one press chaining fix after fix.
+const KEYS_THE_FIX_SENDS = [
+    ['control', 'c'], ['control', 'v'], ['control+shift', 'c'], ['control+shift', 'v'],
+    ['shift', 'insert'], ['shift', 'delete'], ['control', 'insert'], ['shift', 'home'],
+    ['shift', 'right'], ['', 'right'],
+];
+
+// An accelerator as GSettings holds it, "<Control><Shift>c": its modifiers
+// sorted and joined by "+", and its key, in lower case.
+function acceleratorParts(accelerator) {
+    const names = {primary: 'control', ctrl: 'control', control: 'control', shift: 'shift'};
+    const modifiers = [];
+    const key = accelerator.trim().replace(/<([^>]*)>/g, (_, name) => {
+        modifiers.push(names[name.toLowerCase()] ?? name.toLowerCase());
+        return '';
+    }).trim().toLowerCase();
+    return [[...new Set(modifiers)].sort().join('+'), key];
+}
+
+export function isKeyTheFixSends(accelerator) {
+    const [modifiers, key] = acceleratorParts(accelerator);
+    return KEYS_THE_FIX_SENDS.some(([m, k]) => m === modifiers && k === key);
+}
+

@@ -125,9 +125,18 @@ export class SelectionFixerExtension {
         // a modifier alone goes first, which no program acts on.
         this._keys([], 'Shift_L');
         this._selection = global.display.get_selection();
-        this._windowManager.addKeybinding(HOTKEY_SETTING, this._settings,
-            Meta.KeyBindingFlags.IGNORE_AUTOREPEAT, Shell.ActionMode.NORMAL,
-            () => this._fixOnHotkey());
+        // A key that the fix sends itself is not bound: it would start the
+        // fix again, and take that key from every program.
+        const refused = this._settings.get_strv(HOTKEY_SETTING).filter(Rules.isKeyTheFixSends);
+        if (refused.length > 0) {
+            this._notify('Сорвикен', `the hotkey ${refused.join(', ')} is a key that the fix ` +
+                'itself sends to the program, which would start it again; it was not bound: ' +
+                `choose another in ${HOTKEY_SETTING}, e.g. Pause`);
+        } else {
+            this._windowManager.addKeybinding(HOTKEY_SETTING, this._settings,
+                Meta.KeyBindingFlags.IGNORE_AUTOREPEAT, Shell.ActionMode.NORMAL,
+                () => this._fixOnHotkey());
+        }
         this._dbus = Gio.DBusExportedObject.wrapJSObject(INTERFACE, this);
         this._dbus.export(Gio.DBus.session, OBJECT_PATH);
         this._nameId = Gio.bus_own_name_on_connection(Gio.DBus.session, BUS_NAME,
@@ -157,6 +166,9 @@ export class SelectionFixerExtension {
     }
 
     _fixOnHotkey() {
+        // Set to such a key since: never a fix from within a fix.
+        if (this._settings.get_strv(HOTKEY_SETTING).some(Rules.isKeyTheFixSends))
+            return;
         this.fix(this._settings.get_string('direction')).then(({outcome, message}) => {
             if (outcome === Outcome.Failed || outcome === Outcome.LeftOnClipboard)
                 this._notify('Сорвикен', message);
@@ -240,7 +252,7 @@ export class SelectionFixerExtension {
                 return this._fixBeforeCaret(converter, direction, saved, program, copiesLine);
             throw new FixStop(Outcome.NothingSelected, 'nothing is selected');
         }
-        const replacement = this._memory.originalOf(selected) ??
+        const replacement = this._memory.originalOf(selected, this._copiedFrom) ??
             await this._replacementOf(converter, direction, selected);
         return this._paste(saved, program, selected, replacement);
     }
@@ -289,7 +301,7 @@ export class SelectionFixerExtension {
             putCaretBack(line);
             throw nothingChanged('the line before the caret is too long to select word by word');
         }
-        let found = this._memory.atLineEnd(line);
+        let found = this._memory.atLineEnd(line, this._copiedFrom);
         if (!found) {
             const answer = await this._convert(converter,
                 ['--before-caret', ...Rules.converterArguments(direction)], line);
@@ -302,15 +314,16 @@ export class SelectionFixerExtension {
                 : 'the words before the caret look typed as meant');
         }
         this._keys(['Shift_L'], 'Right', found.before);
-        return this._paste(saved, program, found.original, found.replacement);
+        return this._paste(saved, program, found.original, found.replacement,
+            Rules.leadingCharacters(line, found.before));
     }
 
     // Serves the replacement, sends the paste key, waits until the program
     // has handled it, and puts the old clipboard back.
-    async _paste(saved, program, original, replacement) {
+    async _paste(saved, program, original, replacement, lineBefore = null) {
         this._checkFocus(program);
         if (saved.keeper)
-            return this._pasteThroughKeeper(saved, program, original, replacement);
+            return this._pasteThroughKeeper(saved, program, original, replacement, lineBefore);
         // The shell tells no one when a program fetches the clipboard: the
         // sign taken is the time the program took to answer the copy key, a
         // few times over and never less than a moment, after the paste key.
@@ -326,7 +339,7 @@ export class SelectionFixerExtension {
         const settle = Math.min(Math.max(this._copyLatency * 3, TIMES.pasteSettle), TIMES.paste);
         await delay(settle);
         await this._putBack(saved, source);
-        this._memory.remember(original, replacement);
+        this._memory.remember(original, replacement, this._copiedFrom, lineBefore);
         return {outcome: Outcome.Replaced, message: ''};
     }
 
@@ -335,7 +348,7 @@ export class SelectionFixerExtension {
     // clipboard, read back as the replacement: the shell's own reads of a
     // new clipboard then came before, and only the program's paste is left
     // to come.
-    async _pasteThroughKeeper(saved, program, original, replacement) {
+    async _pasteThroughKeeper(saved, program, original, replacement, lineBefore) {
         const shown = this._nextClipboardOwner();
         try {
             if (!await saved.keeper.serve(replacement))
@@ -361,7 +374,7 @@ export class SelectionFixerExtension {
         saved.back = true;
         if (!pasted)
             throw new FixStop(Outcome.Failed, `${program} took no paste; the clipboard is as it was before`);
-        this._memory.remember(original, replacement);
+        this._memory.remember(original, replacement, this._copiedFrom, lineBefore);
         return {outcome: Outcome.Replaced, message: ''};
     }
 
@@ -388,11 +401,11 @@ export class SelectionFixerExtension {
         const selected = await this._readText(St.ClipboardType.PRIMARY);
         if (!selected)
             throw new FixStop(Outcome.NothingSelected, 'nothing is selected in the terminal');
-        const replacement = this._memory.originalOf(selected) ??
+        const replacement = this._memory.originalOf(selected, this._copiedFrom) ??
             await this._replacementOf(converter, direction, selected);
         for (const type of [St.ClipboardType.CLIPBOARD, St.ClipboardType.PRIMARY])
             this._hold(type, TEXT_TYPES[0], textBytes(replacement));
-        this._memory.remember(selected, replacement);
+        this._memory.remember(selected, replacement, this._copiedFrom);
         return {
             outcome: Outcome.LeftOnClipboard,
             message: `the focused window is a terminal (${names[0]}), where Ctrl+C would ` +
