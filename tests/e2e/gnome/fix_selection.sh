@@ -26,6 +26,9 @@
 #                     direction given
 #                     (in kwrite, whose copy of its line is no selection,
 #                     the hotkey changes nothing either)
+#   converter         a converter that writes nothing, too little, or is
+#                     killed by a signal: nothing pasted, the clipboard back,
+#                     the reason named
 #   settings          another key and direction in the extension's settings,
 #                     set with gsettings as the README shows; in a session
 #                     without Xwayland, where the shell keeps the clipboard
@@ -47,6 +50,30 @@ done
 sorviken=$(copy_binary "$sorviken")
 
 install_extension "$extension"
+# Read by the shell as it starts.
+if [ "$scenario" = converter ]; then
+    # A converter of our own that goes wrong as $work/convert-mode says.
+    cat >"$work/fake-convert" <<SCRIPT
+#!/bin/sh
+cat >/dev/null
+case \$(cat "$work/convert-mode") in
+empty) exit 0 ;;
+short) printf 'x' ; exit 0 ;;
+signal) kill -KILL \$\$ ;;
+esac
+SCRIPT
+    chmod 755 "$work/fake-convert"
+    metadata="$work/home/.local/share/gnome-shell/extensions/$extension_uuid/metadata.json"
+    python3 - "$metadata" "$work/fake-convert" <<'PYTHON'
+import json, sys
+path, converter = sys.argv[1], sys.argv[2]
+with open(path) as f:
+    metadata = json.load(f)
+metadata["sorviken-convert"] = converter
+with open(path, "w") as f:
+    json.dump(metadata, f)
+PYTHON
+fi
 start_session
 
 document=$work/home/document.txt
@@ -225,6 +252,26 @@ if [ "$scenario" = fix ]; then
             wait_until "the 3 MB to come back whole as $type" large_clipboard_is "$type"
         done
     fi
+elif [ "$scenario" = converter ]; then
+    keys type ghbdtn vbh
+    wait_until "the typed text" saved_is "ghbdtn vbh"
+    printf 'keep me' | run_as_user wl-copy
+    wait_until "the clipboard to hold text" clipboard_is "keep me"
+    types_before=$(clipboard_types)
+    for mode in empty short signal; do
+        echo "$mode" >"$work/convert-mode"
+        select_all "ghbdtn vbh"
+        fix_by_command 1 --eng-rus
+        case $mode in
+        signal) expected_reason="killed by signal 9" ;;
+        empty) expected_reason="gave 0 characters for a selection of 10" ;;
+        short) expected_reason="gave 1 characters for a selection of 10" ;;
+        esac
+        grep -qF "$expected_reason" "$work/fix.err" ||
+            fail "with a converter that goes wrong ($mode), the command said: $(cat "$work/fix.err")"
+        wait_until "the document to stay ($mode)" saved_is "ghbdtn vbh"
+        clipboard_back "keep me" "$types_before"
+    done
 elif [ "$scenario" = settings ]; then
     keys type ghbdtn world
     wait_until "the typed text" saved_is "ghbdtn world"

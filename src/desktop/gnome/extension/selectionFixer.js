@@ -419,15 +419,27 @@ export class SelectionFixerExtension {
     // that the key always does something visible.
     async _replacementOf(converter, direction, selected) {
         const args = Rules.converterArguments(direction);
-        const converted = await this._convert(converter, args, selected);
+        const converted = this._checkedConversion(selected,
+            await this._convert(converter, args, selected));
+        if (direction !== 'auto' || converted !== selected)
+            return converted;
+        return this._checkedConversion(selected,
+            await this._convert(converter, Rules.converterArguments('full'), selected));
+    }
+
+    // The converter's text, trusted only as the conversion it must be: key
+    // by key, one character for each, so never empty for a selection, nor
+    // of another length.
+    _checkedConversion(selected, converted) {
         if (converted.status !== 0)
             throw new FixStop(Outcome.Failed, `sorviken-convert failed: ${converted.error}; nothing was changed`);
-        if (direction !== 'auto' || converted.text !== selected)
-            return converted.text;
-        const full = await this._convert(converter, Rules.converterArguments('full'), selected);
-        if (full.status !== 0)
-            throw new FixStop(Outcome.Failed, `sorviken-convert failed: ${full.error}; nothing was changed`);
-        return full.text;
+        const expected = Rules.characterCount(selected);
+        const got = Rules.characterCount(converted.text);
+        if (got !== expected) {
+            throw new FixStop(Outcome.Failed, `sorviken-convert gave ${got} characters for a ` +
+                `selection of ${expected}; nothing was changed`);
+        }
+        return converted.text;
     }
 
     _converter() {
@@ -450,10 +462,15 @@ export class SelectionFixerExtension {
             process.communicate_async(textBytes(input), cancellable, (_, result) => {
                 try {
                     const [, stdout, stderr] = process.communicate_finish(result);
+                    const exited = process.get_if_exited();
+                    const said = (bytesText(stderr) ?? '').trim();
+                    // What went wrong, where it said nothing itself.
+                    const end = exited ? `it ended with status ${process.get_exit_status()}`
+                        : `it was killed by signal ${process.get_term_sig()}`;
                     resolve({
-                        status: process.get_if_exited() ? process.get_exit_status() : -1,
+                        status: exited ? process.get_exit_status() : -1,
                         text: bytesText(stdout) ?? '',
-                        error: (bytesText(stderr) ?? '').trim(),
+                        error: said !== '' ? said : end,
                     });
                 } catch (error) {
                     reject(error);
