@@ -11,7 +11,10 @@
 //     takes the clipboard.
 //
 // It talks on standard input and output, one line a message:
-//   it says   "saved TARGET..."          the clipboard set aside (or it ends
+//   it says   "saved TARGET..."          the clipboard set aside, each
+//                                          target's name percent-encoded
+//                                          (LibreOffice's hold spaces and
+//                                          quotes; any byte survives) (or it ends
 //                                          with status 2, the reason on
 //                                          standard error: no X11 display,
 //                                          an owner that did not answer)
@@ -43,12 +46,33 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
+
+// A name with every byte but letters, digits and "/.;=_+-" written as %XX,
+// so that a line of names split at spaces gives each back.
+std::string percentEncoded(std::string_view name) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || std::strchr("/.;=_+-", c) != nullptr) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += kHex[byte >> 4];
+            encoded += kHex[byte & 0xF];
+        }
+    }
+    return encoded;
+}
 
 using namespace sorviken::desktop;
 using namespace sorviken::desktop::x11;
@@ -156,7 +180,7 @@ int main() {
     std::string savedLine = "saved";
     for (const auto& target : saved.contents.targets) {
         if (target.data) {
-            savedLine += " " + atomName(x, target.target);
+            savedLine += " " + percentEncoded(atomName(x, target.target));
         }
     }
     say(savedLine);

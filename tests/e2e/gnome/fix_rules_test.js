@@ -7,6 +7,7 @@ import System from 'system';
 
 const [extensionDir] = ARGV;
 const Rules = await import(`file://${extensionDir}/fixRules.js`);
+const Keeper = await import(`file://${extensionDir}/clipboardKeeper.js`);
 
 let failures = 0;
 function check(condition, what) {
@@ -103,6 +104,12 @@ for (const key of ['<Control>c', '<Primary>v', '<Ctrl><Shift>C', '<Shift><Contro
     check(Rules.isKeyTheFixSends(key), `${key} is a key the fix sends`);
 for (const key of ['Pause', '<Control><Shift>k', '<Alt>c', '<Shift>c', 'c', '<Super>v'])
     check(!Rules.isKeyTheFixSends(key), `${key} is no key the fix sends`);
+
+// The keeper's names of the clipboard's types, each byte but a few as %XX.
+same(Keeper.percentDecoded('text/plain;charset=utf-8'), 'text/plain;charset=utf-8', 'a plain name');
+same(Keeper.percentDecoded('a%20b%22c%22%3D%25'), 'a b"c"=%', 'spaces, quotes and percent');
+same(Keeper.percentDecoded('%D0%B1%D1%83%D1%84%D0%B5%D1%80'), 'буфер', 'UTF-8 bytes');
+same(Keeper.percentDecoded('50%'), '50%', 'a percent sign without two digits');
 
 if (failures > 0) {
     printerr(`${failures} checks failed`);

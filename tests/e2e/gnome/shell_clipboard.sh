@@ -66,6 +66,18 @@ kill -0 "$keeper_pid" 2>/dev/null || fail "the keeper ended, and the clipboard i
 set_clipboard "another program's text"
 wait_until "the keeper to end once another program takes the clipboard" keeper_gone
 
+log "a MIME name with spaces and quotes, as LibreOffice's are, survives the saved line"
+office_type='application/x-office-test;typename:"LibreOffice 7.4 Text Document"'
+start_old_clipboard --target "UTF8_STRING=$old_clipboard" --target "$office_type=<office/>"
+remember_clipboard
+start_keeper
+keeper_says "saved UTF8_STRING application/x-office-test;typename%3A%22LibreOffice%207.4%20Text%20Document%22"
+printf 'restore\n' >&5
+keeper_says restored
+expect_clipboard_unchanged "after the keeper put back a clipboard with LibreOffice's kind of names"
+set_clipboard "another program's text"
+wait_until "the keeper to end once another program takes the clipboard" keeper_gone
+
 log "the end of the keeper's input halfway puts the clipboard back"
 start_plain_old_clipboard
 remember_clipboard

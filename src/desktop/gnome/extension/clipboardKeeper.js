@@ -22,6 +22,22 @@ const ANSWER_TIMES = {
 const PROTOCOL_TYPES = ['TARGETS', 'TIMESTAMP', 'MULTIPLE', 'SAVE_TARGETS', 'DELETE', 'INSERT_SELECTION', 'INSERT_PROPERTY'];
 
 const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+// A name as the keeper writes it, each byte but a few as %XX: MIME names
+// hold spaces too (LibreOffice's do).
+export function percentDecoded(name) {
+    const bytes = [];
+    for (let i = 0; i < name.length; i++) {
+        if (name[i] === '%' && /^[0-9A-F]{2}$/i.test(name.slice(i + 1, i + 3))) {
+            bytes.push(parseInt(name.slice(i + 1, i + 3), 16));
+            i += 2;
+        } else {
+            bytes.push(...encoder.encode(name[i]));
+        }
+    }
+    return decoder.decode(new Uint8Array(bytes));
+}
 
 function withTimeout(promise, ms, what) {
     let timer = 0;
@@ -50,7 +66,7 @@ export class ClipboardKeeper {
         const keeper = new ClipboardKeeper(path);
         try {
             const saved = await keeper._answer('saved');
-            const types = saved.split(' ').slice(1);
+            const types = saved.split(' ').slice(1).map(percentDecoded);
             const missing = offered.filter(type =>
                 !PROTOCOL_TYPES.includes(type) && !types.includes(type));
             if (missing.length === 0)
