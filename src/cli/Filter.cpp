@@ -1,6 +1,7 @@
 #include "Filter.h"
 
 #include "ChunkConverter.h"
+#include "EncodingHint.h"
 #include "SystemIo.h"
 
 #include <cerrno>
@@ -21,7 +22,8 @@ namespace {
 class FilterRun {
 public:
     explicit FilterRun(const FilterOptions& options)
-        : converter_(options, kChunkSize), input_(new (kInputAlignment) char[kChunkSize]) {
+        : converter_(options, kChunkSize), input_(new (kInputAlignment) char[kChunkSize]),
+          hintsEncoding_(options.encoding == Encoding::Utf8) {
         struct stat status {};
         outputIsFile_ = fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode);
         output_ = status;
@@ -43,7 +45,13 @@ public:
             reportError(shownName + ": input file is output file");
         } else {
             (void)posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-            outputFine = pump(fd, shownName);
+            EncodingHint hint;
+            outputFine = pump(fd, shownName, hint);
+            if (hintsEncoding_ && hint.readsAsWindows1251()) {
+                reportError(shownName +
+                            ": not UTF-8, but it reads as Windows-1251 Cyrillic, which was left as "
+                            "it was; convert it with --encoding windows-1251");
+            }
         }
         if (!standardInput) {
             ::close(fd);
@@ -67,7 +75,7 @@ public:
     bool readFailed() const { return readFailed_; }
 
 private:
-    bool pump(int fd, const std::string& shownName) {
+    bool pump(int fd, const std::string& shownName, EncodingHint& hint) {
         for (;;) {
             const ssize_t got = readSome(fd, input_.get(), kChunkSize);
             if (got < 0) {
@@ -76,6 +84,9 @@ private:
             }
             if (got == 0) {
                 return true;
+            }
+            if (hintsEncoding_) {
+                hint.look({input_.get(), static_cast<std::size_t>(got)});
             }
             if (!write(converter_.convert({input_.get(), static_cast<std::size_t>(got)}))) {
                 return false;
@@ -117,6 +128,7 @@ private:
     bool outputIsFile_ = false;
     struct stat output_ {};
     bool readFailed_ = false;
+    bool hintsEncoding_;
 };
 
 } // namespace
