@@ -12,10 +12,19 @@ constexpr bool isWindows1251Letter(std::uint8_t byte) {
 
 // Enough letters that the guess is no accident of a stray byte or two.
 constexpr std::size_t kLeastLetters = 3;
+// The start of an input shows its encoding: only so much of it is looked
+// at, so that the filter's speed over large inputs stays its own.
+constexpr std::size_t kLookedAt = 256 * 1024;
 
 } // namespace
 
 void EncodingHint::look(std::string_view chunk) {
+    if (lookedAt_ >= kLookedAt) {
+        return;
+    }
+    chunk = chunk.substr(0, kLookedAt - lookedAt_);
+    lookedAt_ += chunk.size();
+    const bool last = lookedAt_ >= kLookedAt;
     for (const char c : chunk) {
         const auto byte = static_cast<std::uint8_t>(c);
         if (byte >= 0x80) {
@@ -34,7 +43,11 @@ void EncodingHint::look(std::string_view chunk) {
     while (p < end) {
         const Utf8Sequence sequence = readUtf8Sequence(p, end);
         if (sequence.kind == Utf8Sequence::Kind::Incomplete) {
-            pending_.assign(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
+            // Cut by where the looking stops, it may be whole after it.
+            if (!last) {
+                pending_.assign(reinterpret_cast<const char*>(p),
+                                static_cast<std::size_t>(end - p));
+            }
             return;
         }
         if (sequence.kind == Utf8Sequence::Kind::Invalid) {

@@ -15,11 +15,12 @@ class EncodingHint {
 public:
     // The input's bytes, in order, in chunks cut anywhere.
     void look(std::string_view chunk);
-    // At the input's end: whether it was no UTF-8, and its bytes above
-    // ASCII read as Windows-1251 letters, nearly all of them.
+    // At the input's end: whether its start was no UTF-8, and its bytes
+    // above ASCII there read as Windows-1251 letters, nearly all of them.
     bool readsAsWindows1251() const;
 
 private:
+    std::size_t lookedAt_ = 0;
     std::string pending_; // the start of a sequence cut by the chunk's end
     bool invalid_ = false;
     std::size_t highBytes_ = 0;

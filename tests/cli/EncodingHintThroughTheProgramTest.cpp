@@ -29,7 +29,7 @@ struct HintCase {
 
 TEST(EncodingHintThroughTheProgram, SaysWhichOptionReadsWindows1251AndNothingElse) {
     // A UTF-8 text long enough that a chunk's end cuts one of its letters.
-    std::string longUtf8(70000, 'a');
+    std::string longUtf8(65535, 'a');
     longUtf8 += "ж";
     for (int i = 0; i < 40000; ++i) {
         longUtf8 += "ж";
@@ -37,8 +37,10 @@ TEST(EncodingHintThroughTheProgram, SaysWhichOptionReadsWindows1251AndNothingEls
     const HintCase cases[] = {
         {"Windows1251", {"--eng-rus"}, kWindows1251Text, true},
         {"Windows1251Auto", {"--auto"}, "ghbdtn " + kWindows1251Text, true},
-        {"Windows1251WithTheOption", {"--eng-rus", "--encoding", "windows-1251"},
-         kWindows1251Text, false},
+        {"Windows1251WithTheOption",
+         {"--eng-rus", "--encoding", "windows-1251"},
+         kWindows1251Text,
+         false},
         {"Utf8", {"--eng-rus"}, "привет мир, Ёлка ghbdtn", false},
         {"LongUtf8CutByChunks", {"--eng-rus"}, longUtf8, false},
         {"Utf8WithAStrayByte", {"--eng-rus"}, "привет мир\xFF", false},
