@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the window program alone (not the tests
-# and benchmarks), and starts it.
+# Installs what building and running need (not what the tests need),
+# builds the programs alone, without the tests and benchmarks (the app
+# preset, in build-app/), and starts the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +25,6 @@ MESSAGE
 fi
 
 bash scripts/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default --target sorviken -j "$(nproc)"
-exec ./build/src/app/sorviken "$@"
+cmake --preset app >/dev/null
+cmake --build --preset app --target sorviken
+exec ./build-app/src/app/sorviken "$@"
