@@ -17,7 +17,8 @@ key into what the same keys give on the other layout: ghbdtn becomes
 Select the mistyped text in any program and run sorviken --fix-selection,
 or press the hotkey of sorviken --background (Pause unless chosen
 otherwise), and the selection is replaced by its conversion in place, the
-clipboard put back as it was (X11). The background program also offers
+clipboard put back as it was: on X11, on wlroots compositors, on KDE
+Plasma and, through the GNOME Shell extension of the package, on GNOME. The background program also offers
 the fix and the conversion of the clipboard from a tray icon.
 .
 The package also holds a small Qt window for pasting and converting text,

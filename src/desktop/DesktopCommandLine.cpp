@@ -266,8 +266,9 @@ click "Транслировать".
 
       --fix-selection  replace the selection in the focused program, or with
                        nothing selected the mistyped words before its caret,
-                       by its conversion (X11, and Wayland compositors with
-                       data control); each word judged (--auto) unless a
+                       by its conversion (X11; Wayland compositors with
+                       data control, KDE Plasma; GNOME through its Shell
+                       extension); each word judged (--auto) unless a
                        direction is given:
 )" + directionHelp(8, 25) +
            R"(      --background     no window: a tray icon, and KEYS fix the selection;

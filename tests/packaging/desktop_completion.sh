@@ -23,13 +23,15 @@ completes() {
     [ "$offered" = "$expected" ] || fail "after '$*' offered '$offered', expected '$expected'"
 }
 
-completes "--background --eng-rus --fix-selection --full --help --hotkey --rus-eng --version " --
+completes "--auto --background --eng-rus --fix-selection --full --help --hotkey --rus-eng --version " --
 completes "--fix-selection --full " --f
-completes "--eng-rus --full --rus-eng " --fix-selection --
+completes "--auto --eng-rus --full --rus-eng " --fix-selection --
 completes "" --fix-selection --eng-rus --
-completes "--fix-selection " --rus-eng --
-completes "--hotkey " --background --
-completes "" --background --hotkey Pause --
+completes "" --fix-selection --auto --
+completes "--background --fix-selection " --rus-eng --
+completes "--auto --eng-rus --full --hotkey --rus-eng " --background --
+completes "--hotkey " --background --auto --
+completes "--auto --eng-rus --full --rus-eng " --background --hotkey Pause --
 completes "--background " --hotkey=F9 --
 completes "Ctrl+Shift+K " --background --hotkey C
 completes "-display -name -platform -reverse -style " -
