@@ -65,6 +65,16 @@ inline std::string focusMovedMessage(const std::string& name) {
            "pasted, and the clipboard is as it was";
 }
 
+// What the user is told where the program `name` copied a selection late,
+// while the fix selected the words before the caret: the keys sent have
+// changed a live selection, and nothing is pasted.
+inline std::string lateCopyMessage(const std::string& name) {
+    return name +
+           " copied its selection late, while the words before the caret were being selected: "
+           "nothing was pasted, the clipboard is as it was, and the selection may have moved to "
+           "the line's start";
+}
+
 // What the user is told while the program `name` has not fetched the paste
 // after the paste time, and is served it for the grace time still.
 inline std::string pasteLateMessage(const std::string& name, const FixTimeouts& timeouts) {

@@ -294,11 +294,7 @@ FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDev
     static const Hotkey toLineStart = *parseHotkey("Shift+Home").hotkey;
     const auto stopForLateCopy = [&] {
         guard.restore();
-        return FixResult{FixOutcome::Failed,
-                         programName(program) +
-                             " copied its selection late, while the words before the caret were "
-                             "being selected: nothing was pasted, the clipboard is as it was, "
-                             "and the selection may have moved to the line's start"};
+        return FixResult{FixOutcome::Failed, lateCopyMessage(programName(program))};
     };
     if (!stillFocused(program)) {
         guard.restore();
