@@ -55,7 +55,7 @@ private:
                        bool selectionShown);
     FixResult fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDevice& device,
                              const FocusedToplevel& program, const ProgramKeys& keys,
-                             ClipboardGuard& guard, std::uint64_t changesAfterFirstCopy);
+                             ClipboardGuard& guard, std::uint64_t offersAfterFirstCopy);
     FixResult paste(VirtualKeyboard& keyboard, const FocusedToplevel& program,
                     const ProgramKeys& keys, ClipboardGuard& guard, RememberedFix fix);
     void sendCaretKeys(VirtualKeyboard& keyboard, const CaretKeys& keys);
@@ -148,7 +148,7 @@ FixResult SelectionFixer::fixInTerminal(SelectionDevice& device, const FocusedTo
 SelectionFixer::Copy SelectionFixer::copySelection(VirtualKeyboard& keyboard,
                                                    SelectionDevice& device, const Hotkey& chord,
                                                    bool selectionShown) {
-    const auto before = device.clipboardChanges();
+    const auto before = device.clipboardOffers();
     keyboard.sendChord(chord);
     const auto start = Clock::now();
     const CopyWait wait(timeouts_.copy, start, false, selectionShown);
@@ -158,7 +158,7 @@ SelectionFixer::Copy SelectionFixer::copySelection(VirtualKeyboard& keyboard,
         if (step.verdict != CopyWait::Verdict::Waiting || connection_.broken()) {
             break;
         }
-        if (connection_.waitFor(step.until, [&] { return device.clipboardChanges() != before; })) {
+        if (connection_.waitFor(step.until, [&] { return device.clipboardOffers() != before; })) {
             copy.copied = true;
             break;
         }
@@ -206,7 +206,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
         // program selects with the keys of every text field.
         if (triesWordsBeforeCaret(keys, false)) {
             return fixBeforeCaret(keyboard, device, program, keys, *guard,
-                                  device.clipboardChanges());
+                                  device.clipboardOffers());
         }
         // No ping tells a busy program from one with nothing selected: the
         // guard undoes a copy that comes late.
@@ -221,7 +221,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
     const bool selected = copyIsSelection(text, selectedBefore, keys.copiesLineWithoutSelection);
     if (text && !selected && triesWordsBeforeCaret(keys, true)) {
         // A program not known to copy its line did, by the copy's shape.
-        return fixBeforeCaret(keyboard, device, program, keys, *guard, device.clipboardChanges());
+        return fixBeforeCaret(keyboard, device, program, keys, *guard, device.clipboardOffers());
     }
     const std::string replacement = selected ? replacementOfSelection(request_, *text) : "";
     if (!selected || !guard->serve(replacement)) {
@@ -282,15 +282,15 @@ void SelectionFixer::sendCaretKeys(VirtualKeyboard& keyboard, const CaretKeys& k
 
 // With nothing selected: the line up to the caret selected (Shift+Home)
 // and copied, and the mistyped words at its end replaced, the caret left
-// where it was (WordsBeforeCaret.h). The clipboard has changed hands
-// `changesAfterFirstCopy` times when this starts; a change before the
-// second copy key, or two after it, is the first copy come late, and the
+// where it was (WordsBeforeCaret.h). Something has been offered as the
+// clipboard `offersAfterFirstCopy` times when this starts; an offer before
+// the second copy key, or two after it, is the first copy come late, and the
 // keys sent have changed a live selection: the fix stops, and nothing is
 // pasted.
 FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDevice& device,
                                          const FocusedToplevel& program, const ProgramKeys& keys,
                                          ClipboardGuard& guard,
-                                         std::uint64_t changesAfterFirstCopy) {
+                                         std::uint64_t offersAfterFirstCopy) {
     static const Hotkey toLineStart = *parseHotkey("Shift+Home").hotkey;
     const auto stopForLateCopy = [&] {
         guard.restore();
@@ -302,7 +302,7 @@ FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDev
     }
     keyboard.sendChord(toLineStart);
     connection_.roundtrip();
-    if (device.clipboardChanges() != changesAfterFirstCopy) {
+    if (device.clipboardOffers() != offersAfterFirstCopy) {
         return stopForLateCopy();
     }
     const Copy copy = copySelection(keyboard, device, keys.copy, false);
@@ -313,7 +313,7 @@ FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDev
     const WordsBeforeCaretPlan plan = planWordsBeforeCaret(request_, line);
     sendCaretKeys(keyboard, plan.keys);
     connection_.roundtrip();
-    if (device.clipboardChanges() > changesAfterFirstCopy + (copy.copied ? 1 : 0)) {
+    if (device.clipboardOffers() > offersAfterFirstCopy + (copy.copied ? 1 : 0)) {
         return stopForLateCopy();
     }
     if (!plan.replace) {

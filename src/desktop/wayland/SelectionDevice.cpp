@@ -79,6 +79,9 @@ void SelectionDevice::onSelection(void* data, zwlr_data_control_device_v1*,
     destroyOffer(self->clipboard_);
     self->clipboard_ = self->adopt(offer);
     ++self->clipboardChanges_;
+    if (offer != nullptr) {
+        ++self->clipboardOffers_;
+    }
 }
 
 void SelectionDevice::onPrimarySelection(void* data, zwlr_data_control_device_v1*,

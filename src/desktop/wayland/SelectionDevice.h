@@ -42,6 +42,10 @@ public:
     // How many times the clipboard has been set since the device was made,
     // by anyone, this client included.
     std::uint64_t clipboardChanges() const { return clipboardChanges_; }
+    // How often something was offered as the clipboard: a program that
+    // owns the clipboard may clear it before it sets its new copy
+    // (LibreOffice does), and the clearing is no copy.
+    std::uint64_t clipboardOffers() const { return clipboardOffers_; }
     // The compositor has taken the device away (its seat went).
     bool finished() const { return finished_; }
 
@@ -66,6 +70,7 @@ private:
     std::unique_ptr<SelectionOffer> clipboard_;
     std::unique_ptr<SelectionOffer> primary_;
     std::uint64_t clipboardChanges_ = 0;
+    std::uint64_t clipboardOffers_ = 0;
     bool finished_ = false;
 };
 
