@@ -33,7 +33,7 @@ build_and_run=(
 tests=(
     libgtest-dev libgmock-dev libbenchmark-dev libxcb-keysyms1-dev
     clang-14 libclang-rt-14-dev llvm-14 clang-format-14
-    xvfb openbox xdotool xclip wmctrl x11-utils imagemagick
+    xvfb openbox xdotool xclip wmctrl x11-utils x11-xkb-utils imagemagick
     mousepad featherpad emacs-gtk kwrite xterm libreoffice-writer libreoffice-gtk3
     trayer xfce4-settings dbus-daemon dbus-x11 python3 python3-gi
     fonts-dejavu-core fonts-liberation time groff
