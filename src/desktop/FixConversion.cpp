@@ -1,6 +1,7 @@
 #include "FixConversion.h"
 
 #include "AutomaticDirection.h"
+#include "CaretSteps.h"
 #include "TrailingRunInDirection.h"
 #include "Utf8.h"
 #include "Utf8Conversion.h"
@@ -28,30 +29,7 @@ std::size_t characterCount(std::string_view utf8) {
 }
 
 bool countsOneKeyPerCharacter(std::string_view utf8) {
-    struct Range {
-        char32_t first, last;
-    };
-    // Characters that join the one before them into one that the caret
-    // passes with one key.
-    static constexpr Range kJoining[] = {
-        {0x0300, 0x036F},   {0x0483, 0x0489},   {0x1AB0, 0x1AFF},   {0x1DC0, 0x1DFF},
-        {0x200C, 0x200D},   {0x20D0, 0x20FF},   {0xFE00, 0xFE0F},   {0xFE20, 0xFE2F},
-        {0x1F3FB, 0x1F3FF}, {0xE0000, 0xE007F}, {0xE0100, 0xE01EF},
-    };
-    const auto* p = reinterpret_cast<const std::uint8_t*>(utf8.data());
-    const auto* end = p + utf8.size();
-    while (p < end) {
-        const Utf8Sequence sequence = readUtf8Sequence(p, end);
-        if (sequence.kind == Utf8Sequence::Kind::Character) {
-            for (const Range& range : kJoining) {
-                if (sequence.codePoint >= range.first && sequence.codePoint <= range.last) {
-                    return false;
-                }
-            }
-        }
-        p += sequence.length;
-    }
-    return true;
+    return caretSteps(utf8) == characterCount(utf8);
 }
 
 namespace {

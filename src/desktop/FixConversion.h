@@ -68,8 +68,10 @@ std::optional<ReplacementBeforeCaret> replacementBeforeCaret(const FixRequest& r
 std::size_t characterCount(std::string_view utf8);
 
 // Whether an editor moves its caret over every character of the text with
-// one key press: false where a character joins the one before it (a
-// combining mark, a joiner, a variation selector, an emoji's skin tone).
+// one key press: false where code points make one character that the
+// caret passes at once (CaretSteps.h: a combining mark, a joiner, a
+// variation selector, a skin tone, a flag's two halves, an Indic
+// conjunct), over which programs do not all step alike.
 bool countsOneKeyPerCharacter(std::string_view utf8);
 
 // Writes the fix to standard output, for the background program that ran

@@ -1,4 +1,5 @@
 #include "FixConversion.h"
+#include "CaretSteps.h"
 
 #include "FixRequests.h"
 
@@ -128,11 +129,45 @@ TEST(CharacterCountTest, CountsCodePoints) {
 }
 
 TEST(CountsOneKeyPerCharacterTest, RefusesCharactersThatJoinTheOneBefore) {
-    EXPECT_TRUE(countsOneKeyPerCharacter("ghbdtn, привет! \U0001F600"));
-    EXPECT_FALSE(countsOneKeyPerCharacter("e\u0301"));              // a combining accent
-    EXPECT_FALSE(countsOneKeyPerCharacter("\U0001F44D\U0001F3FD")); // a skin tone
-    EXPECT_FALSE(countsOneKeyPerCharacter("a\u200Db"));             // a joiner
+    EXPECT_TRUE(countsOneKeyPerCharacter("ghbdtn, привет! \U0001F600 №1"));
+    EXPECT_FALSE(countsOneKeyPerCharacter("e\u0301"));               // a combining accent
+    EXPECT_FALSE(countsOneKeyPerCharacter("\U0001F44D\U0001F3FD"));  // a skin tone
+    EXPECT_FALSE(countsOneKeyPerCharacter("a\u200Db"));              // a joiner
+    EXPECT_FALSE(countsOneKeyPerCharacter("\U0001F1F7\U0001F1FA ")); // a flag
+    EXPECT_FALSE(countsOneKeyPerCharacter("\u0928\u092E\u0938\u094D\u0924\u0947 ")); // Devanagari
 }
+
+struct StepsCase {
+    const char* name;
+    const char* text;
+    std::size_t steps;
+};
+
+void PrintTo(const StepsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CaretStepsTest : public ::testing::TestWithParam<StepsCase> {};
+
+// One step for each character as editors move the caret over it.
+TEST_P(CaretStepsTest, CountsWhatOneRightMovesOver) {
+    EXPECT_EQ(caretSteps(GetParam().text), GetParam().steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CaretStepsTest,
+    ::testing::Values(StepsCase{"Empty", "", 0}, StepsCase{"Latin", "ghbdtn, ok!", 11},
+                      StepsCase{"Cyrillic", "привет мир", 10},
+                      StepsCase{"CombiningAccent", "e\u0301e", 2},
+                      StepsCase{"Flag", "\U0001F1F7\U0001F1FA ", 2},
+                      StepsCase{"TwoFlags", "\U0001F1F7\U0001F1FA\U0001F1FA\U0001F1F8", 2},
+                      StepsCase{"SkinTone", "\U0001F44D\U0001F3FD", 1},
+                      StepsCase{"JoinedFamily", "\U0001F468\u200D\U0001F469\u200D\U0001F467", 1},
+                      // ICU joins the conjunct, as Qt does; GTK steps into it: so
+                      // the fix never steps over what stands before the words.
+                      StepsCase{"Devanagari", "\u0928\u092E\u0938\u094D\u0924\u0947", 3},
+                      StepsCase{"VariationSelector", "\u2764\uFE0F", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RememberedFixTest, SurvivesTheWayThereAndBackWhateverItHolds) {
     const RememberedFix fixes[] = {

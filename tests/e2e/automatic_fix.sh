@@ -44,6 +44,23 @@ expect_clipboard_unchanged "after the fix at the caret"
 type_text "!"
 expect_text "привет мир!" "$editor after the fix at the caret"
 
+log "nothing selected, after a flag and a Devanagari word: nothing changes, and the caret stays"
+# Programs step over such characters unlike: the words after them cannot be
+# selected key by key, and were fixed a few letters off.
+press_keys ctrl+a BackSpace
+paste_text "🇷🇺 नमस्ते ghbdtn"
+set_clipboard "clipboard before the fix after a flag"
+remember_clipboard
+run_fix 1 --fix-selection
+[[ $fix_said == *"cannot be selected one key a character"* ]] ||
+    fail "after a flag, sorviken said: $fix_said"
+expect_clipboard_unchanged "after the fix after a flag"
+type_text "!"
+expect_text "🇷🇺 नमस्ते ghbdtn!" "$editor after the fix after a flag"
+# The text of before, for the steps after.
+press_keys ctrl+a BackSpace
+paste_text "привет мир!"
+
 log "nothing selected, and the words before the caret typed as meant: nothing changes"
 press_keys ctrl+End
 set_clipboard "untouched"
