@@ -43,6 +43,11 @@ same(Rules.characterCount('привет 🙂'), 8, 'characters, not UTF-16 units
 check(Rules.countsOneKeyPerCharacter('привет world'), 'plain letters take one key each');
 check(!Rules.countsOneKeyPerCharacter('e\u0301'), 'a combining mark joins its letter');
 check(!Rules.countsOneKeyPerCharacter('👍\u{1F3FD}'), 'a skin tone joins its emoji');
+check(!Rules.countsOneKeyPerCharacter('\u{1F1F7}\u{1F1FA} '), "a flag's halves join");
+check(!Rules.countsOneKeyPerCharacter('\u0928\u092E\u0938\u094D\u0924\u0947 '),
+    'Devanagari vowel signs and viramas join');
+check(!Rules.countsOneKeyPerCharacter('\u2764\uFE0F'), 'a variation selector joins');
+check(Rules.countsOneKeyPerCharacter('№1, ёЁ!'), 'other punctuation and letters take one key each');
 
 same(Rules.readBeforeCaretAnswer('7 6\nпривет', 'I said ghbdtn'),
     {before: 7, original: 'ghbdtn', replacement: 'привет'}, 'the core\'s answer');

@@ -49,8 +49,10 @@ export function characterCount(text) {
 }
 
 // Characters that join the one before them, so that one arrow key passes
-// both: combining marks, joiners, variation selectors, skin tones, tags.
-const JOINING = /[\u0300-\u036F\u0483-\u0489\u1AB0-\u1AFF\u1DC0-\u1DFF\u200C\u200D\u20D0-\u20FF\uFE00-\uFE0F\uFE20-\uFE2F\u{1F3FB}-\u{1F3FF}\u{E0000}-\u{E007F}\u{E0100}-\u{E01EF}]/u;
+// both, or that programs step over unlike: marks of every script
+// (combining accents, variation selectors, Indic vowel signs and viramas),
+// a flag's two halves, joiners, skin tones, tags (as CaretSteps.h).
+const JOINING = /[\p{M}\p{Regional_Indicator}\u200C\u200D\u{1F3FB}-\u{1F3FF}\u{E0000}-\u{E007F}]/u;
 
 export function countsOneKeyPerCharacter(text) {
     return !JOINING.test(text);
