@@ -30,8 +30,10 @@ show_fake_logs() {
             tail -n 10 "$work/keys.log" >&2
         fi
     fi
-    (exit "$status")
-    stop_session
+    # Passed on, not set again by a failing "(exit ...)": under set -e that
+    # ended this trap before the session was stopped, and a failed test
+    # left its Xvfb, openbox and fix keeper running.
+    stop_session "$status"
 }
 trap show_fake_logs EXIT
 

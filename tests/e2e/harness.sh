@@ -69,8 +69,10 @@ programs_on_display() {
     return 0
 }
 
+# stop_session [STATUS]: ends the session and the test with STATUS, by
+# default the status the test ended with.
 stop_session() {
-    local status=$?
+    local status=${1:-$?}
     if [ "$status" -ne 0 ] && [ -n "$session_display" ]; then
         import -display "$session_display" -window root "$artifacts/$test_name-failure.png" 2>/dev/null || true
         for name in sorviken openbox xvfb; do
