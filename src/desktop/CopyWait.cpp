@@ -11,7 +11,6 @@ CopyWait::CopyWait(const CopyWaitTimes& times, Clock::time_point keySent, bool a
 
 void CopyWait::pingSent(Clock::time_point at) {
     pingOut_ = true;
-    pinged_ = true;
     pingSentAt_ = at;
 }
 
@@ -21,7 +20,7 @@ void CopyWait::pingAnswered(Clock::time_point at) {
     }
     pingOut_ = false;
     lastAnswerAt_ = at;
-    const Clock::duration took = at - pingSentAt_;
+    const Clock::duration took = at - *pingSentAt_;
     quickest_ = quickest_ ? std::min(*quickest_, took) : took;
     const Clock::duration quick = std::max<Clock::duration>(times_.quickAnswer, 3 * *quickest_);
     if (took > quick) {
@@ -52,7 +51,7 @@ CopyWait::Step CopyWait::next(Clock::time_point now) const {
     if (pingOut_) {
         return {Verdict::Waiting, limit, false};
     }
-    const Clock::time_point pingDue = pinged_ ? pingSentAt_ + times_.pingInterval : now;
+    const Clock::time_point pingDue = pingSentAt_ ? *pingSentAt_ + times_.pingInterval : now;
     if (now >= pingDue) {
         return {Verdict::Waiting, now, true};
     }

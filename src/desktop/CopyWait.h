@@ -72,9 +72,8 @@ private:
     Clock::time_point keySent_;
     bool answersPings_;
     bool selectionShown_;
-    bool pinged_ = false;
     bool pingOut_ = false;
-    Clock::time_point pingSentAt_{};
+    std::optional<Clock::time_point> pingSentAt_; // none before the first ping
     Clock::time_point lastAnswerAt_{};
     // Where the current run of quick answers began: the answer before
     // them. None before the first answer, or after a slow one.

@@ -367,23 +367,6 @@ FixResult SelectionFixer::fixBeforeCaret(Keyboard& keyboard, const FocusedWindow
         return !sendWhenKeysUp(keyboard, extendRight, caret.extendRight) &&
                (!caret.right || !sendWhenKeysUp(keyboard, right));
     };
-    // A copy before the second copy key, or one with an older time than
-    // that key's, is the first one, late.
-    int secondCopies = 0;
-    std::optional<xcb_timestamp_t> secondKeyTime;
-    const OwnerChangeWatch* secondWatch = nullptr;
-    const auto firstCopyCameLate = [&] {
-        if (firstCopy.changes() > secondCopies) {
-            return true;
-        }
-        if (!secondWatch || !secondWatch->takenAt() || !secondKeyTime) {
-            return false;
-        }
-        // A program that takes the selection at "now" gives no time of its
-        // key, which then cannot tell; X times wrap around.
-        const xcb_timestamp_t taken = *secondWatch->takenAt();
-        return taken != XCB_CURRENT_TIME && std::int32_t(taken - *secondKeyTime) < 0;
-    };
     const auto stopForLateCopy = [&] {
         guard.restore();
         return FixResult{FixOutcome::Failed, lateCopyMessage(programName(program))};
@@ -396,9 +379,18 @@ FixResult SelectionFixer::fixBeforeCaret(Keyboard& keyboard, const FocusedWindow
         guard.restore();
         return {FixOutcome::Failed, *notSent + "; nothing was changed"};
     }
+    // A copy before the second copy key, or one with an older time than
+    // that key's, is the first one, late. A program that takes the
+    // selection at "now" gives no time of its key, which then cannot tell;
+    // X times wrap around.
     const OwnerChangeWatch secondCopy(x_, clipboard_, x_.programOf(program.window));
-    secondWatch = &secondCopy;
-    secondKeyTime = x_.serverTime();
+    const xcb_timestamp_t secondKeyTime = x_.serverTime();
+    int secondCopies = 0;
+    const auto firstCopyCameLate = [&] {
+        const auto taken = secondCopy.firstTakenAt();
+        return firstCopy.changes() > secondCopies ||
+               (taken && *taken != XCB_CURRENT_TIME && std::int32_t(*taken - secondKeyTime) < 0);
+    };
     if (firstCopyCameLate()) {
         return stopForLateCopy();
     }

@@ -28,8 +28,9 @@ bool OwnerChangeWatch::handleEvent(const xcb_generic_event_t& event) {
         connection_.programOf(notify.owner) != program_) {
         return false;
     }
-    if (!takenAt_) {
-        takenAt_ = notify.selection_timestamp;
+    takenAt_ = notify.selection_timestamp;
+    if (!firstTakenAt_) {
+        firstTakenAt_ = takenAt_;
     }
     ++changes_;
     // Another watch of the same selection may want it too.

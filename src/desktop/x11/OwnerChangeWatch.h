@@ -20,9 +20,10 @@ public:
     OwnerChangeWatch(const OwnerChangeWatch&) = delete;
     OwnerChangeWatch& operator=(const OwnerChangeWatch&) = delete;
 
-    // When the program first took the selection, by the time it gave; none
-    // yet. And how often it has taken it.
+    // When the program took the selection last, and first, by the time it
+    // gave; none yet. And how often it has taken it.
     std::optional<xcb_timestamp_t> takenAt() const { return takenAt_; }
+    std::optional<xcb_timestamp_t> firstTakenAt() const { return firstTakenAt_; }
     int changes() const { return changes_; }
 
     bool handleEvent(const xcb_generic_event_t& event) override;
@@ -33,6 +34,7 @@ private:
     ProgramId program_;
     std::uint8_t notifyType_;
     std::optional<xcb_timestamp_t> takenAt_;
+    std::optional<xcb_timestamp_t> firstTakenAt_;
     int changes_ = 0;
 };
 

@@ -64,14 +64,15 @@ ProgramId XConnection::programOf(xcb_window_t window) {
     ProgramId program = (ProgramId{1} << 32) | client;
     const xcb_query_extension_reply_t* resources = xcb_get_extension_data(connection_, &xcb_res_id);
     if (resources != nullptr && resources->present) {
-        const xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        // Asked for the process alone: every value answered is its number.
+        const xcb_res_client_id_spec_t processOfWindow{window,
+                                                       XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
         auto reply = takeReply(xcb_res_query_client_ids_reply(
-            connection_, xcb_res_query_client_ids(connection_, 1, &spec), nullptr));
+            connection_, xcb_res_query_client_ids(connection_, 1, &processOfWindow), nullptr));
         if (reply) {
             for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
                  xcb_res_client_id_value_next(&ids)) {
-                if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
-                    ids.data->length == 4) {
+                if (ids.data->length == 4) {
                     program = *xcb_res_client_id_value_value(ids.data);
                 }
             }
