@@ -55,7 +55,7 @@ private:
                        bool selectionShown);
     FixResult fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDevice& device,
                              const FocusedToplevel& program, const ProgramKeys& keys,
-                             ClipboardGuard& guard, std::uint64_t offersAfterFirstCopy);
+                             ClipboardGuard& guard);
     FixResult paste(VirtualKeyboard& keyboard, const FocusedToplevel& program,
                     const ProgramKeys& keys, ClipboardGuard& guard, RememberedFix fix);
     void sendCaretKeys(VirtualKeyboard& keyboard, const CaretKeys& keys);
@@ -205,8 +205,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
         // Nothing selected: the words just before the caret, where the
         // program selects with the keys of every text field.
         if (triesWordsBeforeCaret(keys, false)) {
-            return fixBeforeCaret(keyboard, device, program, keys, *guard,
-                                  device.clipboardOffers());
+            return fixBeforeCaret(keyboard, device, program, keys, *guard);
         }
         // No ping tells a busy program from one with nothing selected: the
         // guard undoes a copy that comes late.
@@ -221,7 +220,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
     const bool selected = copyIsSelection(text, selectedBefore, keys.copiesLineWithoutSelection);
     if (text && !selected && triesWordsBeforeCaret(keys, true)) {
         // A program not known to copy its line did, by the copy's shape.
-        return fixBeforeCaret(keyboard, device, program, keys, *guard, device.clipboardOffers());
+        return fixBeforeCaret(keyboard, device, program, keys, *guard);
     }
     const std::string replacement = selected ? replacementOfSelection(request_, *text) : "";
     if (!selected || !guard->serve(replacement)) {
@@ -282,15 +281,14 @@ void SelectionFixer::sendCaretKeys(VirtualKeyboard& keyboard, const CaretKeys& k
 
 // With nothing selected: the line up to the caret selected (Shift+Home)
 // and copied, and the mistyped words at its end replaced, the caret left
-// where it was (WordsBeforeCaret.h). Something has been offered as the
-// clipboard `offersAfterFirstCopy` times when this starts; an offer before
-// the second copy key, or two after it, is the first copy come late, and the
-// keys sent have changed a live selection: the fix stops, and nothing is
-// pasted.
+// where it was (WordsBeforeCaret.h). An offer of the clipboard from here
+// on before the second copy key, or two after it, is the first copy come
+// late, and the keys sent have changed a live selection: the fix stops,
+// and nothing is pasted.
 FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDevice& device,
                                          const FocusedToplevel& program, const ProgramKeys& keys,
-                                         ClipboardGuard& guard,
-                                         std::uint64_t offersAfterFirstCopy) {
+                                         ClipboardGuard& guard) {
+    const std::uint64_t offersAfterFirstCopy = device.clipboardOffers();
     static const Hotkey toLineStart = *parseHotkey("Shift+Home").hotkey;
     const auto stopForLateCopy = [&] {
         guard.restore();
