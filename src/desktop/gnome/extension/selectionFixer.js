@@ -281,10 +281,10 @@ export class SelectionFixerExtension {
         const changesBefore = saved.changes;
         this._checkFocus(program);
         this._keys(['Shift_L'], 'Home');
-        if ((saved.changes) !== changesBefore)
+        if (saved.changes !== changesBefore)
             throw lateCopy();
         const copied = await this._copy(TIMES.copy);
-        if ((saved.changes) > changesBefore + (copied ? 1 : 0))
+        if (saved.changes > changesBefore + (copied ? 1 : 0))
             throw lateCopy();
         const line = copied ? await this._readText(St.ClipboardType.CLIPBOARD) : null;
         if (!line) {
@@ -321,7 +321,6 @@ export class SelectionFixerExtension {
     // Serves the replacement, sends the paste key, waits until the program
     // has handled it, and puts the old clipboard back.
     async _paste(saved, program, original, replacement, lineBefore = null) {
-        this._checkFocus(program);
         if (saved.keeper)
             return this._pasteThroughKeeper(saved, program, original, replacement, lineBefore);
         // The shell tells no one when a program fetches the clipboard: the
