@@ -1,15 +1,15 @@
 #include "TrailingRunInDirection.h"
 
+#include "CharacterClasses.h"
+#include "KeyReadings.h"
 #include "Utf8.h"
 #include "Utf8Conversion.h"
+
+#include <vector>
 
 namespace sorviken::detection {
 
 namespace {
-
-bool isSpace(char byte) {
-    return byte == ' ' || byte == '\t';
-}
 
 // A word of another script, or one letter that stays (a Cyrillic word
 // under ENG -> RUS), was not typed on the wrong layout.
@@ -20,12 +20,10 @@ bool directionChangesWord(Direction direction, std::string_view word) {
     while (p < end) {
         const Utf8Sequence sequence = readUtf8Sequence(p, end);
         const char32_t c = sequence.codePoint;
-        const bool latin = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
-        const bool cyrillic = c >= 0x0400 && c <= 0x04FF;
-        if (sequence.kind != Utf8Sequence::Kind::Character || (c >= 0x80 && !cyrillic)) {
+        if (sequence.kind != Utf8Sequence::Kind::Character || (c >= 0x80 && !isLetter(c))) {
             return false;
         }
-        if (latin || cyrillic) {
+        if (isLetter(c)) {
             anyLetter = true;
             const std::string_view character(reinterpret_cast<const char*>(p), sequence.length);
             if (convertUtf8(direction, character) == character) {
@@ -37,27 +35,35 @@ bool directionChangesWord(Direction direction, std::string_view word) {
     return anyLetter;
 }
 
-std::size_t endOfWordBefore(std::string_view line, std::size_t position) {
-    while (position > 0 && isSpace(line[position - 1])) {
-        --position;
-    }
-    return position;
-}
-
 } // namespace
 
 std::optional<TrailingRun> findTrailingRunInDirection(Direction direction, std::string_view line) {
-    std::size_t runStart = line.size();
-    for (std::size_t end = endOfWordBefore(line, line.size()); end > 0;) {
-        std::size_t wordStart = end;
-        while (wordStart > 0 && !isSpace(line[wordStart - 1])) {
-            --wordStart;
+    // The words of the line, split where the judgement splits them.
+    struct Word {
+        std::size_t start, end;
+    };
+    std::vector<Word> words;
+    const auto* first = reinterpret_cast<const std::uint8_t*>(line.data());
+    const auto* end = first + line.size();
+    for (const auto* p = first; p < end;) {
+        const Utf8Sequence sequence = readUtf8Sequence(p, end);
+        const bool space =
+            sequence.kind == Utf8Sequence::Kind::Character && isSpace(sequence.codePoint);
+        const auto at = static_cast<std::size_t>(p - first);
+        if (!space && (words.empty() || words.back().end != at)) {
+            words.push_back({at, at});
         }
-        if (!directionChangesWord(direction, line.substr(wordStart, end - wordStart))) {
+        p += sequence.length;
+        if (!space) {
+            words.back().end = static_cast<std::size_t>(p - first);
+        }
+    }
+    std::size_t runStart = line.size();
+    for (auto word = words.rbegin(); word != words.rend(); ++word) {
+        if (!directionChangesWord(direction, line.substr(word->start, word->end - word->start))) {
             break;
         }
-        runStart = wordStart;
-        end = endOfWordBefore(line, wordStart);
+        runStart = word->start;
     }
     if (runStart == line.size()) {
         return std::nullopt;

@@ -14,7 +14,8 @@
 namespace sorviken::detection {
 
 // The run of words at the end of `line` (the text before the caret on its
-// line; spaces after the last word go along, unchanged) each of which the
+// line, split into words at spaces as the judgement splits it; spaces after
+// the last word go along, unchanged) each of which the
 // direction changes wholly: it holds a letter of either layout, and every
 // such letter changes, while it holds no character of another script. The
 // first word from the end that is not so ends the run; none where the last

@@ -98,6 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "приветб"},
         InDirectionCase{"SpacesBeforeTheCaretStay", Direction::EngRus, "скажи ghbdtn  ", "ghbdtn  ",
                         "привет  "},
+        // Words are split where the judgement splits them: at a no-break
+        // space too.
+        InDirectionCase{"NoBreakSpaceBetween", Direction::EngRus, "скажи\u00A0ghbdtn", "ghbdtn",
+                        "привет"},
         InDirectionCase{"CyrillicUnderRusEng", Direction::RusEng, "say руддщ цщкдв", "руддщ цщкдв",
                         "hello world"},
         // A word the direction leaves alone ends the run; a word of it
