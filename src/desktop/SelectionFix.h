@@ -75,6 +75,13 @@ inline std::string lateCopyMessage(const std::string& name) {
            "the line's start";
 }
 
+// What the user is told where the keys that select the words before the
+// caret selected other text in the program `name`: nothing is pasted.
+inline std::string wrongWalkMessage(const std::string& name) {
+    return "the keys meant to select the words before the caret selected other text in " + name +
+           ": nothing was pasted, and the clipboard is as it was";
+}
+
 // What the user is told while the program `name` has not fetched the paste
 // after the paste time, and is served it for the grace time still.
 inline std::string pasteLateMessage(const std::string& name, const FixTimeouts& timeouts) {

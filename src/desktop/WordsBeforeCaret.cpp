@@ -10,8 +10,16 @@ bool triesWordsBeforeCaret(const ProgramKeys& keys, bool copiedSomething) {
 
 CaretKeys caretBackOver(std::string_view selectedBeforeCaret) {
     const std::size_t length = characterCount(selectedBeforeCaret);
+    if (length == 0) {
+        return {0, false};
+    }
+    // The far end stops one character short, and Right collapses that last
+    // character's selection onto the caret: a selection walked back to
+    // nothing leaves some programs (Firefox) dropping the next keys typed.
+    // Right lands on the caret both where it goes to a selection's end and
+    // where it steps one character on from the far end.
     if (countsOneKeyPerCharacter(selectedBeforeCaret) && length <= kLongestLineToStepOver) {
-        return {static_cast<int>(length), false};
+        return {static_cast<int>(length) - 1, true};
     }
     return {0, true};
 }

@@ -29,9 +29,10 @@ inline constexpr std::size_t kLongestLineToStepOver = 2000;
 bool triesWordsBeforeCaret(const ProgramKeys& keys, bool copiedSomething);
 
 // Keys that take the selection of the line up to the caret back to the
-// caret: Shift+Right once a character where the program counts one key a
-// character, else one Right, which lands at a selection's end in most
-// toolkits.
+// caret, and leave nothing selected: where the program counts one key a
+// character, Shift+Right once a character but the last, then Right; else
+// one Right, which lands at a selection's end in most toolkits. Nothing
+// where nothing is selected.
 struct CaretKeys {
     int extendRight = 0; // Shift+Right presses
     bool right = false;  // one Right press

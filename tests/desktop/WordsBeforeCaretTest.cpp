@@ -31,6 +31,31 @@ TEST(TriesWordsBeforeCaretTest, OnlyWhereTheCaretCannotHaveMoved) {
     EXPECT_FALSE(triesWordsBeforeCaret(cutter, false));
 }
 
+struct CaretBackCase {
+    const char* selected;
+    CaretKeys keys;
+};
+
+// However the selection was made, the keys leave nothing selected and the
+// caret where it was: a selection walked back to nothing would leave
+// Firefox dropping the next keys typed.
+TEST(CaretBackOverTest, CollapsesOntoTheCaret) {
+    const CaretBackCase cases[] = {
+        {"", {0, false}},
+        {"a", {0, true}},
+        {"ghbdtn", {5, true}},
+        {"Он сказал", {8, true}},
+        {"cafe\xCC\x81", {0, true}}, // a combining mark: one key, two characters
+        {"\xF0\x9F\x87\xB7\xF0\x9F\x87\xBA x", {0, true}}, // a flag
+    };
+    for (const auto& c : cases) {
+        const CaretKeys keys = caretBackOver(c.selected);
+        EXPECT_EQ(keys.extendRight, c.keys.extendRight) << c.selected;
+        EXPECT_EQ(keys.right, c.keys.right) << c.selected;
+    }
+    EXPECT_EQ(caretBackOver(std::string(kLongestLineToStepOver + 1, 'x')).extendRight, 0);
+}
+
 struct PlanCase {
     const char* name;
     FixRequest request;
@@ -68,8 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"WholeLineMistyped", automatic(), "ghbdtn vbh", "привет мир", {0, false}},
         PlanCase{"CyrillicBeforeTheRun", automatic(), "Он сказал ghbdtn", "привет", {10, false}},
         // The line ends in a word typed as meant: the selection is walked
-        // back over the whole line.
-        PlanCase{"TypedAsMeant", automatic(), "ghbdtn said I", std::nullopt, {13, false}},
+        // back over the whole line but its last character, which Right
+        // then leaves.
+        PlanCase{"TypedAsMeant", automatic(), "ghbdtn said I", std::nullopt, {12, true}},
         // A whole line copied with its break: Shift+Home selected nothing,
         // and nothing moved.
         PlanCase{"CopiedLineWithItsBreak", automatic(), "ghbdtn vbh\n", std::nullopt, {0, false}},
@@ -104,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                  inDirection(Direction::EngRus),
                  "ghbdtn сказал",
                  std::nullopt,
-                 {13, false}}),
+                 {12, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

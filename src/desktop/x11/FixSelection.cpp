@@ -66,6 +66,12 @@ private:
     CopyWait::Verdict waitUntilSettled(const FocusedWindow& program, const CopyWaitTimes& times,
                                        bool selectionShown, const std::function<bool()>& stop);
     void waitUntilHandled(const FocusedWindow& program);
+    // What the program has selected once it has handled the keys sent:
+    // from its primary selection where that shows `expected`, else from a
+    // copy, whose clipboard changes are added to `copiesSent`.
+    std::optional<std::string> selectedNow(Keyboard& keyboard, const FocusedWindow& program,
+                                           const ProgramKeys& keys, const std::string& expected,
+                                           int& copiesSent);
     // Whether the window the fix copied from has the focus still.
     bool stillFocused(const FocusedWindow& program);
 
@@ -223,6 +229,29 @@ bool SelectionFixer::stillFocused(const FocusedWindow& program) {
 // Waits until the program has handled the keys sent to it so far.
 void SelectionFixer::waitUntilHandled(const FocusedWindow& program) {
     waitUntilSettled(program, timeouts_.copy, false, [] { return false; });
+}
+
+std::optional<std::string>
+SelectionFixer::selectedNow(Keyboard& keyboard, const FocusedWindow& program,
+                            const ProgramKeys& keys, const std::string& expected, int& copiesSent) {
+    CopyWaitTimes handled = timeouts_.copy;
+    handled.settle = timeouts_.pasteSettle;
+    waitUntilSettled(program, handled, false, [] { return false; });
+    const xcb_window_t owner = x_.selectionOwner(XCB_ATOM_PRIMARY);
+    if (owner != XCB_NONE && x_.programOf(owner) == x_.programOf(program.window)) {
+        auto shown = reader_.readText(XCB_ATOM_PRIMARY, x_.serverTime(), timeouts_.perTarget);
+        if (shown && *shown == expected) {
+            return shown;
+        }
+    }
+    // A program that shows no selection there, or not this one yet.
+    const OwnerChangeWatch check(x_, clipboard_, x_.programOf(program.window));
+    const Copy copy = copySelection(keyboard, program, keys.copy, check, true);
+    copiesSent += check.changes();
+    if (!copy.takenAt) {
+        return std::nullopt;
+    }
+    return reader_.readText(clipboard_, *copy.takenAt, timeouts_.perTarget);
 }
 
 FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
@@ -385,17 +414,17 @@ FixResult SelectionFixer::fixBeforeCaret(Keyboard& keyboard, const FocusedWindow
     // X times wrap around.
     const OwnerChangeWatch secondCopy(x_, clipboard_, x_.programOf(program.window));
     const xcb_timestamp_t secondKeyTime = x_.serverTime();
-    int secondCopies = 0;
+    int copiesSent = 0;
     const auto firstCopyCameLate = [&] {
         const auto taken = secondCopy.firstTakenAt();
-        return firstCopy.changes() > secondCopies ||
+        return firstCopy.changes() > copiesSent ||
                (taken && *taken != XCB_CURRENT_TIME && std::int32_t(*taken - secondKeyTime) < 0);
     };
     if (firstCopyCameLate()) {
         return stopForLateCopy();
     }
     const Copy copy = copySelection(keyboard, program, keys.copy, secondCopy, false);
-    secondCopies = secondCopy.changes();
+    copiesSent = secondCopy.changes();
     if (firstCopyCameLate()) {
         return stopForLateCopy();
     }
@@ -410,8 +439,27 @@ FixResult SelectionFixer::fixBeforeCaret(Keyboard& keyboard, const FocusedWindow
         guard.restore();
         return {FixOutcome::NothingSelected, "nothing is selected, and " + plan.whyNothing};
     }
-    if (!sendCaretKeys(plan.keys) || !guard.serve(plan.replace->replacement)) {
-        sendCaretKeys(caretBackOver(plan.replace->original));
+    const std::string& original = plan.replace->original;
+    if (!sendCaretKeys(plan.keys)) {
+        sendCaretKeys(caretBackOver(original));
+        guard.restore();
+        return {FixOutcome::Failed, "the words before the caret could not be selected; nothing "
+                                    "was changed"};
+    }
+    // The paste replaces whatever the keys selected: a program that steps
+    // over other units than the fix counted, or that let the selection
+    // go, would have other text replaced.
+    const auto selected = selectedNow(keyboard, program, keys, original, copiesSent);
+    if (firstCopyCameLate()) {
+        return stopForLateCopy();
+    }
+    if (selected != original) {
+        sendCaretKeys(selected ? caretBackOver(*selected) : CaretKeys{0, true});
+        guard.restore();
+        return {FixOutcome::Failed, wrongWalkMessage(programName(program))};
+    }
+    if (!guard.serve(plan.replace->replacement)) {
+        sendCaretKeys(caretBackOver(original));
         guard.restore();
         return {FixOutcome::Failed, "the words before the caret could not be selected; nothing "
                                     "was changed"};

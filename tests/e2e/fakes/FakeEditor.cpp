@@ -6,6 +6,9 @@
 // events, as a program that answers the ping from its event handler and
 // handles the key later, from a queue of its own. It writes its document to a file after every
 // change and every key chord it receives to a log, for the tests to read.
+// With --caret-keys it also keeps a caret that Home, End, Left and Right
+// move, and Shift with them selects, Shift+Right over as many characters at
+// once as told: a program whose steps are not the characters it shows.
 
 #include "Encoding.h"
 #include "KeyNames.h"
@@ -29,6 +32,7 @@ namespace {
 
 constexpr std::uint32_t kKeyA = 'a', kKeyC = 'c', kKeyV = 'v';
 constexpr std::uint32_t kKeyBackSpace = 0xff08, kKeyInsert = 0xff63, kKeyDelete = 0xffff;
+constexpr std::uint32_t kKeyHome = 0xff50, kKeyLeft = 0xff51, kKeyRight = 0xff53, kKeyEnd = 0xff57;
 // A program gives up on a paste whose owner never answers.
 constexpr Milliseconds kPasteGiveUp{10000};
 
@@ -43,6 +47,7 @@ struct EditorOptions {
     Milliseconds serveDelay{0};
     bool answersPing = true;
     bool emacsKeys = false;
+    int caretStep = 0; // characters one Shift+Right goes over; none: no caret keys
 };
 
 [[noreturn]] void usage() {
@@ -50,7 +55,7 @@ struct EditorOptions {
                  "usage: fake_editor [--class NAME] [--document FILE] [--keys-log FILE]\n"
                  "                   [--initial FILE] [--copy-delay MS] [--paste-delay MS]\n"
                  "                   [--serve-delay MS] [--deferred-copy MS] [--no-ping]\n"
-                 "                   [--emacs-keys]\n");
+                 "                   [--emacs-keys] [--caret-keys STEP]\n");
     std::exit(2);
 }
 
@@ -84,6 +89,8 @@ EditorOptions parseOptions(int argc, char** argv) {
             options.answersPing = false;
         } else if (option == "--emacs-keys") {
             options.emacsKeys = true;
+        } else if (option == "--caret-keys") {
+            options.caretStep = std::stoi(value());
         } else {
             usage();
         }
@@ -112,7 +119,9 @@ private:
     Milliseconds untilNextWake() const;
     void copyIfDue();
 
-    std::vector<Offer> documentOffers();
+    std::vector<Offer> offersOf(const std::string& text);
+    bool onCaretKey(xcb_keysym_t key, bool shifted, xcb_timestamp_t time);
+    std::string selectedText() const;
     void select(xcb_timestamp_t time);
     void copy(xcb_timestamp_t time, bool cut);
     void copyNow(xcb_timestamp_t time, bool cut);
@@ -130,7 +139,10 @@ private:
     // the selection is gone.
     SelectionServer primary_;
     std::string document_;
-    bool selectedAll_ = false; // Ctrl+A selects the whole document, and nothing else selects
+    // The caret and, while something is selected, the selection's other
+    // end, as byte offsets; Ctrl+A selects the whole document.
+    std::size_t caret_ = 0;
+    std::optional<std::size_t> anchor_;
     std::list<Paste> pastes_;
     struct DeferredCopy {
         xcb_timestamp_t time;
@@ -155,6 +167,7 @@ FakeEditor::FakeEditor(EditorOptions options)
         std::ostringstream text;
         text << initial.rdbuf();
         document_ = text.str();
+        caret_ = document_.size();
     }
     createWindow();
     saveDocument();
@@ -272,16 +285,21 @@ void FakeEditor::onKeyPress(const xcb_key_press_event_t& press) {
     if ((modifiers & ~XCB_MOD_MASK_SHIFT) != 0) {
         return;
     }
+    const bool shifted = (press.state & XCB_MOD_MASK_SHIFT) != 0;
+    if (options_.caretStep > 0 && onCaretKey(key, shifted, press.time)) {
+        return;
+    }
     if (key == kKeyBackSpace) {
-        if (selectedAll_) {
+        if (!selectedText().empty()) {
             replaceSelection({});
-        } else if (!document_.empty()) {
-            document_ = withoutLastCharacter(std::move(document_));
+        } else if (caret_ > 0) {
+            const std::size_t start = withoutLastCharacter(document_.substr(0, caret_)).size();
+            document_.erase(start, caret_ - start);
+            caret_ = start;
             saveDocument();
         }
         return;
     }
-    const bool shifted = (press.state & XCB_MOD_MASK_SHIFT) != 0;
     const bool locked = (press.state & XCB_MOD_MASK_LOCK) != 0;
     const xcb_keysym_t typed =
         xcb_key_symbols_get_keysym(keySymbols_, press.detail, shifted != locked ? 1 : 0);
@@ -309,27 +327,91 @@ void FakeEditor::onClientMessage(const xcb_client_message_event_t& message) {
     }
 }
 
-std::vector<Offer> FakeEditor::documentOffers() {
+std::vector<Offer> FakeEditor::offersOf(const std::string& text) {
     const xcb_atom_t utf8String = x_.atom("UTF8_STRING");
     const xcb_atom_t textPlain = x_.atom("text/plain;charset=utf-8");
-    std::vector<Offer> offers = {{utf8String, utf8String, document_, {}},
-                                 {textPlain, textPlain, document_, {}}};
-    if (auto latin1 = latin1FromUtf8(document_)) {
+    std::vector<Offer> offers = {{utf8String, utf8String, text, {}},
+                                 {textPlain, textPlain, text, {}}};
+    if (auto latin1 = latin1FromUtf8(text)) {
         offers.push_back({XCB_ATOM_STRING, XCB_ATOM_STRING, std::move(*latin1), {}});
     }
     return offers;
 }
 
+std::string FakeEditor::selectedText() const {
+    if (!anchor_) {
+        return {};
+    }
+    const std::size_t start = std::min(*anchor_, caret_);
+    return document_.substr(start, std::max(*anchor_, caret_) - start);
+}
+
+// Home, End, Left and Right, with Shift or without; whether `key` was one.
+bool FakeEditor::onCaretKey(xcb_keysym_t key, bool shifted, xcb_timestamp_t time) {
+    const auto isContinuation = [&](std::size_t at) {
+        return at < document_.size() && (static_cast<unsigned char>(document_[at]) & 0xC0) == 0x80;
+    };
+    const auto forward = [&](std::size_t at, int characters) {
+        for (int i = 0; i < characters && at < document_.size(); ++i) {
+            do {
+                ++at;
+            } while (isContinuation(at));
+        }
+        return at;
+    };
+    const auto back = [&](std::size_t at) {
+        while (at > 0 && isContinuation(--at)) {
+        }
+        return at;
+    };
+    const std::size_t lineStart = [&] {
+        const auto lineBreak = caret_ == 0 ? std::string::npos : document_.rfind('\n', caret_ - 1);
+        return lineBreak == std::string::npos ? std::size_t{0} : lineBreak + 1;
+    }();
+    const std::size_t lineEnd = std::min(document_.find('\n', caret_), document_.size());
+    std::size_t to = caret_;
+    switch (key) {
+    case kKeyHome:
+        to = lineStart;
+        break;
+    case kKeyEnd:
+        to = lineEnd;
+        break;
+    case kKeyRight:
+        // Without Shift, a selection collapses onto its end.
+        to = shifted                   ? forward(caret_, options_.caretStep)
+             : !selectedText().empty() ? std::max(*anchor_, caret_)
+                                       : forward(caret_, 1);
+        break;
+    case kKeyLeft:
+        to = !shifted && !selectedText().empty() ? std::min(*anchor_, caret_) : back(caret_);
+        break;
+    default:
+        return false;
+    }
+    if (shifted && !anchor_) {
+        anchor_ = caret_;
+    } else if (!shifted) {
+        anchor_.reset();
+    }
+    caret_ = to;
+    if (const std::string selected = selectedText(); !selected.empty()) {
+        primary_.own(offersOf(selected), time);
+    }
+    return true;
+}
+
 void FakeEditor::select(xcb_timestamp_t time) {
-    selectedAll_ = true;
+    anchor_ = 0;
+    caret_ = document_.size();
     if (!document_.empty()) {
-        primary_.own(documentOffers(), time);
+        primary_.own(offersOf(document_), time);
     }
     say("selected all");
 }
 
 void FakeEditor::copy(xcb_timestamp_t time, bool cut) {
-    if (!selectedAll_ || document_.empty()) {
+    if (selectedText().empty()) {
         return; // nothing selected: the clipboard stays as it is
     }
     if (options_.deferredCopy) {
@@ -345,11 +427,12 @@ void FakeEditor::copyNow(xcb_timestamp_t time, bool cut) {
     stayBusy(options_.copyDelay);
     // The key's time, as toolkits take it: a copy that comes later than
     // another program's claim loses to it.
-    if (!clipboard_.own(documentOffers(), time)) {
+    const std::string selected = selectedText();
+    if (!clipboard_.own(offersOf(selected), time)) {
         say("the clipboard was not given to the copy");
         return;
     }
-    say((cut ? "cut " : "copied ") + std::to_string(document_.size()) + " bytes");
+    say((cut ? "cut " : "copied ") + std::to_string(selected.size()) + " bytes");
     if (cut) {
         replaceSelection({});
     }
@@ -427,12 +510,14 @@ Milliseconds FakeEditor::untilNextGiveUp() const {
 }
 
 void FakeEditor::replaceSelection(const std::string& text) {
-    if (selectedAll_) {
-        document_ = text;
-        selectedAll_ = false;
-    } else {
-        document_ += text;
+    std::size_t start = caret_;
+    if (anchor_) {
+        start = std::min(*anchor_, caret_);
+        document_.erase(start, std::max(*anchor_, caret_) - start);
+        anchor_.reset();
     }
+    document_.insert(start, text);
+    caret_ = start + text.size();
     saveDocument();
 }
 
