@@ -15,6 +15,7 @@ namespace {
 // The words after the keys, one for each thing the copy key also does.
 constexpr std::string_view kCutsWord = "cuts";
 constexpr std::string_view kCopiesLineWord = "copies-line";
+constexpr std::string_view kCutBeforePasteWord = "cut-before-paste=";
 
 // A key of the built-in table, which is known to parse.
 Hotkey builtInKey(const char* text) {
@@ -67,10 +68,17 @@ std::optional<ProgramKeysEntry> readLine(std::string_view line, std::string& pro
             entry.keys.cuts = true;
         } else if (words[i] == kCopiesLineWord) {
             entry.keys.copiesLineWithoutSelection = true;
+        } else if (words[i].starts_with(kCutBeforePasteWord)) {
+            const auto cut = parseHotkey(std::string(words[i].substr(kCutBeforePasteWord.size())));
+            if (!cut.hotkey) {
+                problem = "cut key " + cut.error;
+                return std::nullopt;
+            }
+            entry.keys.cutBeforePaste = *cut.hotkey;
         } else {
             problem = "unknown word '" + std::string(words[i]) +
                       "' (known: " + std::string(kCutsWord) + ", " + std::string(kCopiesLineWord) +
-                      ")";
+                      ", " + std::string(kCutBeforePasteWord) + "KEY)";
             return std::nullopt;
         }
     }
@@ -80,18 +88,22 @@ std::optional<ProgramKeysEntry> readLine(std::string_view line, std::string& pro
 } // namespace
 
 ProgramKeys defaultProgramKeys() {
-    static const ProgramKeys keys = {builtInKey("Ctrl+C"), builtInKey("Ctrl+V")};
+    static const ProgramKeys keys = {builtInKey("Ctrl+C"), builtInKey("Ctrl+V"), false, false,
+                                     std::nullopt};
     return keys;
 }
 
 const std::vector<ProgramKeysEntry>& builtInProgramKeys() {
     static const std::vector<ProgramKeysEntry> table = [] {
         std::vector<ProgramKeysEntry> entries;
-        // Emacs: Ctrl+C is a prefix key. Shift+Delete cuts the region (or,
-        // with none active, the text between point and mark) to the
-        // clipboard, and Shift+Insert yanks it, with cua-mode too.
-        const ProgramKeys emacs = {builtInKey("Shift+Delete"), builtInKey("Shift+Insert"), true,
-                                   true};
+        // Emacs: Ctrl+C is a prefix key. Alt+W copies the region (or, with
+        // none active, the text between point and mark) and ends it; a key
+        // that cut there would take text out before the fix knows it was
+        // the selection. Once it is known, Shift+Delete cuts the same text
+        // (point and mark have not moved), and Shift+Insert yanks the
+        // conversion in its place, with cua-mode too.
+        const ProgramKeys emacs = {builtInKey("Alt+W"), builtInKey("Shift+Insert"), false, true,
+                                   builtInKey("Shift+Delete")};
         entries.push_back({"Emacs", emacs});
         // Editors built on KTextEditor copy the current line when nothing
         // is selected.

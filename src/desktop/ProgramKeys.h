@@ -7,9 +7,9 @@
 // ~/.config/<application id>/keys (read by the rules of UserList.h), one
 // program a line:
 //
-//     # class  copy          paste         what else the copy key does
-//     Emacs    Shift+Delete  Shift+Insert  cuts copies-line
-//     kwrite   Ctrl+C        Ctrl+V        copies-line
+//     # class  copy    paste         what else the keys do
+//     Emacs    Alt+W   Shift+Insert  copies-line cut-before-paste=Shift+Delete
+//     kwrite   Ctrl+C  Ctrl+V        copies-line
 //
 // Keys are written as for --hotkey. A user's line for a program overrides
 // the built-in one, and a later line an earlier one.
@@ -18,6 +18,7 @@
 #include "UserPaths.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,14 @@ struct ProgramKeys {
     // proves no selection, so the copy counts only when PRIMARY holds the
     // same text.
     bool copiesLineWithoutSelection = false;
+    // Where the paste key does not replace the selection (Emacs's yank
+    // inserts beside its region), a key that cuts what the copy key
+    // copied, sent only once the copy proved to be the selection. Its copy
+    // key lets the selection go, as Emacs's does, and the copy proves a
+    // selection only where the program then shows it in PRIMARY once more.
+    // It would also undo what the caret keys select, so the words before
+    // the caret are not tried there.
+    std::optional<Hotkey> cutBeforePaste;
 };
 
 struct ProgramKeysEntry {

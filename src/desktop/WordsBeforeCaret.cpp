@@ -5,7 +5,8 @@
 namespace sorviken::desktop {
 
 bool triesWordsBeforeCaret(const ProgramKeys& keys, bool copiedSomething) {
-    return !keys.cuts && (!copiedSomething || !keys.copiesLineWithoutSelection);
+    return !keys.cuts && !keys.cutBeforePaste &&
+           (!copiedSomething || !keys.copiesLineWithoutSelection);
 }
 
 CaretKeys caretBackOver(std::string_view selectedBeforeCaret) {

@@ -25,7 +25,8 @@ inline constexpr std::size_t kLongestLineToStepOver = 2000;
 // direction: in a program whose copy key does not cut, once it has copied nothing
 // (`copiedSomething` false) or something that copyIsSelection did not count as the selection. A
 // program known to copy its line may have moved the caret to the line's
-// start as it did (KWrite does), so after its copy nothing is tried.
+// start as it did (KWrite does), so after its copy nothing is tried; nor
+// where the copy key lets the selection go (ProgramKeys::cutBeforePaste).
 bool triesWordsBeforeCaret(const ProgramKeys& keys, bool copiedSomething);
 
 // Keys that take the selection of the line up to the caret back to the

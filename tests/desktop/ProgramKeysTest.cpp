@@ -19,7 +19,8 @@ Hotkey key(const char* text) {
 // The keys in a form that tests compare and print whole.
 std::string described(const ProgramKeys& keys) {
     return keys.copy.text + " " + keys.paste.text + (keys.cuts ? " cuts" : "") +
-           (keys.copiesLineWithoutSelection ? " copies-line" : "");
+           (keys.copiesLineWithoutSelection ? " copies-line" : "") +
+           (keys.cutBeforePaste ? " cut-before-paste=" + keys.cutBeforePaste->text : "");
 }
 
 TEST(ProgramKeysTest, TheBuiltInTableKnowsEmacsAndTheKdeEditors) {
@@ -28,13 +29,13 @@ TEST(ProgramKeysTest, TheBuiltInTableKnowsEmacsAndTheKdeEditors) {
         std::string keys;
     };
     const Case cases[] = {
-        {"emacs", "Emacs", "Shift+Delete Shift+Insert cuts copies-line"},
+        {"emacs", "Emacs", "Alt+W Shift+Insert copies-line cut-before-paste=Shift+Delete"},
         // Started under another name, Emacs keeps its class.
-        {"emacs-gtk", "Emacs", "Shift+Delete Shift+Insert cuts copies-line"},
+        {"emacs-gtk", "Emacs", "Alt+W Shift+Insert copies-line cut-before-paste=Shift+Delete"},
         {"kwrite", "kwrite", "Ctrl+C Ctrl+V copies-line"},
         {"kate", "org.kde.kate", "Ctrl+C Ctrl+V copies-line"},
         {"kdevelop", "KDevelop", "Ctrl+C Ctrl+V copies-line"},
-        {"", "EMACS", "Shift+Delete Shift+Insert cuts copies-line"},
+        {"", "EMACS", "Alt+W Shift+Insert copies-line cut-before-paste=Shift+Delete"},
         {"mousepad", "Mousepad", "Ctrl+C Ctrl+V"},
         // Names are matched whole, not as parts.
         {"emacsclient-notes", "Emacsish", "Ctrl+C Ctrl+V"},
@@ -64,10 +65,11 @@ TEST(ProgramKeysListTest, ReadsOneProgramALine) {
                                              "\n"
                                              "kwrite\tCtrl+C\tCtrl+V\tcopies-line # smart copy\n"
                                              "geany Ctrl+Insert Shift+Insert cuts copies-line\n"
-                                             "xedit Ctrl+Shift+C Ctrl+Shift+V\r\n",
+                                             "xedit Ctrl+Shift+C Ctrl+Shift+V\r\n"
+                                             "vile Alt+W Ctrl+Y cut-before-paste=Ctrl+W\n",
                                              problems);
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
-    ASSERT_EQ(entries.size(), 4U);
+    ASSERT_EQ(entries.size(), 5U);
     EXPECT_EQ(entries[0].windowClass, "Emacs");
     EXPECT_EQ(described(entries[0].keys), "Shift+Delete Shift+Insert cuts");
     EXPECT_EQ(entries[0].keys.copy, key("Shift+Delete"));
@@ -77,6 +79,7 @@ TEST(ProgramKeysListTest, ReadsOneProgramALine) {
     EXPECT_EQ(described(entries[2].keys), "Ctrl+Insert Shift+Insert cuts copies-line");
     EXPECT_EQ(entries[3].windowClass, "xedit");
     EXPECT_EQ(entries[3].keys.copy, key("Ctrl+Shift+C"));
+    EXPECT_EQ(described(entries[4].keys), "Alt+W Ctrl+Y cut-before-paste=Ctrl+W");
 }
 
 TEST(ProgramKeysListTest, ABadLineIsSkippedWithItsNumberAndReason) {
@@ -90,6 +93,8 @@ TEST(ProgramKeysListTest, ABadLineIsSkippedWithItsNumberAndReason) {
         {"Emacs Shift+Dlete Shift+Insert", "copy key 'Shift+Dlete'"},
         {"Emacs Shift+Delete Ctrl+", "paste key 'Ctrl+'"},
         {"Emacs Shift+Delete Shift+Insert cut", "unknown word 'cut'"},
+        {"Emacs Alt+W Shift+Insert cut-before-paste=", "cut key"},
+        {"Emacs Alt+W Shift+Insert cut-before-paste=Shift+Dlete", "cut key 'Shift+Dlete'"},
         {"Emacs Ctrl+C Ctrl+C", "the copy key and the paste key are the same"},
     };
     for (const auto& c : cases) {
@@ -135,7 +140,7 @@ TEST_F(ProgramKeysTableTest, WithoutAUserListIsTheBuiltInTable) {
     const auto table = programKeysTable(fromTestEnvironment);
     EXPECT_EQ(table.size(), builtInProgramKeys().size());
     EXPECT_EQ(described(programKeysFor("emacs", "Emacs", table)),
-              "Shift+Delete Shift+Insert cuts copies-line");
+              "Alt+W Shift+Insert copies-line cut-before-paste=Shift+Delete");
 }
 
 TEST_F(ProgramKeysTableTest, TheUsersLinesExtendAndOverrideTheBuiltInOnes) {

@@ -103,3 +103,21 @@ select_nothing
 run_fix 1 --fix-selection
 expect_nothing_changed
 screenshot "$program_under_test-after-fix"
+
+if [[ $program_under_test == emacs* ]]; then
+    # The whole buffer selected and the region ended (C-x h, C-g): PRIMARY
+    # still shows the text between point and mark, which Alt+W copies, yet
+    # nothing is selected. No key that deletes may go out.
+    log "a region ended after selecting everything: the text and the clipboard stay as they are"
+    press_keys ctrl+x h ctrl+g
+    run_fix 1 --fix-selection --eng-rus
+    expect_nothing_changed
+
+    log "a mark left behind by a region, the point moved on: nothing changes either"
+    replace_document "hello world ghbdtn"
+    press_keys ctrl+g Home ctrl+f ctrl+f ctrl+f ctrl+f ctrl+f ctrl+space ctrl+g End
+    run_fix 1 --fix-selection
+    [[ $fix_said == *"nothing is selected"* ]] || fail "with a mark only, sorviken said: $fix_said"
+    expect_clipboard_unchanged "with a mark only"
+    expect_document "hello world ghbdtn"
+fi

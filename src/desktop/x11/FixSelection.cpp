@@ -60,6 +60,9 @@ private:
                              const OwnerChangeWatch& firstCopy);
     FixResult paste(Keyboard& keyboard, const FocusedWindow& program, const ProgramKeys& keys,
                     ClipboardGuard& guard, RememberedFix fix);
+    std::optional<FixResult> cutBeforePaste(Keyboard& keyboard, const FocusedWindow& program,
+                                            const ProgramKeys& keys, const std::string& copied,
+                                            ClipboardGuard& guard);
     // Why the chord could not be sent; none once it was, `times` over.
     std::optional<std::string> sendWhenKeysUp(Keyboard& keyboard, const Hotkey& chord,
                                               int times = 1);
@@ -294,6 +297,10 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
     // Watched until the fix ends: a copy of the selection that comes late
     // must stop the words before the caret.
     const OwnerChangeWatch firstCopy(x_, clipboard_, x_.programOf(program.window));
+    // A copy key that lets the selection go makes Emacs show the region it
+    // ends in PRIMARY once more: with no region active, it copies the text
+    // between point and mark, and shows nothing.
+    const OwnerChangeWatch selectionEnded(x_, XCB_ATOM_PRIMARY, x_.programOf(program.window));
     const Copy copy = copySelection(keyboard, program, keys.copy, firstCopy, selectionShown);
     if (copy.notSent) {
         guard->leave();
@@ -321,7 +328,12 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
     }
 
     const auto text = reader_.readText(clipboard_, *copy.takenAt, timeouts_.perTarget);
-    const bool selected = copyIsSelection(text, selectedBefore, keys.copiesLineWithoutSelection);
+    if (keys.cutBeforePaste) {
+        waitUntilSettled(program, timeouts_.copy, false,
+                         [&] { return selectionEnded.changes() > 0; });
+    }
+    const bool selected = copyIsSelection(text, selectedBefore, keys.copiesLineWithoutSelection) &&
+                          (!keys.cutBeforePaste || selectionEnded.changes() > 0);
     if (text && !selected && triesWordsBeforeCaret(keys, true)) {
         // A program not known to copy its line did, by the copy's shape:
         // the words before the caret, as where a program copies nothing.
@@ -330,8 +342,13 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
         return fixBeforeCaret(keyboard, program, keys, *guard, noFirstCopy);
     }
     const std::string replacement = selected ? replacementOfSelection(request_, *text) : "";
+    if (selected && keys.cutBeforePaste) {
+        if (auto failed = cutBeforePaste(keyboard, program, keys, *text, *guard)) {
+            return *failed;
+        }
+    }
     if (!selected || !guard->serve(replacement)) {
-        if (keys.cuts) {
+        if (keys.cuts || (selected && keys.cutBeforePaste)) {
             // The copy key took the text out of the document; the program's
             // own paste puts it back, from the clipboard it still owns.
             sendWhenKeysUp(keyboard, keys.paste);
@@ -348,6 +365,38 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
     }
     return paste(keyboard, program, keys, *guard,
                  RememberedFix{*text, replacement, place_, std::nullopt});
+}
+
+// Where the paste key does not replace the selection, cuts what the copy
+// proved selected (ProgramKeys::cutBeforePaste); the end of the fix where
+// the cut took other text than `copied`, which is then put back.
+std::optional<FixResult> SelectionFixer::cutBeforePaste(Keyboard& keyboard,
+                                                        const FocusedWindow& program,
+                                                        const ProgramKeys& keys,
+                                                        const std::string& copied,
+                                                        ClipboardGuard& guard) {
+    const OwnerChangeWatch cutWatch(x_, clipboard_, x_.programOf(program.window));
+    const Copy cut = copySelection(keyboard, program, *keys.cutBeforePaste, cutWatch, true);
+    if (cut.notSent) {
+        guard.restore();
+        return FixResult{FixOutcome::Failed, *cut.notSent + "; nothing was changed"};
+    }
+    const auto cutText = cut.takenAt
+                             ? reader_.readText(clipboard_, *cut.takenAt, timeouts_.perTarget)
+                             : std::nullopt;
+    if (cutText == copied) {
+        return std::nullopt;
+    }
+    if (cut.takenAt) {
+        // The program's paste puts back what it cut, from the clipboard it
+        // owns still.
+        sendWhenKeysUp(keyboard, keys.paste);
+        waitUntilHandled(program);
+    }
+    guard.restore();
+    return FixResult{FixOutcome::Failed, programName(program) + "'s " + keys.cutBeforePaste->text +
+                                             " did not cut the text it had copied; nothing was "
+                                             "changed"};
 }
 
 // Sends the paste key for the replacement the guard serves, and waits until
