@@ -10,6 +10,7 @@
 #include "CopyWait.h"
 #include "FixLock.h"
 #include "FocusedToplevel.h"
+#include "KWinDesktopEntry.h"
 #include "Messages.h"
 #include "OfferReader.h"
 #include "ProgramKeys.h"
@@ -23,6 +24,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace sorviken::desktop::wayland {
@@ -348,6 +350,14 @@ int fixSelection(const FixRequest& request, const FixTimeouts& timeouts) {
         say(std::string("fixing the selection needs a Wayland compositor, and ") +
             (display ? "the display " + std::string(display) + " cannot be reached"
                      : "WAYLAND_DISPLAY is not set"));
+        return 1;
+    }
+    if (const auto refused = connection.refusedByKWin(); !refused.empty()) {
+        // KWin has them, and keeps them for the programs it knows.
+        std::error_code error;
+        const auto executable = std::filesystem::canonical("/proc/self/exe", error);
+        say(kwinRefusalMessage(refused, error ? "sorviken" : executable.string(),
+                               applicationFolders()));
         return 1;
     }
     if (const auto missing = connection.missingProtocols(); !missing.empty()) {
