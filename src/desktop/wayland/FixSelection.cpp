@@ -22,6 +22,7 @@
 #include "WaylandConnection.h"
 #include "WordsBeforeCaret.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -58,8 +59,15 @@ private:
     FixResult fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDevice& device,
                              const FocusedToplevel& program, const ProgramKeys& keys,
                              ClipboardGuard& guard);
-    FixResult paste(VirtualKeyboard& keyboard, const FocusedToplevel& program,
-                    const ProgramKeys& keys, ClipboardGuard& guard, RememberedFix fix);
+    FixResult paste(VirtualKeyboard& keyboard, SelectionDevice& device,
+                    const FocusedToplevel& program, const ProgramKeys& keys, ClipboardGuard& guard,
+                    RememberedFix fix);
+    // Where a clipboard manager serves the conversion, out of sight: once
+    // the program has had ample time to paste, the text before the caret
+    // is selected, copied and compared, and the selection collapsed again.
+    FixResult checkUnseenPaste(VirtualKeyboard& keyboard, SelectionDevice& device,
+                               const FocusedToplevel& program, const ProgramKeys& keys,
+                               ClipboardGuard& guard, RememberedFix fix);
     void sendCaretKeys(VirtualKeyboard& keyboard, const CaretKeys& keys);
     // Whether the window the fix copied from has the focus still, as far
     // as the compositor's list of windows tells: the same app id and title.
@@ -76,6 +84,8 @@ private:
     std::unique_ptr<ClipboardSource> clipboard_;
     std::unique_ptr<ClipboardSource> primary_;
     std::optional<RememberedFix> done_;
+    // How long the program took to answer the last copy key that copied.
+    std::chrono::milliseconds copyAnswer_{0};
 };
 
 FixResult SelectionFixer::run() {
@@ -166,6 +176,9 @@ SelectionFixer::Copy SelectionFixer::copySelection(VirtualKeyboard& keyboard,
         }
     }
     copy.waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    if (copy.copied) {
+        copyAnswer_ = copy.waited;
+    }
     return copy;
 }
 
@@ -184,7 +197,12 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
         }
     }
 
-    const SavedSelection saved = readAll(connection_, device.clipboard(), timeouts_.perTarget);
+    SavedSelection saved = readAll(connection_, device.clipboard(), timeouts_.perTarget);
+    // A clipboard manager offering the clipboard again as its own while it
+    // was read: the new offer holds the same.
+    for (int again = 0; saved.replaced && again < 3; ++again) {
+        saved = readAll(connection_, device.clipboard(), timeouts_.perTarget);
+    }
     if (!saved.complete) {
         return {FixOutcome::Failed, "the program that owns the clipboard did not hand its "
                                     "contents over in time; nothing was changed"};
@@ -241,14 +259,15 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
         }
         return {FixOutcome::Failed, "the clipboard could not be taken; nothing was changed"};
     }
-    return paste(keyboard, program, keys, *guard,
+    return paste(keyboard, device, program, keys, *guard,
                  RememberedFix{*text, replacement, place_, std::nullopt});
 }
 
 // Sends the paste key for the replacement the guard serves, and waits until
 // the program has fetched it.
-FixResult SelectionFixer::paste(VirtualKeyboard& keyboard, const FocusedToplevel& program,
-                                const ProgramKeys& keys, ClipboardGuard& guard, RememberedFix fix) {
+FixResult SelectionFixer::paste(VirtualKeyboard& keyboard, SelectionDevice& device,
+                                const FocusedToplevel& program, const ProgramKeys& keys,
+                                ClipboardGuard& guard, RememberedFix fix) {
     // A window that took the focus since the copy would get the paste.
     if (!stillFocused(program)) {
         guard.restore();
@@ -260,6 +279,53 @@ FixResult SelectionFixer::paste(VirtualKeyboard& keyboard, const FocusedToplevel
     if (fetch == PasteFetch::NotFetched) {
         return {FixOutcome::Failed,
                 programName(program) + " took no paste; the clipboard is as it was before"};
+    }
+    if (fetch == PasteFetch::Unseen) {
+        return checkUnseenPaste(keyboard, device, program, keys, guard, std::move(fix));
+    }
+    done_ = std::move(fix);
+    return {FixOutcome::Replaced, {}};
+}
+
+FixResult SelectionFixer::checkUnseenPaste(VirtualKeyboard& keyboard, SelectionDevice& device,
+                                           const FocusedToplevel& program, const ProgramKeys& keys,
+                                           ClipboardGuard& guard, RememberedFix fix) {
+    static const Hotkey extendLeft = *parseHotkey("Shift+Left").hotkey;
+    static const Hotkey right = *parseHotkey("Right").hotkey;
+    const std::string& pasted = fix.converted;
+    const std::string manager =
+        "a clipboard manager took the conversion over and served it in the fix's stead, so the "
+        "paste could not be seen";
+    // Ten times what the copy took, and at least a second: the paste key
+    // is handled as the copy key was, on the same machine, just now.
+    const auto ample = std::clamp(copyAnswer_ * 10, std::chrono::milliseconds(1000),
+                                  std::max(timeouts_.paste, std::chrono::milliseconds(1000)));
+    connection_.waitFor(Clock::now() + ample, [] { return false; });
+    const std::size_t length = characterCount(pasted);
+    if (pasted.empty() || pasted.find('\r') != std::string::npos ||
+        !countsOneKeyPerCharacter(pasted) || length > kLongestLineToStepOver ||
+        !stillFocused(program)) {
+        guard.restore();
+        done_ = std::move(fix);
+        return {FixOutcome::Replaced, manager +
+                                          ", nor read back; the clipboard was put back after " +
+                                          secondsText(ample) + ", by when " + programName(program) +
+                                          " had most likely pasted"};
+    }
+    for (std::size_t sent = 0; sent < length; ++sent) {
+        keyboard.sendChord(extendLeft);
+    }
+    const Copy copy = copySelection(keyboard, device, keys.copy, true);
+    const auto readBack =
+        copy.copied ? readText(connection_, device.clipboard(), timeouts_.perTarget) : std::nullopt;
+    // What the keys selected, collapsed at its end: where the caret was.
+    keyboard.sendChord(right);
+    connection_.roundtrip();
+    guard.restore();
+    if (readBack != pasted) {
+        return {FixOutcome::Failed,
+                manager + ", and the text before the caret does not read as the conversion: "
+                          "the paste may not have happened; the clipboard is as it was"};
     }
     done_ = std::move(fix);
     return {FixOutcome::Replaced, {}};
@@ -326,7 +392,7 @@ FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDev
         return {FixOutcome::Failed,
                 "the words before the caret could not be selected; nothing was changed"};
     }
-    return paste(keyboard, program, keys, guard,
+    return paste(keyboard, device, program, keys, guard,
                  RememberedFix{plan.replace->original, plan.replace->replacement, place_,
                                line->substr(0, line->size() - plan.replace->original.size())});
 }

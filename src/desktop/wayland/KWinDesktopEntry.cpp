@@ -89,10 +89,9 @@ std::vector<std::string> applicationFolders() {
         folders.push_back(std::string(home) + "/.local/share/applications");
     }
     const char* dataDirs = std::getenv("XDG_DATA_DIRS");
-    for (const auto& folder : splitList(dataDirs != nullptr && *dataDirs != '\0'
-                                            ? dataDirs
-                                            : "/usr/local/share:/usr/share",
-                                        ':')) {
+    for (const auto& folder : splitList(
+             dataDirs != nullptr && *dataDirs != '\0' ? dataDirs : "/usr/local/share:/usr/share",
+             ':')) {
         folders.push_back(folder + "/applications");
     }
     return folders;

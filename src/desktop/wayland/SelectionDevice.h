@@ -21,6 +21,9 @@ namespace sorviken::desktop::wayland {
 struct SelectionOffer {
     zwlr_data_control_offer_v1* offer = nullptr;
     std::vector<std::string> mimeTypes; // in the owner's order
+    // Another offer has taken its place: what is read from it now may be
+    // cut short, and is no longer the selection.
+    bool replaced = false;
 };
 
 class SelectionDevice {
@@ -49,6 +52,12 @@ public:
     // The compositor has taken the device away (its seat went).
     bool finished() const { return finished_; }
 
+    // Destroys the offers that others have replaced. Until then they stay
+    // alive, so that a read that was going on when the selection changed
+    // (a clipboard manager offering it again) ends as a read cut short,
+    // not as a request on a destroyed offer.
+    void forgetReplaced();
+
     // A null source empties the selection.
     void setClipboard(zwlr_data_control_source_v1* source);
     void setPrimary(zwlr_data_control_source_v1* source);
@@ -62,6 +71,7 @@ private:
     static void onPrimarySelection(void* data, zwlr_data_control_device_v1* device,
                                    zwlr_data_control_offer_v1* offer);
     std::unique_ptr<SelectionOffer> adopt(zwlr_data_control_offer_v1* offer);
+    void retire(std::unique_ptr<SelectionOffer>& offer);
 
     WaylandConnection& connection_;
     zwlr_data_control_device_v1* device_ = nullptr;
@@ -69,6 +79,7 @@ private:
     std::vector<std::unique_ptr<SelectionOffer>> introduced_;
     std::unique_ptr<SelectionOffer> clipboard_;
     std::unique_ptr<SelectionOffer> primary_;
+    std::vector<std::unique_ptr<SelectionOffer>> replaced_;
     std::uint64_t clipboardChanges_ = 0;
     std::uint64_t clipboardOffers_ = 0;
     bool finished_ = false;

@@ -30,6 +30,10 @@
 # привет", changes nothing; back on its own line it gives the word back.
 # SCENARIO other_program: the remembered fix from EDITOR given back in
 # gnome-text-editor, after a correct "скажи привет", changes nothing.
+# SCENARIO manager, late_manager: a clipboard manager of ours that offers
+# each new clipboard again as its own (the conversion too), at once or
+# 400 ms late: four fixes in a row each paste the conversion and leave the
+# clipboard as it was, byte for byte.
 # SCENARIO no_entry (kwin): without a desktop entry for the fix, KWin lends
 # it neither keys nor its window list, and the fix says that the entry is
 # what is missing; with one that lists only the keys, it names the other.
@@ -343,6 +347,25 @@ held_modifier)
     wait "$holder_pid" 2>/dev/null || true
     wait_until "the clipboard to be put back" same_clipboard text-before text-after
     wait_until "the fixed text in $editor" document_is 'привет мир'
+    ;;
+manager | late_manager)
+    manager_tool=$(copy_binary "$(dirname "$5")/wayland_resetting_manager")
+    delay=0
+    [ "$scenario" = manager ] || delay=400
+    start_program manager "$manager_tool" --delay "$delay"
+    expected=('привет мир' 'ghbdtn vbh' 'привет мир' 'ghbdtn vbh')
+    for round in 0 1 2 3; do
+        resets=$(grep -c '^re-set' "$work/manager.log" || true)
+        put_clipboard text
+        taken_over() { observed=$(grep -c '^re-set' "$work/manager.log" || true) && [ "$observed" -gt "$resets" ]; }
+        wait_until "the manager to offer the clipboard as its own" taken_over
+        snapshot "before-$round"
+        select_all
+        run_fix 0
+        wait_until "the clipboard to be as before, round $round" same_clipboard "before-$round" "after-$round"
+        wait_until "the fixed text in $editor, round $round" document_is "${expected[$round]}"
+    done
+    grep -q '^re-set' "$work/manager.log" || fail "the manager offered nothing again"
     ;;
 other_line)
     fix_before_caret_remembered
