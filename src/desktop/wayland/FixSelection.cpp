@@ -26,7 +26,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <string_view>
 
 namespace sorviken::desktop::wayland {
 
@@ -34,6 +36,32 @@ namespace {
 
 std::string programName(const FocusedToplevel& program) {
     return focusedProgramName(program.appId);
+}
+
+// Whether a selection's text is all characters that toolkits show in
+// place of hidden ones (GTK's ●, and • and *): what a password field puts
+// in the primary selection, if anything.
+bool showsHiddenText(const std::string& text) {
+    static const std::string_view hidden[] = {"\u25CF", "\u2022", "*"};
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const auto* match = std::ranges::find_if(
+            hidden, [&](std::string_view mark) { return rest.starts_with(mark); });
+        if (match == std::end(hidden)) {
+            return false;
+        }
+        rest.remove_prefix(match->size());
+    }
+    return !text.empty();
+}
+
+std::string passwordFieldMessage(const std::string& program, bool selectionCollapsed) {
+    return "the field focused in " + program +
+           " does not let its text be copied (a password field), and the fix leaves such a "
+           "field alone" +
+           (selectionCollapsed ? ": the selection its keys made was collapsed where the caret "
+                                 "was, and nothing was changed"
+                               : "; nothing was changed");
 }
 
 class SelectionFixer {
@@ -84,6 +112,8 @@ private:
     std::unique_ptr<ClipboardSource> clipboard_;
     std::unique_ptr<ClipboardSource> primary_;
     std::optional<RememberedFix> done_;
+    // The paste key went out, and the program took no paste.
+    bool pasteNotTaken_ = false;
     // How long the program took to answer the last copy key that copied.
     std::chrono::milliseconds copyAnswer_{0};
 };
@@ -221,6 +251,12 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
 
     const bool selectionShown = selectedBefore && !selectedBefore->empty();
     const Copy copy = copySelection(keyboard, device, keys.copy, selectionShown);
+    if (!copy.copied && selectedBefore && showsHiddenText(*selectedBefore)) {
+        // A selection shown only as the characters that stand for hidden
+        // ones, and no copy of it: a password field, left alone.
+        guard->undoLateCopy();
+        return {FixOutcome::NothingSelected, passwordFieldMessage(programName(program), false)};
+    }
     if (!copy.copied) {
         // Nothing selected: the words just before the caret, where the
         // program selects with the keys of every text field.
@@ -277,6 +313,7 @@ FixResult SelectionFixer::paste(VirtualKeyboard& keyboard, SelectionDevice& devi
     const PasteFetch fetch =
         guard.waitForPaste([&] { say(pasteLateMessage(program.appId, timeouts_)); });
     if (fetch == PasteFetch::NotFetched) {
+        pasteNotTaken_ = true;
         return {FixOutcome::Failed,
                 programName(program) + " took no paste; the clipboard is as it was before"};
     }
@@ -366,12 +403,24 @@ FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDev
         guard.restore();
         return {FixOutcome::Failed, focusMovedMessage(programName(program))};
     }
+    const std::uint64_t primaryBefore = device.primaryOffers();
     keyboard.sendChord(toLineStart);
     connection_.roundtrip();
     if (device.clipboardOffers() != offersAfterFirstCopy) {
         return stopForLateCopy();
     }
     const Copy copy = copySelection(keyboard, device, keys.copy, false);
+    if (!copy.copied && device.primaryOffers() != primaryBefore) {
+        // Shift+Home selected something, as the primary selection shows,
+        // and the copy key copied none of it: the field refuses to copy
+        // (a password field). Right collapses the selection where the caret
+        // was, and nothing more is sent to it.
+        static const Hotkey right = *parseHotkey("Right").hotkey;
+        keyboard.sendChord(right);
+        connection_.roundtrip();
+        guard.restore();
+        return {FixOutcome::NothingSelected, passwordFieldMessage(programName(program), true)};
+    }
     const auto line =
         copy.copied ? std::optional(readText(connection_, device.clipboard(), timeouts_.perTarget)
                                         .value_or(std::string()))
@@ -392,9 +441,18 @@ FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDev
         return {FixOutcome::Failed,
                 "the words before the caret could not be selected; nothing was changed"};
     }
-    return paste(keyboard, device, program, keys, guard,
-                 RememberedFix{plan.replace->original, plan.replace->replacement, place_,
-                               line->substr(0, line->size() - plan.replace->original.size())});
+    FixResult pasted =
+        paste(keyboard, device, program, keys, guard,
+              RememberedFix{plan.replace->original, plan.replace->replacement, place_,
+                            line->substr(0, line->size() - plan.replace->original.size())});
+    if (pasteNotTaken_ && stillFocused(program)) {
+        // The words the keys selected stay selected: collapsed at the
+        // caret, where the program's next key would otherwise replace them.
+        static const Hotkey right = *parseHotkey("Right").hotkey;
+        keyboard.sendChord(right);
+        connection_.roundtrip();
+    }
+    return pasted;
 }
 
 std::string joined(const std::vector<std::string>& names) {

@@ -104,6 +104,9 @@ void SelectionDevice::onPrimarySelection(void* data, zwlr_data_control_device_v1
     auto* self = static_cast<SelectionDevice*>(data);
     self->retire(self->primary_);
     self->primary_ = self->adopt(offer);
+    if (offer != nullptr) {
+        ++self->primaryOffers_;
+    }
 }
 
 void SelectionDevice::onFinished(void* data, zwlr_data_control_device_v1*) {

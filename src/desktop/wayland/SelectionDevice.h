@@ -49,6 +49,9 @@ public:
     // owns the clipboard may clear it before it sets its new copy
     // (LibreOffice does), and the clearing is no copy.
     std::uint64_t clipboardOffers() const { return clipboardOffers_; }
+    // How often something was offered as the primary selection: a program
+    // that shows a selection there has selected something.
+    std::uint64_t primaryOffers() const { return primaryOffers_; }
     // The compositor has taken the device away (its seat went).
     bool finished() const { return finished_; }
 
@@ -82,6 +85,7 @@ private:
     std::vector<std::unique_ptr<SelectionOffer>> replaced_;
     std::uint64_t clipboardChanges_ = 0;
     std::uint64_t clipboardOffers_ = 0;
+    std::uint64_t primaryOffers_ = 0;
     bool finished_ = false;
 };
 

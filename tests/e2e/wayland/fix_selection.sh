@@ -7,7 +7,8 @@
 # keys tool so that KWin lends them keys.
 # EDITOR: mousepad (GTK 3), gnome-text-editor (GTK 4), focuswriter (Qt 6),
 # kwrite (Qt 5, KDE's editor component, which copies its whole line when
-# nothing is selected).
+# nothing is selected), password-field (a GTK 3 entry of ours that shows no
+# text, password_field.py).
 # SCENARIO fix: "ghbdtn vbh" typed and selected becomes "привет мир" with a
 # text on the clipboard, and back again with --rus-eng with an image there;
 # each time the clipboard is afterwards exactly as before, every MIME type
@@ -34,6 +35,10 @@
 # each new clipboard again as its own (the conversion too), at once or
 # 400 ms late: four fixes in a row each paste the conversion and leave the
 # clipboard as it was, byte for byte.
+# SCENARIO password (password-field): "ghbdtn" typed, the fix with nothing
+# selected, with the caret at the end and in the middle, then with all of
+# it selected: the field, its caret and selection and the clipboard are as
+# they were, and the fix says it leaves a password field alone.
 # SCENARIO no_entry (kwin): without a desktop entry for the fix, KWin lends
 # it neither keys nor its window list, and the fix says that the entry is
 # what is missing; with one that lists only the keys, it names the other.
@@ -66,6 +71,10 @@ gnome-text-editor) command=(GDK_BACKEND=wayland gnome-text-editor --standalone) 
 focuswriter) command=(QT_QPA_PLATFORM=wayland focuswriter) ;;
 # kwrite without a document did not take keys here; with one it does.
 kwrite) command=(QT_QPA_PLATFORM=wayland kwrite "$work/home/document.txt") ;;
+password-field)
+    install -m 644 "$(dirname "$0")/password_field.py" "$work/bin/"
+    command=(GDK_BACKEND=wayland python3 "$work/bin/password_field.py" "$work/home/password.state")
+    ;;
 *) fail "no such editor: $editor" ;;
 esac
 command -v "${command[1]}" >/dev/null || fail "$editor is missing: run scripts/setup.sh"
@@ -174,7 +183,13 @@ fix_before_caret_remembered() {
     grep -q 'привет' "$work/remembered" || fail "the fix reported no fix to remember: $(cat "$work/remembered")"
 }
 
+# field_is TEXT CARET START END: the password field's state, as it writes it.
+field_is() {
+    observed=$(cat "$work/home/password.state" 2>/dev/null) || return 1
+    [ "$observed" = "$1"$'\t'"$2"$'\t'"$3"$'\t'"$4" ]
+}
 case $scenario in
+password) wait_until "the typed text in the password field" field_is '' 0 0 0 ;;
 before_caret | tray_second_press) wait_until "the typed text in $editor" typed 'I said ghbdtn' ;;
 # Lower case: KWin's keys tool types no capitals.
 other_line | other_program) wait_until "the typed text in $editor" typed 'say ghbdtn' ;;
@@ -347,6 +362,32 @@ held_modifier)
     wait "$holder_pid" 2>/dev/null || true
     wait_until "the clipboard to be put back" same_clipboard text-before text-after
     wait_until "the fixed text in $editor" document_is 'привет мир'
+    ;;
+password)
+    type_text 'ghbdtn'
+    wait_until "the typed password" field_is ghbdtn 6 6 6
+    # password_check CARET START END: the fix, with the field's caret and
+    # selection so, leaves all of it, and the clipboard, as they were.
+    password_check() {
+        wait_until "the field's caret at $1" field_is ghbdtn "$1" "$2" "$3"
+        put_clipboard text
+        snapshot "before-$1-$2-$3"
+        run_fix 1
+        grep -q "does not let its text be copied (a password field)" "$work/fix.err" ||
+            fail "the fix did not say it leaves the password field alone: $(cat "$work/fix.err")"
+        same_clipboard "before-$1-$2-$3" "after-$1-$2-$3" || fail "the clipboard changed: $observed"
+        field_is ghbdtn "$1" "$2" "$3" || fail "the field changed: $observed"
+    }
+    password_check 6 6 6
+    run_as_user "$keys_tool" Left Left
+    password_check 4 4 4
+    run_as_user "$keys_tool" Ctrl+A
+    password_check 6 0 6
+    # What the user types next lands where the caret is, and replaces
+    # nothing.
+    run_as_user "$keys_tool" End
+    type_text 'x'
+    wait_until "the next letter typed at the end" field_is ghbdtnx 7 7 7
     ;;
 manager | late_manager)
     manager_tool=$(copy_binary "$(dirname "$5")/wayland_resetting_manager")
