@@ -410,16 +410,48 @@ FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDev
         return stopForLateCopy();
     }
     const Copy copy = copySelection(keyboard, device, keys.copy, false);
-    if (!copy.copied && device.primaryOffers() != primaryBefore) {
-        // Shift+Home selected something, as the primary selection shows,
-        // and the copy key copied none of it: the field refuses to copy
-        // (a password field). Right collapses the selection where the caret
-        // was, and nothing more is sent to it.
-        static const Hotkey right = *parseHotkey("Right").hotkey;
+    static const Hotkey right = *parseHotkey("Right").hotkey;
+    const auto leavePasswordField = [&] {
+        // Right collapses the selection where the caret was, and nothing
+        // more is sent to the field.
         keyboard.sendChord(right);
         connection_.roundtrip();
         guard.restore();
-        return {FixOutcome::NothingSelected, passwordFieldMessage(programName(program), true)};
+        return FixResult{FixOutcome::NothingSelected,
+                         passwordFieldMessage(programName(program), true)};
+    };
+    if (!copy.copied && device.primaryOffers() != primaryBefore) {
+        // Shift+Home selected something, as the primary selection shows,
+        // and the copy key copied none of it: the field refuses to copy
+        // (a password field).
+        return leavePasswordField();
+    }
+    if (!copy.copied) {
+        // Either the caret is at the line's start, where Shift+Home selects
+        // nothing, or the field refuses to copy and shows no primary
+        // selection (Firefox's, Chromium's, Qt's password fields), with
+        // Shift+Home's selection in place. Shift+Right tells them apart:
+        // at the line's start it selects the next character, which an
+        // ordinary field copies, and Shift+Left takes it back; a refusing
+        // field copies nothing again, and Right collapses its selection.
+        static const Hotkey extendRight = *parseHotkey("Shift+Right").hotkey;
+        static const Hotkey extendLeft = *parseHotkey("Shift+Left").hotkey;
+        keyboard.sendChord(extendRight);
+        const Copy probe = copySelection(keyboard, device, keys.copy, false);
+        if (!probe.copied) {
+            keyboard.sendChord(right);
+            connection_.roundtrip();
+            guard.restore();
+            return {FixOutcome::NothingSelected,
+                    "nothing around the caret could be copied in " + programName(program) +
+                        ": the field is empty there, or it does not let its text be copied (a "
+                        "password field), which the fix leaves alone; nothing was changed"};
+        }
+        keyboard.sendChord(extendLeft);
+        connection_.roundtrip();
+        guard.restore();
+        return {FixOutcome::NothingSelected, "nothing is selected, and the caret has no words "
+                                             "before it on its line"};
     }
     const auto line =
         copy.copied ? std::optional(readText(connection_, device.clipboard(), timeouts_.perTarget)

@@ -8,7 +8,8 @@
 # EDITOR: mousepad (GTK 3), gnome-text-editor (GTK 4), focuswriter (Qt 6),
 # kwrite (Qt 5, KDE's editor component, which copies its whole line when
 # nothing is selected), password-field (a GTK 3 entry of ours that shows no
-# text, password_field.py).
+# text, password_field.py), qt-password-field (a Qt line edit of ours in
+# password mode, which shows no primary selection).
 # SCENARIO fix: "ghbdtn vbh" typed and selected becomes "привет мир" with a
 # text on the clipboard, and back again with --rus-eng with an image there;
 # each time the clipboard is afterwards exactly as before, every MIME type
@@ -35,10 +36,12 @@
 # each new clipboard again as its own (the conversion too), at once or
 # 400 ms late: four fixes in a row each paste the conversion and leave the
 # clipboard as it was, byte for byte.
-# SCENARIO password (password-field): "ghbdtn" typed, the fix with nothing
-# selected, with the caret at the end and in the middle, then with all of
-# it selected: the field, its caret and selection and the clipboard are as
+# SCENARIO password (password-field, qt-password-field): "ghbdtn" typed, the
+# fix with nothing selected, with the caret at the end and in the middle,
+# then (GTK) with all of it selected: the field, its caret and selection and the clipboard are as
 # they were, and the fix says it leaves a password field alone.
+# SCENARIO line_start: nothing selected, the caret at the line's start:
+# nothing changes, and what is typed next lands at the start.
 # SCENARIO no_entry (kwin): without a desktop entry for the fix, KWin lends
 # it neither keys nor its window list, and the fix says that the entry is
 # what is missing; with one that lists only the keys, it names the other.
@@ -74,6 +77,10 @@ kwrite) command=(QT_QPA_PLATFORM=wayland kwrite "$work/home/document.txt") ;;
 password-field)
     install -m 644 "$(dirname "$0")/password_field.py" "$work/bin/"
     command=(GDK_BACKEND=wayland python3 "$work/bin/password_field.py" "$work/home/password.state")
+    ;;
+qt-password-field)
+    field_program=$(copy_binary "$(dirname "$5")/qt_password_field")
+    command=(QT_QPA_PLATFORM=wayland "$field_program" "$work/home/password.state")
     ;;
 *) fail "no such editor: $editor" ;;
 esac
@@ -363,6 +370,16 @@ held_modifier)
     wait_until "the clipboard to be put back" same_clipboard text-before text-after
     wait_until "the fixed text in $editor" document_is 'привет мир'
     ;;
+line_start)
+    run_as_user "$keys_tool" Home
+    put_clipboard text
+    snapshot text-before
+    run_fix 1
+    grep -q "no words before it" "$work/fix.err" || fail "the fix did not say the caret has no words before it: $(cat "$work/fix.err")"
+    same_clipboard text-before text-after || fail "the clipboard changed: $observed"
+    type_text 'x'
+    wait_until "the letter typed at the line's start" document_is 'xghbdtn vbh'
+    ;;
 password)
     type_text 'ghbdtn'
     wait_until "the typed password" field_is ghbdtn 6 6 6
@@ -373,7 +390,7 @@ password)
         put_clipboard text
         snapshot "before-$1-$2-$3"
         run_fix 1
-        grep -q "does not let its text be copied (a password field)" "$work/fix.err" ||
+        grep -q "not let its text be copied (a password field)" "$work/fix.err" ||
             fail "the fix did not say it leaves the password field alone: $(cat "$work/fix.err")"
         same_clipboard "before-$1-$2-$3" "after-$1-$2-$3" || fail "the clipboard changed: $observed"
         field_is ghbdtn "$1" "$2" "$3" || fail "the field changed: $observed"
@@ -381,8 +398,12 @@ password)
     password_check 6 6 6
     run_as_user "$keys_tool" Left Left
     password_check 4 4 4
-    run_as_user "$keys_tool" Ctrl+A
-    password_check 6 0 6
+    # A selection that the field shows nowhere (Qt's password mode shows
+    # no primary selection) is no selection the fix can know of.
+    if [ "$editor" = password-field ]; then
+        run_as_user "$keys_tool" Ctrl+A
+        password_check 6 0 6
+    fi
     # What the user types next lands where the caret is, and replaces
     # nothing.
     run_as_user "$keys_tool" End
