@@ -75,6 +75,9 @@ PasteFetch GuardClient::waitForPaste(const std::function<void()>& late) {
             late();
             continue;
         }
+        if (answer->type == kPasteUnseen) {
+            return PasteFetch::Unseen;
+        }
         const PasteFetch fetch =
             answer->type == kPasted ? PasteFetch::Fetched : PasteFetch::NotFetched;
         awaitEnd();

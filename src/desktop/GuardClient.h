@@ -29,9 +29,14 @@ enum GuardMessage : std::uint8_t {
     kPasted,       // the paste was fetched
     kNotPasted,    // it was not, within the grace time
     kRestored,     // the old clipboard is back, or was never changed
+    kPasteUnseen,  // another client serves the text in the guard's stead:
+                   // no fetch can be seen, and the fix asks for kRestore
 };
 
-enum class PasteFetch { Fetched, NotFetched };
+// Unseen: a clipboard manager took the text over and serves it itself, so
+// whether the program has fetched it cannot be seen; the text stays on
+// offer until the fix asks for the old clipboard back.
+enum class PasteFetch { Fetched, NotFetched, Unseen };
 
 class GuardClient {
 public:
@@ -50,6 +55,7 @@ public:
     // Tells the guard that the paste key went out, and waits until the
     // focused program has fetched the paste, or the grace time is over.
     // `late` is called once the paste time has passed without a fetch.
+    // Unseen: the guard holds on until restore().
     PasteFetch waitForPaste(const std::function<void()>& late);
     // Puts the old clipboard back and waits until it is back.
     void restore();

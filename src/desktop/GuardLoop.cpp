@@ -25,6 +25,11 @@ void runGuard(GuardSide& side, MessageChannel& channel) {
         if (message->type == kPasteSent) {
             pasteSent = true;
             const PasteFetch fetch = side.waitForFetch();
+            if (fetch == PasteFetch::Unseen) {
+                // The fix looks at the document, then asks for the restore.
+                channel.send(kPasteUnseen);
+                continue;
+            }
             side.restore();
             channel.send(fetch == PasteFetch::Fetched ? kPasted : kNotPasted);
         } else if (message->type == kRestore) {

@@ -10,6 +10,7 @@
 #include "CopyWait.h"
 #include "FixLock.h"
 #include "FocusedToplevel.h"
+#include "KWinDesktopEntry.h"
 #include "Messages.h"
 #include "OfferReader.h"
 #include "ProgramKeys.h"
@@ -21,9 +22,13 @@
 #include "WaylandConnection.h"
 #include "WordsBeforeCaret.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <memory>
+#include <string_view>
 
 namespace sorviken::desktop::wayland {
 
@@ -31,6 +36,32 @@ namespace {
 
 std::string programName(const FocusedToplevel& program) {
     return focusedProgramName(program.appId);
+}
+
+// Whether a selection's text is all characters that toolkits show in
+// place of hidden ones (GTK's ●, and • and *): what a password field puts
+// in the primary selection, if anything.
+bool showsHiddenText(const std::string& text) {
+    static const std::string_view hidden[] = {"\u25CF", "\u2022", "*"};
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const auto* match = std::ranges::find_if(
+            hidden, [&](std::string_view mark) { return rest.starts_with(mark); });
+        if (match == std::end(hidden)) {
+            return false;
+        }
+        rest.remove_prefix(match->size());
+    }
+    return !text.empty();
+}
+
+std::string passwordFieldMessage(const std::string& program, bool selectionCollapsed) {
+    return "the field focused in " + program +
+           " does not let its text be copied (a password field), and the fix leaves such a "
+           "field alone" +
+           (selectionCollapsed ? ": the selection its keys made was collapsed where the caret "
+                                 "was, and nothing was changed"
+                               : "; nothing was changed");
 }
 
 class SelectionFixer {
@@ -56,8 +87,15 @@ private:
     FixResult fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDevice& device,
                              const FocusedToplevel& program, const ProgramKeys& keys,
                              ClipboardGuard& guard);
-    FixResult paste(VirtualKeyboard& keyboard, const FocusedToplevel& program,
-                    const ProgramKeys& keys, ClipboardGuard& guard, RememberedFix fix);
+    FixResult paste(VirtualKeyboard& keyboard, SelectionDevice& device,
+                    const FocusedToplevel& program, const ProgramKeys& keys, ClipboardGuard& guard,
+                    RememberedFix fix);
+    // Where a clipboard manager serves the conversion, out of sight: once
+    // the program has had ample time to paste, the text before the caret
+    // is selected, copied and compared, and the selection collapsed again.
+    FixResult checkUnseenPaste(VirtualKeyboard& keyboard, SelectionDevice& device,
+                               const FocusedToplevel& program, const ProgramKeys& keys,
+                               ClipboardGuard& guard, RememberedFix fix);
     void sendCaretKeys(VirtualKeyboard& keyboard, const CaretKeys& keys);
     // Whether the window the fix copied from has the focus still, as far
     // as the compositor's list of windows tells: the same app id and title.
@@ -74,6 +112,10 @@ private:
     std::unique_ptr<ClipboardSource> clipboard_;
     std::unique_ptr<ClipboardSource> primary_;
     std::optional<RememberedFix> done_;
+    // The paste key went out, and the program took no paste.
+    bool pasteNotTaken_ = false;
+    // How long the program took to answer the last copy key that copied.
+    std::chrono::milliseconds copyAnswer_{0};
 };
 
 FixResult SelectionFixer::run() {
@@ -164,6 +206,9 @@ SelectionFixer::Copy SelectionFixer::copySelection(VirtualKeyboard& keyboard,
         }
     }
     copy.waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    if (copy.copied) {
+        copyAnswer_ = copy.waited;
+    }
     return copy;
 }
 
@@ -182,7 +227,12 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
         }
     }
 
-    const SavedSelection saved = readAll(connection_, device.clipboard(), timeouts_.perTarget);
+    SavedSelection saved = readAll(connection_, device.clipboard(), timeouts_.perTarget);
+    // A clipboard manager offering the clipboard again as its own while it
+    // was read: the new offer holds the same.
+    for (int again = 0; saved.replaced && again < 3; ++again) {
+        saved = readAll(connection_, device.clipboard(), timeouts_.perTarget);
+    }
     if (!saved.complete) {
         return {FixOutcome::Failed, "the program that owns the clipboard did not hand its "
                                     "contents over in time; nothing was changed"};
@@ -201,6 +251,12 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
 
     const bool selectionShown = selectedBefore && !selectedBefore->empty();
     const Copy copy = copySelection(keyboard, device, keys.copy, selectionShown);
+    if (!copy.copied && selectedBefore && showsHiddenText(*selectedBefore)) {
+        // A selection shown only as the characters that stand for hidden
+        // ones, and no copy of it: a password field, left alone.
+        guard->undoLateCopy();
+        return {FixOutcome::NothingSelected, passwordFieldMessage(programName(program), false)};
+    }
     if (!copy.copied) {
         // Nothing selected: the words just before the caret, where the
         // program selects with the keys of every text field.
@@ -239,14 +295,15 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
         }
         return {FixOutcome::Failed, "the clipboard could not be taken; nothing was changed"};
     }
-    return paste(keyboard, program, keys, *guard,
+    return paste(keyboard, device, program, keys, *guard,
                  RememberedFix{*text, replacement, place_, std::nullopt});
 }
 
 // Sends the paste key for the replacement the guard serves, and waits until
 // the program has fetched it.
-FixResult SelectionFixer::paste(VirtualKeyboard& keyboard, const FocusedToplevel& program,
-                                const ProgramKeys& keys, ClipboardGuard& guard, RememberedFix fix) {
+FixResult SelectionFixer::paste(VirtualKeyboard& keyboard, SelectionDevice& device,
+                                const FocusedToplevel& program, const ProgramKeys& keys,
+                                ClipboardGuard& guard, RememberedFix fix) {
     // A window that took the focus since the copy would get the paste.
     if (!stillFocused(program)) {
         guard.restore();
@@ -256,8 +313,56 @@ FixResult SelectionFixer::paste(VirtualKeyboard& keyboard, const FocusedToplevel
     const PasteFetch fetch =
         guard.waitForPaste([&] { say(pasteLateMessage(program.appId, timeouts_)); });
     if (fetch == PasteFetch::NotFetched) {
+        pasteNotTaken_ = true;
         return {FixOutcome::Failed,
                 programName(program) + " took no paste; the clipboard is as it was before"};
+    }
+    if (fetch == PasteFetch::Unseen) {
+        return checkUnseenPaste(keyboard, device, program, keys, guard, std::move(fix));
+    }
+    done_ = std::move(fix);
+    return {FixOutcome::Replaced, {}};
+}
+
+FixResult SelectionFixer::checkUnseenPaste(VirtualKeyboard& keyboard, SelectionDevice& device,
+                                           const FocusedToplevel& program, const ProgramKeys& keys,
+                                           ClipboardGuard& guard, RememberedFix fix) {
+    static const Hotkey extendLeft = *parseHotkey("Shift+Left").hotkey;
+    static const Hotkey right = *parseHotkey("Right").hotkey;
+    const std::string& pasted = fix.converted;
+    const std::string manager =
+        "a clipboard manager took the conversion over and served it in the fix's stead, so the "
+        "paste could not be seen";
+    // Ten times what the copy took, and at least a second: the paste key
+    // is handled as the copy key was, on the same machine, just now.
+    const auto ample = std::clamp(copyAnswer_ * 10, std::chrono::milliseconds(1000),
+                                  std::max(timeouts_.paste, std::chrono::milliseconds(1000)));
+    connection_.waitFor(Clock::now() + ample, [] { return false; });
+    const std::size_t length = characterCount(pasted);
+    if (pasted.empty() || pasted.find('\r') != std::string::npos ||
+        !countsOneKeyPerCharacter(pasted) || length > kLongestLineToStepOver ||
+        !stillFocused(program)) {
+        guard.restore();
+        done_ = std::move(fix);
+        return {FixOutcome::Replaced, manager +
+                                          ", nor read back; the clipboard was put back after " +
+                                          secondsText(ample) + ", by when " + programName(program) +
+                                          " had most likely pasted"};
+    }
+    for (std::size_t sent = 0; sent < length; ++sent) {
+        keyboard.sendChord(extendLeft);
+    }
+    const Copy copy = copySelection(keyboard, device, keys.copy, true);
+    const auto readBack =
+        copy.copied ? readText(connection_, device.clipboard(), timeouts_.perTarget) : std::nullopt;
+    // What the keys selected, collapsed at its end: where the caret was.
+    keyboard.sendChord(right);
+    connection_.roundtrip();
+    guard.restore();
+    if (readBack != pasted) {
+        return {FixOutcome::Failed,
+                manager + ", and the text before the caret does not read as the conversion: "
+                          "the paste may not have happened; the clipboard is as it was"};
     }
     done_ = std::move(fix);
     return {FixOutcome::Replaced, {}};
@@ -298,12 +403,56 @@ FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDev
         guard.restore();
         return {FixOutcome::Failed, focusMovedMessage(programName(program))};
     }
+    const std::uint64_t primaryBefore = device.primaryOffers();
     keyboard.sendChord(toLineStart);
     connection_.roundtrip();
     if (device.clipboardOffers() != offersAfterFirstCopy) {
         return stopForLateCopy();
     }
     const Copy copy = copySelection(keyboard, device, keys.copy, false);
+    static const Hotkey right = *parseHotkey("Right").hotkey;
+    const auto leavePasswordField = [&] {
+        // Right collapses the selection where the caret was, and nothing
+        // more is sent to the field.
+        keyboard.sendChord(right);
+        connection_.roundtrip();
+        guard.restore();
+        return FixResult{FixOutcome::NothingSelected,
+                         passwordFieldMessage(programName(program), true)};
+    };
+    if (!copy.copied && device.primaryOffers() != primaryBefore) {
+        // Shift+Home selected something, as the primary selection shows,
+        // and the copy key copied none of it: the field refuses to copy
+        // (a password field).
+        return leavePasswordField();
+    }
+    if (!copy.copied) {
+        // Either the caret is at the line's start, where Shift+Home selects
+        // nothing, or the field refuses to copy and shows no primary
+        // selection (Firefox's, Chromium's, Qt's password fields), with
+        // Shift+Home's selection in place. Shift+Right tells them apart:
+        // at the line's start it selects the next character, which an
+        // ordinary field copies, and Shift+Left takes it back; a refusing
+        // field copies nothing again, and Right collapses its selection.
+        static const Hotkey extendRight = *parseHotkey("Shift+Right").hotkey;
+        static const Hotkey extendLeft = *parseHotkey("Shift+Left").hotkey;
+        keyboard.sendChord(extendRight);
+        const Copy probe = copySelection(keyboard, device, keys.copy, false);
+        if (!probe.copied) {
+            keyboard.sendChord(right);
+            connection_.roundtrip();
+            guard.restore();
+            return {FixOutcome::NothingSelected,
+                    "nothing around the caret could be copied in " + programName(program) +
+                        ": the field is empty there, or it does not let its text be copied (a "
+                        "password field), which the fix leaves alone; nothing was changed"};
+        }
+        keyboard.sendChord(extendLeft);
+        connection_.roundtrip();
+        guard.restore();
+        return {FixOutcome::NothingSelected, "nothing is selected, and the caret has no words "
+                                             "before it on its line"};
+    }
     const auto line =
         copy.copied ? std::optional(readText(connection_, device.clipboard(), timeouts_.perTarget)
                                         .value_or(std::string()))
@@ -324,9 +473,18 @@ FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDev
         return {FixOutcome::Failed,
                 "the words before the caret could not be selected; nothing was changed"};
     }
-    return paste(keyboard, program, keys, guard,
-                 RememberedFix{plan.replace->original, plan.replace->replacement, place_,
-                               line->substr(0, line->size() - plan.replace->original.size())});
+    FixResult pasted =
+        paste(keyboard, device, program, keys, guard,
+              RememberedFix{plan.replace->original, plan.replace->replacement, place_,
+                            line->substr(0, line->size() - plan.replace->original.size())});
+    if (pasteNotTaken_ && stillFocused(program)) {
+        // The words the keys selected stay selected: collapsed at the
+        // caret, where the program's next key would otherwise replace them.
+        static const Hotkey right = *parseHotkey("Right").hotkey;
+        keyboard.sendChord(right);
+        connection_.roundtrip();
+    }
+    return pasted;
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -348,6 +506,14 @@ int fixSelection(const FixRequest& request, const FixTimeouts& timeouts) {
         say(std::string("fixing the selection needs a Wayland compositor, and ") +
             (display ? "the display " + std::string(display) + " cannot be reached"
                      : "WAYLAND_DISPLAY is not set"));
+        return 1;
+    }
+    if (const auto refused = connection.refusedByKWin(); !refused.empty()) {
+        // KWin has them, and keeps them for the programs it knows.
+        std::error_code error;
+        const auto executable = std::filesystem::canonical("/proc/self/exe", error);
+        say(kwinRefusalMessage(refused, error ? "sorviken" : executable.string(),
+                               applicationFolders()));
         return 1;
     }
     if (const auto missing = connection.missingProtocols(); !missing.empty()) {

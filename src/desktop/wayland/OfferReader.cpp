@@ -78,8 +78,9 @@ SavedSelection readAll(WaylandConnection& connection, const SelectionOffer* offe
             continue;
         }
         auto bytes = readOffer(connection, *offer, mimeType, Clock::now() + perType);
-        if (!bytes) {
+        if (!bytes || offer->replaced) {
             saved.complete = false;
+            saved.replaced = offer->replaced;
             return saved;
         }
         saved.contents.formats.push_back({mimeType, std::move(*bytes)});

@@ -24,6 +24,9 @@ std::optional<std::string> readOffer(WaylandConnection& connection, const Select
 struct SavedSelection {
     ClipboardContents contents;
     bool complete = true;
+    // Incomplete because another offer took the selection's place while
+    // it was read (a clipboard manager offering it again): read that one.
+    bool replaced = false;
 };
 
 // Every MIME type of `offer` (none: an empty selection), each within

@@ -45,8 +45,23 @@ SelectionDevice::~SelectionDevice() {
     }
     destroyOffer(clipboard_);
     destroyOffer(primary_);
+    forgetReplaced();
     zwlr_data_control_device_v1_destroy(device_);
     connection_.flush();
+}
+
+void SelectionDevice::retire(std::unique_ptr<SelectionOffer>& offer) {
+    if (offer != nullptr) {
+        offer->replaced = true;
+        replaced_.push_back(std::move(offer));
+    }
+}
+
+void SelectionDevice::forgetReplaced() {
+    for (auto& offer : replaced_) {
+        destroyOffer(offer);
+    }
+    replaced_.clear();
 }
 
 bool SelectionDevice::hasPrimary() const {
@@ -76,7 +91,7 @@ std::unique_ptr<SelectionOffer> SelectionDevice::adopt(zwlr_data_control_offer_v
 void SelectionDevice::onSelection(void* data, zwlr_data_control_device_v1*,
                                   zwlr_data_control_offer_v1* offer) {
     auto* self = static_cast<SelectionDevice*>(data);
-    destroyOffer(self->clipboard_);
+    self->retire(self->clipboard_);
     self->clipboard_ = self->adopt(offer);
     ++self->clipboardChanges_;
     if (offer != nullptr) {
@@ -87,8 +102,11 @@ void SelectionDevice::onSelection(void* data, zwlr_data_control_device_v1*,
 void SelectionDevice::onPrimarySelection(void* data, zwlr_data_control_device_v1*,
                                          zwlr_data_control_offer_v1* offer) {
     auto* self = static_cast<SelectionDevice*>(data);
-    destroyOffer(self->primary_);
+    self->retire(self->primary_);
     self->primary_ = self->adopt(offer);
+    if (offer != nullptr) {
+        ++self->primaryOffers_;
+    }
 }
 
 void SelectionDevice::onFinished(void* data, zwlr_data_control_device_v1*) {

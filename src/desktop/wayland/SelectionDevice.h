@@ -21,6 +21,9 @@ namespace sorviken::desktop::wayland {
 struct SelectionOffer {
     zwlr_data_control_offer_v1* offer = nullptr;
     std::vector<std::string> mimeTypes; // in the owner's order
+    // Another offer has taken its place: what is read from it now may be
+    // cut short, and is no longer the selection.
+    bool replaced = false;
 };
 
 class SelectionDevice {
@@ -46,8 +49,17 @@ public:
     // owns the clipboard may clear it before it sets its new copy
     // (LibreOffice does), and the clearing is no copy.
     std::uint64_t clipboardOffers() const { return clipboardOffers_; }
+    // How often something was offered as the primary selection: a program
+    // that shows a selection there has selected something.
+    std::uint64_t primaryOffers() const { return primaryOffers_; }
     // The compositor has taken the device away (its seat went).
     bool finished() const { return finished_; }
+
+    // Destroys the offers that others have replaced. Until then they stay
+    // alive, so that a read that was going on when the selection changed
+    // (a clipboard manager offering it again) ends as a read cut short,
+    // not as a request on a destroyed offer.
+    void forgetReplaced();
 
     // A null source empties the selection.
     void setClipboard(zwlr_data_control_source_v1* source);
@@ -62,6 +74,7 @@ private:
     static void onPrimarySelection(void* data, zwlr_data_control_device_v1* device,
                                    zwlr_data_control_offer_v1* offer);
     std::unique_ptr<SelectionOffer> adopt(zwlr_data_control_offer_v1* offer);
+    void retire(std::unique_ptr<SelectionOffer>& offer);
 
     WaylandConnection& connection_;
     zwlr_data_control_device_v1* device_ = nullptr;
@@ -69,8 +82,10 @@ private:
     std::vector<std::unique_ptr<SelectionOffer>> introduced_;
     std::unique_ptr<SelectionOffer> clipboard_;
     std::unique_ptr<SelectionOffer> primary_;
+    std::vector<std::unique_ptr<SelectionOffer>> replaced_;
     std::uint64_t clipboardChanges_ = 0;
     std::uint64_t clipboardOffers_ = 0;
+    std::uint64_t primaryOffers_ = 0;
     bool finished_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace sorviken::desktop::wayland {
 
@@ -91,6 +92,12 @@ void WaylandConnection::onGlobal(void* data, wl_registry* registry, std::uint32_
                self->plasmaWindowsName_ == 0) {
         self->plasmaWindowsName_ = name;
     }
+    // wlroots offers KDE's server decorations too; KWin alone its other
+    // org_kde_kwin_ protocols (blur, shadows, the application menu).
+    const std::string_view named(interface);
+    if (named.starts_with("org_kde_kwin_") && named != "org_kde_kwin_server_decoration_manager") {
+        self->kwin_ = true;
+    }
 }
 
 void WaylandConnection::onGlobalRemove(void*, wl_registry*, std::uint32_t) {
@@ -116,6 +123,20 @@ std::vector<std::string> WaylandConnection::missingProtocols() const {
                           org_kde_plasma_window_management_interface.name + ")");
     }
     return missing;
+}
+
+std::vector<std::string> WaylandConnection::refusedByKWin() const {
+    std::vector<std::string> refused;
+    if (!kwin_) {
+        return refused;
+    }
+    if (virtualKeyboards_ == nullptr && fakeInput_ == nullptr) {
+        refused.emplace_back(org_kde_kwin_fake_input_interface.name);
+    }
+    if (toplevelsName_ == 0 && plasmaWindowsName_ == 0) {
+        refused.emplace_back(org_kde_plasma_window_management_interface.name);
+    }
+    return refused;
 }
 
 bool WaylandConnection::broken() const {

@@ -65,6 +65,11 @@ public:
     // The protocols the fix needs that the compositor does not offer, by
     // their interface names; empty when it offers them all.
     std::vector<std::string> missingProtocols() const;
+    // Whether the compositor is KWin, by the globals only it offers.
+    bool isKWin() const { return kwin_; }
+    // The protocols KWin keeps for programs its desktop entries name, and
+    // that it did not lend us, where no other protocol stands in for them.
+    std::vector<std::string> refusedByKWin() const;
 
     // Sends what is queued and waits until the compositor has handled it
     // and sent what follows; false when the connection is broken.
@@ -98,6 +103,7 @@ private:
     std::uint32_t toplevelsVersion_ = 0;
     org_kde_kwin_fake_input* fakeInput_ = nullptr;
     std::uint32_t plasmaWindowsName_ = 0; // the global's name; 0 when not offered
+    bool kwin_ = false;
     struct Watched {
         int id;
         DescriptorWatch watch;

@@ -7,7 +7,9 @@
 # keys tool so that KWin lends them keys.
 # EDITOR: mousepad (GTK 3), gnome-text-editor (GTK 4), focuswriter (Qt 6),
 # kwrite (Qt 5, KDE's editor component, which copies its whole line when
-# nothing is selected).
+# nothing is selected), password-field (a GTK 3 entry of ours that shows no
+# text, password_field.py), qt-password-field (a Qt line edit of ours in
+# password mode, which shows no primary selection).
 # SCENARIO fix: "ghbdtn vbh" typed and selected becomes "привет мир" with a
 # text on the clipboard, and back again with --rus-eng with an image there;
 # each time the clipboard is afterwards exactly as before, every MIME type
@@ -25,6 +27,24 @@
 # and then gives it back from the fix it remembered.
 # SCENARIO held_modifier (kwin): Shift still held on the session's
 # keyboard while the fix runs does not join its keys.
+# SCENARIO other_line: after "say ghbdtn" fixed before the caret, the
+# remembered fix given back on the next line, after a correct "Она сказала
+# привет", changes nothing; back on its own line it gives the word back.
+# SCENARIO other_program: the remembered fix from EDITOR given back in
+# gnome-text-editor, after a correct "скажи привет", changes nothing.
+# SCENARIO manager, late_manager: a clipboard manager of ours that offers
+# each new clipboard again as its own (the conversion too), at once or
+# 400 ms late: four fixes in a row each paste the conversion and leave the
+# clipboard as it was, byte for byte.
+# SCENARIO password (password-field, qt-password-field): "ghbdtn" typed, the
+# fix with nothing selected, with the caret at the end and in the middle,
+# then (GTK) with all of it selected: the field, its caret and selection and the clipboard are as
+# they were, and the fix says it leaves a password field alone.
+# SCENARIO line_start: nothing selected, the caret at the line's start:
+# nothing changes, and what is typed next lands at the start.
+# SCENARIO no_entry (kwin): without a desktop entry for the fix, KWin lends
+# it neither keys nor its window list, and the fix says that the entry is
+# what is missing; with one that lists only the keys, it names the other.
 set -euo pipefail
 
 compositor=$1
@@ -44,7 +64,7 @@ mkdir -p "$artifacts"
 sorviken=$(copy_binary "$4")
 keys_tool=$(copy_binary "$5")
 if [ "$compositor" = kwin ]; then
-    lend_fake_input "$7" "$sorviken"
+    [ "$scenario" = no_entry ] || lend_fake_input "$7" "$sorviken"
     lend_fake_input "$7" "$keys_tool"
 fi
 
@@ -54,6 +74,14 @@ gnome-text-editor) command=(GDK_BACKEND=wayland gnome-text-editor --standalone) 
 focuswriter) command=(QT_QPA_PLATFORM=wayland focuswriter) ;;
 # kwrite without a document did not take keys here; with one it does.
 kwrite) command=(QT_QPA_PLATFORM=wayland kwrite "$work/home/document.txt") ;;
+password-field)
+    install -m 644 "$(dirname "$0")/password_field.py" "$work/bin/"
+    command=(GDK_BACKEND=wayland python3 "$work/bin/password_field.py" "$work/home/password.state")
+    ;;
+qt-password-field)
+    field_program=$(copy_binary "$(dirname "$5")/qt_password_field")
+    command=(QT_QPA_PLATFORM=wayland "$field_program" "$work/home/password.state")
+    ;;
 *) fail "no such editor: $editor" ;;
 esac
 command -v "${command[1]}" >/dev/null || fail "$editor is missing: run scripts/setup.sh"
@@ -138,8 +166,40 @@ typed() {
     type_text "$1"
     document_is "$1"
 }
+# paste_text TEXT: pastes TEXT from the clipboard, for the Cyrillic that
+# the keys tool does not type.
+paste_text() {
+    printf '%s' "$1" | run_as_user wl-copy
+    holds_text() { observed=$(run_as_user wl-paste -n 2>/dev/null) && [ "$observed" = "$1" ]; }
+    wait_until "wl-copy to hold the text to paste" holds_text "$1"
+    run_as_user "$keys_tool" Ctrl+V
+}
+
+# fix_before_caret_remembered: fixes "say ghbdtn" before the caret as
+# the background program runs the fix, and keeps the fix it reports in
+# $work/remembered.
+fix_before_caret_remembered() {
+    run_as_user "$keys_tool" End
+    put_clipboard text
+    snapshot text-before
+    fix_environment=(SORVIKEN_REMEMBERED_FIX=1)
+    run_fix 0
+    wait_until "the clipboard to be put back" same_clipboard text-before text-after
+    wait_until "the last word fixed in $editor" document_is 'say привет'
+    cp "$work/fix.out" "$work/remembered"
+    grep -q 'привет' "$work/remembered" || fail "the fix reported no fix to remember: $(cat "$work/remembered")"
+}
+
+# field_is TEXT CARET START END: the password field's state, as it writes it.
+field_is() {
+    observed=$(cat "$work/home/password.state" 2>/dev/null) || return 1
+    [ "$observed" = "$1"$'\t'"$2"$'\t'"$3"$'\t'"$4" ]
+}
 case $scenario in
+password) wait_until "the typed text in the password field" field_is '' 0 0 0 ;;
 before_caret | tray_second_press) wait_until "the typed text in $editor" typed 'I said ghbdtn' ;;
+# Lower case: KWin's keys tool types no capitals.
+other_line | other_program) wait_until "the typed text in $editor" typed 'say ghbdtn' ;;
 *) wait_until "the typed text in $editor" typed 'ghbdtn vbh' ;;
 esac
 
@@ -309,6 +369,142 @@ held_modifier)
     wait "$holder_pid" 2>/dev/null || true
     wait_until "the clipboard to be put back" same_clipboard text-before text-after
     wait_until "the fixed text in $editor" document_is 'привет мир'
+    ;;
+line_start)
+    run_as_user "$keys_tool" Home
+    put_clipboard text
+    snapshot text-before
+    run_fix 1
+    grep -q "no words before it" "$work/fix.err" || fail "the fix did not say the caret has no words before it: $(cat "$work/fix.err")"
+    same_clipboard text-before text-after || fail "the clipboard changed: $observed"
+    type_text 'x'
+    wait_until "the letter typed at the line's start" document_is 'xghbdtn vbh'
+    ;;
+password)
+    type_text 'ghbdtn'
+    wait_until "the typed password" field_is ghbdtn 6 6 6
+    # password_check CARET START END: the fix, with the field's caret and
+    # selection so, leaves all of it, and the clipboard, as they were.
+    password_check() {
+        wait_until "the field's caret at $1" field_is ghbdtn "$1" "$2" "$3"
+        put_clipboard text
+        snapshot "before-$1-$2-$3"
+        run_fix 1
+        grep -q "not let its text be copied (a password field)" "$work/fix.err" ||
+            fail "the fix did not say it leaves the password field alone: $(cat "$work/fix.err")"
+        same_clipboard "before-$1-$2-$3" "after-$1-$2-$3" || fail "the clipboard changed: $observed"
+        field_is ghbdtn "$1" "$2" "$3" || fail "the field changed: $observed"
+    }
+    password_check 6 6 6
+    run_as_user "$keys_tool" Left Left
+    password_check 4 4 4
+    # A selection that the field shows nowhere (Qt's password mode shows
+    # no primary selection) is no selection the fix can know of.
+    if [ "$editor" = password-field ]; then
+        run_as_user "$keys_tool" Ctrl+A
+        password_check 6 0 6
+    fi
+    # What the user types next lands where the caret is, and replaces
+    # nothing.
+    run_as_user "$keys_tool" End
+    type_text 'x'
+    wait_until "the next letter typed at the end" field_is ghbdtnx 7 7 7
+    ;;
+manager | late_manager)
+    manager_tool=$(copy_binary "$(dirname "$5")/wayland_resetting_manager")
+    delay=0
+    [ "$scenario" = manager ] || delay=400
+    start_program manager "$manager_tool" --delay "$delay"
+    expected=('привет мир' 'ghbdtn vbh' 'привет мир' 'ghbdtn vbh')
+    for round in 0 1 2 3; do
+        resets=$(grep -c '^re-set' "$work/manager.log" || true)
+        put_clipboard text
+        taken_over() { observed=$(grep -c '^re-set' "$work/manager.log" || true) && [ "$observed" -gt "$resets" ]; }
+        wait_until "the manager to offer the clipboard as its own" taken_over
+        snapshot "before-$round"
+        select_all
+        run_fix 0
+        wait_until "the clipboard to be as before, round $round" same_clipboard "before-$round" "after-$round"
+        wait_until "the fixed text in $editor, round $round" document_is "${expected[$round]}"
+    done
+    grep -q '^re-set' "$work/manager.log" || fail "the manager offered nothing again"
+    ;;
+other_line)
+    fix_before_caret_remembered
+    run_as_user "$keys_tool" End Return
+    paste_text 'Она сказала привет'
+    wait_until "the second line in $editor" document_is $'say привет\nОна сказала привет'
+    run_as_user "$keys_tool" Ctrl+End
+    put_clipboard text
+    snapshot text-before-second
+    fix_input=$work/remembered
+    run_fix 1
+    grep -q "look typed as meant" "$work/fix.err" || fail "the fix did not say the words stay: $(cat "$work/fix.err")"
+    same_clipboard text-before-second text-after-second || fail "the clipboard changed: $observed"
+    wait_until "the other line left alone in $editor" document_is $'say привет\nОна сказала привет'
+    # On its own line, at the end of what it wrote, the fix is given back.
+    run_as_user "$keys_tool" Ctrl+Home End
+    put_clipboard text
+    snapshot text-before-third
+    run_fix 0
+    wait_until "the clipboard to be put back" same_clipboard text-before-third text-after-third
+    wait_until "the fix given back on its own line in $editor" document_is $'say ghbdtn\nОна сказала привет'
+    ;;
+other_program)
+    fix_before_caret_remembered
+    other=(gnome-text-editor GDK_BACKEND=wayland gnome-text-editor --standalone)
+    command -v "${other[0]}" >/dev/null || fail "${other[0]} is missing: run scripts/setup.sh"
+    start_program other "${other[@]:1}"
+    other_pid=$program_pid
+    # Typing read back is no sign of the focus here: the first editor
+    # would take it.
+    other_focused() {
+        observed=$(run_as_user "$keys_tool" --focused 2>&1) && [ "$observed" = "${other[0]}" ]
+    }
+    wait_until "${other[0]} to have the focus" other_focused
+    pasted_in_other() {
+        select_all
+        paste_text 'скажи привет'
+        document_is 'скажи привет'
+    }
+    wait_until "the text pasted in ${other[0]}" pasted_in_other
+    run_as_user "$keys_tool" End
+    put_clipboard text
+    snapshot text-before-second
+    fix_input=$work/remembered
+    run_fix 1
+    grep -q "look typed as meant" "$work/fix.err" || fail "the fix did not say the words stay: $(cat "$work/fix.err")"
+    same_clipboard text-before-second text-after-second || fail "the clipboard changed: $observed"
+    wait_until "the other program's text left alone" document_is 'скажи привет'
+    # And the first editor's line is as the first fix left it.
+    kill "$other_pid"
+    first_focused() { observed=$(run_as_user "$keys_tool" --focused 2>&1) && [ "$observed" = "$editor" ]; }
+    wait_until "$editor to have the focus again" first_focused
+    wait_until "$editor's line as the first fix left it" document_is 'say привет'
+    ;;
+no_entry)
+    [ "$compositor" = kwin ] || fail "only KWin keeps protocols for the programs its entries name"
+    put_clipboard text
+    snapshot text-before
+    select_all
+    run_fix 1
+    grep -q "KWin lends org_kde_kwin_fake_input,org_kde_plasma_window_management only to a program whose installed desktop entry lists them in X-KDE-Wayland-Interfaces" "$work/fix.err" ||
+        fail "the fix did not say what KWin asks for"
+    grep -q "no desktop entry does" "$work/fix.err" || fail "the fix did not say that no entry names it"
+    ! grep -q "does not offer" "$work/fix.err" || fail "the fix said KWin lacks the protocols"
+    same_clipboard text-before text-after || fail "the clipboard changed: $observed"
+    # An entry that lists only the keys: the window list is named.
+    lend_fake_input "$7" "$sorviken"
+    sed -i 's/^X-KDE-Wayland-Interfaces=.*/X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input/' \
+        "$work/home/.local/share/applications/$(basename "$sorviken").desktop"
+    lent_keys_only() {
+        run_as_user "$sorviken" --fix-selection >/dev/null 2>"$work/fix.err" </dev/null || true
+        observed=$(cat "$work/fix.err")
+        grep -q "does not list org_kde_plasma_window_management in X-KDE-Wayland-Interfaces" "$work/fix.err"
+    }
+    wait_until "KWin to read the new entry" lent_keys_only
+    same_clipboard text-before text-after-second || fail "the clipboard changed: $observed"
+    wait_until "the text left alone in $editor" document_is 'ghbdtn vbh'
     ;;
 *) fail "no such scenario: $scenario" ;;
 esac

@@ -13,8 +13,12 @@
 // user still holding a key of the shortcut that started the fix; it says
 // "down" once KWin has the press.
 //     wayland_send_keys --hold-down Shift
+// With --focused it prints the app id of the window that has the focus, as
+// the fix finds it, and sends nothing.
+//     wayland_send_keys --focused
 
 #include "Hotkey.h"
+#include "wayland/FocusedToplevel.h"
 #include "wayland/VirtualKeyboard.h"
 #include "wayland/WaylandConnection.h"
 
@@ -64,6 +68,11 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::strcmp(argv[1], "--hold-down") == 0) {
         return holdDown(connection, argv[0], argv[2]);
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--focused") == 0) {
+        const auto focused = wayland::findFocusedToplevel(connection);
+        std::printf("%s\n", focused ? focused->appId.c_str() : "");
+        return focused ? 0 : 1;
     }
     wayland::VirtualKeyboard keyboard(connection);
     if (argc == 2 && std::strcmp(argv[1], "--hold") == 0) {
