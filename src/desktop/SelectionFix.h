@@ -75,6 +75,14 @@ inline std::string lateCopyMessage(const std::string& name) {
            "the line's start";
 }
 
+// What the user is told where nothing around the caret could be copied in
+// the program `name`, not even a character the fix selected to find out.
+inline std::string uncopiedFieldMessage(const std::string& name) {
+    return "nothing around the caret could be copied in " + name +
+           ": the field is empty there, or it does not let its text be copied (a password "
+           "field), which the fix leaves alone; nothing was changed";
+}
+
 // What the user is told where the keys that select the words before the
 // caret selected other text in the program `name`: nothing is pasted.
 inline std::string wrongWalkMessage(const std::string& name) {

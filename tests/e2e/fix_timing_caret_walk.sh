@@ -58,3 +58,29 @@ expect_fix_status 1
 expect_document "I said ghbdtn"
 wait_until "the clipboard of before to come back" clipboard_as_before
 expect_caret_at_end "I said ghbdtn"
+stop_fake_editor
+
+log "the caret at the line's start: the character after it, selected to find out, let go"
+start_fake_editor --caret-keys 1
+type_fresh_line "hello"
+press_keys Home
+remember_clipboard
+run_fix --fix-selection
+expect_fix_status 1
+[[ $fix_said == *"no words before it"* ]] || fail "the fix said: $fix_said"
+expect_document "hello"
+wait_until "the clipboard of before to come back" clipboard_as_before
+type_text "x"
+wait_until "the typed key to land at the line's start" document_is "xhello"
+stop_fake_editor
+
+log "a field that copies nothing (a password field): its text is left as it was"
+start_fake_editor --caret-keys 1 --refuses-copy
+type_fresh_line "secret"
+remember_clipboard
+run_fix --fix-selection
+expect_fix_status 1
+[[ $fix_said == *"password field"* ]] || fail "the fix said: $fix_said"
+expect_document "secret"
+wait_until "the clipboard of before to come back" clipboard_as_before
+expect_caret_at_end "secret"

@@ -20,7 +20,8 @@ stop_fake_editor
 
 # Past the wait for a program that shows a selection: the fix goes on to
 # the words before the caret, and the first copy comes while it selects
-# them (the fix stops), or after the fix has ended (the copy is refused).
+# them (the fix stops), or after the fix has ended (the copy is refused),
+# having found nothing it could copy there.
 for delay in 1100 2500; do
     log "a copy $delay ms after the key, the ping answered at once"
     start_fake_editor --deferred-copy "$delay"
@@ -31,7 +32,8 @@ for delay in 1100 2500; do
     both_copies_tried() { editor_said_more "^(copied|the clipboard was not given)" 1; }
     wait_until "both of the editor's copies" both_copies_tried
     expect_fix_status 1
-    [[ $fix_said == *"copied its selection late"* || $fix_said == *"nothing is selected"* ]] ||
+    [[ $fix_said == *"copied its selection late"* || $fix_said == *"nothing is selected"* ||
+        $fix_said == *"nothing around the caret could be copied"* ]] ||
         fail "after a copy $delay ms late, the fix said: $fix_said"
     expect_document "$typed_text" "the document after a copy $delay ms late"
     wait_until "the clipboard of before to come back" clipboard_as_before

@@ -477,6 +477,34 @@ FixResult SelectionFixer::fixBeforeCaret(Keyboard& keyboard, const FocusedWindow
     if (firstCopyCameLate()) {
         return stopForLateCopy();
     }
+    if (!copy.takenAt && !copy.notKnown) {
+        // Either the caret is at the line's start, where Shift+Home selects
+        // nothing, or the field does not let its text be copied (a password
+        // field), Shift+Home's selection in place. Shift+Right tells them
+        // apart: at the line's start it selects the next character, which
+        // an ordinary field copies, and Left takes it back; a refusing
+        // field copies nothing again, and Right collapses its selection
+        // where the caret was.
+        static const Hotkey left = *parseHotkey("Left").hotkey;
+        const OwnerChangeWatch probeCopy(x_, clipboard_, x_.programOf(program.window));
+        const bool probeSent = !sendWhenKeysUp(keyboard, extendRight);
+        const Copy probe = copySelection(keyboard, program, keys.copy, probeCopy, false);
+        copiesSent += probeCopy.changes();
+        if (firstCopyCameLate()) {
+            return stopForLateCopy();
+        }
+        if (probe.takenAt) {
+            sendWhenKeysUp(keyboard, left);
+            guard.restore();
+            return {FixOutcome::NothingSelected,
+                    "nothing is selected, and the caret has no words before it on its line"};
+        }
+        if (probeSent) {
+            sendWhenKeysUp(keyboard, right);
+        }
+        guard.restore();
+        return {FixOutcome::NothingSelected, uncopiedFieldMessage(programName(program))};
+    }
     const auto line =
         copy.takenAt
             ? std::optional(reader_.readText(clipboard_, *copy.takenAt, timeouts_.perTarget)

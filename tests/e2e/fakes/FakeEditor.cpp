@@ -9,6 +9,7 @@
 // With --caret-keys it also keeps a caret that Home, End, Left and Right
 // move, and Shift with them selects, Shift+Right over as many characters at
 // once as told: a program whose steps are not the characters it shows.
+// With --refuses-copy its copy key copies nothing, as a password field's.
 
 #include "Encoding.h"
 #include "KeyNames.h"
@@ -48,6 +49,7 @@ struct EditorOptions {
     bool answersPing = true;
     bool emacsKeys = false;
     int caretStep = 0; // characters one Shift+Right goes over; none: no caret keys
+    bool refusesCopy = false;
 };
 
 [[noreturn]] void usage() {
@@ -55,7 +57,7 @@ struct EditorOptions {
                  "usage: fake_editor [--class NAME] [--document FILE] [--keys-log FILE]\n"
                  "                   [--initial FILE] [--copy-delay MS] [--paste-delay MS]\n"
                  "                   [--serve-delay MS] [--deferred-copy MS] [--no-ping]\n"
-                 "                   [--emacs-keys] [--caret-keys STEP]\n");
+                 "                   [--emacs-keys] [--caret-keys STEP] [--refuses-copy]\n");
     std::exit(2);
 }
 
@@ -91,6 +93,8 @@ EditorOptions parseOptions(int argc, char** argv) {
             options.emacsKeys = true;
         } else if (option == "--caret-keys") {
             options.caretStep = std::stoi(value());
+        } else if (option == "--refuses-copy") {
+            options.refusesCopy = true;
         } else {
             usage();
         }
@@ -395,7 +399,7 @@ bool FakeEditor::onCaretKey(xcb_keysym_t key, bool shifted, xcb_timestamp_t time
         anchor_.reset();
     }
     caret_ = to;
-    if (const std::string selected = selectedText(); !selected.empty()) {
+    if (const std::string selected = selectedText(); !selected.empty() && !options_.refusesCopy) {
         primary_.own(offersOf(selected), time);
     }
     return true;
@@ -404,15 +408,15 @@ bool FakeEditor::onCaretKey(xcb_keysym_t key, bool shifted, xcb_timestamp_t time
 void FakeEditor::select(xcb_timestamp_t time) {
     anchor_ = 0;
     caret_ = document_.size();
-    if (!document_.empty()) {
+    if (!document_.empty() && !options_.refusesCopy) {
         primary_.own(offersOf(document_), time);
     }
     say("selected all");
 }
 
 void FakeEditor::copy(xcb_timestamp_t time, bool cut) {
-    if (selectedText().empty()) {
-        return; // nothing selected: the clipboard stays as it is
+    if (selectedText().empty() || options_.refusesCopy) {
+        return; // nothing selected, or nothing to copy: the clipboard stays as it is
     }
     if (options_.deferredCopy) {
         deferredCopies_.push_back(
