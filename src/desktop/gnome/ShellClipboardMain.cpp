@@ -28,7 +28,11 @@
 //                                          came before)
 //   asked     "paste-sent"               -> "late" (the paste time is over),
 //                                          then "pasted" | "not-pasted",
-//                                          then it puts the clipboard back
+//                                          then it puts the clipboard back;
+//                                          or "taken": another program took
+//                                          the clipboard before the paste's
+//                                          fetch came, which it can no longer
+//                                          see; it waits for "restore" then
 //   asked     "restore"                  -> puts the clipboard back
 //   asked     "leave"                    -> ends, the clipboard untouched
 // Once the clipboard is back it says "restored" and closes its output. The
@@ -204,10 +208,18 @@ int main() {
         } else if (*command == "paste-sent") {
             // The paste's fetch is a data request that came after the mark,
             // answered in full.
+            const auto fetched = [&] {
+                return clipboard.latestDelivered() > mark && !clipboard.transferring();
+            };
             const bool pasted = waitForPasteFetch(
-                x, clipboard, {kTimes.paste, kTimes.pasteGrace, kTimes.quiet},
-                [&] { return clipboard.latestDelivered() > mark && !clipboard.transferring(); },
+                x, clipboard, {kTimes.paste, kTimes.pasteGrace, kTimes.quiet}, fetched,
                 [&] { return clipboard.lastRequest(); }, [] { say("late"); });
+            if (!pasted && clipboard.lost() && !fetched()) {
+                // The paste may still come, from whoever took the clipboard:
+                // the clipboard goes back only when the extension says.
+                say("taken");
+                continue;
+            }
             say(pasted ? "pasted" : "not-pasted");
             break;
         } else if (*command == "restore") {

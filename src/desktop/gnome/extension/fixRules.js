@@ -136,6 +136,15 @@ export function copiesLineWithoutSelection(names) {
     return names.some(name => name && COPIES_LINE.includes(name.toLowerCase()));
 }
 
+// What the user is told where such an editor copied its line for the copy
+// key: it may have put its caret at the line's start, where the next
+// letters typed would land.
+export function lineCopiedMessage(program) {
+    return `nothing is selected: ${program} copied its whole line instead, which can move its ` +
+        "caret to the line's start; nothing was changed, and the clipboard is as it was: check " +
+        'where the caret is before typing on';
+}
+
 // The last fix, in memory only, for a short time: a second press over the
 // text it produced gives back what was there before, only in the window
 // where it was made (`place`, compared as it is), and before the caret only
