@@ -135,7 +135,8 @@ export class ClipboardKeeper {
         return answer === 'pasted';
     }
 
-    // Puts the clipboard back, and waits until it is.
+    // Puts the clipboard back, and waits until it is; again, after a
+    // restore, over a copy that a watcher re-set.
     async restore() {
         await this._answer('restored', 'restore');
     }

@@ -347,7 +347,7 @@ export class SelectionFixerExtension {
     // onto the clipboard (`saved.texts`: the copied selection, the line, the
     // conversion) that comes at once after another change of hands is put
     // back as the user's again. A program's late copy of its selection
-    // (`saved.lateCopy`) is put back whenever it comes, once. A keeper that
+    // (`saved.lateCopy`) is put back whenever it comes. A keeper that
     // has put nothing back yet (`saved.idle`) puts it back in every type;
     // the shell, in one. A copy the user makes later is left alone.
     _guardAfterFix(saved) {
@@ -358,7 +358,7 @@ export class SelectionFixerExtension {
         let keeper = saved.idle ?? null;
         saved.idle = null;
         if (resets.length === 0 && lateCopy === null) {
-            this._endKeeper(keeper, 'leave');
+            this._leaveKeeper(keeper);
             return;
         }
         let lastChange = GLib.get_monotonic_time();
@@ -369,15 +369,21 @@ export class SelectionFixerExtension {
             lastChange = now;
             checking = checking.then(async () => {
                 const text = await this._readText(St.ClipboardType.CLIPBOARD);
-                if (lateCopy !== null && text === lateCopy)
-                    lateCopy = null;
-                else if (!atOnce || !resets.includes(text))
+                // A slow program's copies come one after another: the late
+                // one, then the one of the keys that followed it.
+                const late = lateCopy !== null && text === lateCopy;
+                if (!late && (!atOnce || text === null || !resets.includes(text)))
                     return;
                 log("Сорвикен: a copy of the fix's clipboard came after it; the clipboard is put back");
                 if (keeper) {
-                    const idle = keeper;
-                    keeper = null;
-                    await this._endKeeper(idle, 'restore');
+                    try {
+                        await keeper.restore();
+                    } catch (error) {
+                        log(`Сорвикен: ${error.message}; the shell puts the clipboard back itself`);
+                        this._keepers.delete(keeper);
+                        keeper = null;
+                        this._restoreInShell(saved.types);
+                    }
                 } else {
                     this._restoreInShell(saved.types);
                 }
@@ -387,7 +393,7 @@ export class SelectionFixerExtension {
             stop: () => {
                 stopWatching();
                 this._removeTimeout(timer);
-                this._endKeeper(keeper, 'leave');
+                this._leaveKeeper(keeper);
                 keeper = null;
                 if (this._guard === guard)
                     this._guard = null;
@@ -398,20 +404,13 @@ export class SelectionFixerExtension {
         this._guard = guard;
     }
 
-    // Ends a keeper: `leave` (the clipboard untouched) or `restore`.
-    async _endKeeper(keeper, how) {
+    // Lets a keeper go: it keeps serving the clipboard it holds, if any,
+    // until another program takes it.
+    _leaveKeeper(keeper) {
         if (!keeper)
             return;
         this._keepers.delete(keeper);
-        if (how === 'leave') {
-            keeper.leave();
-            return;
-        }
-        try {
-            await keeper.restore();
-        } catch (error) {
-            log(`Сорвикен: ${error.message}`);
-        }
+        keeper.leave();
     }
 
     // The text of a clipboard set aside, where it had one.
@@ -475,12 +474,7 @@ export class SelectionFixerExtension {
         await this._waitUntilModifiersReleased();
         // The first copy come late, now or while the line is copied: the
         // keys sent have changed a live selection, and nothing is pasted.
-        const lateCopy = () => {
-            // Come already: not to be watched for after the fix.
-            saved.lateCopy = null;
-            return lateCopyStop();
-        };
-        const lateCopyStop = () => new FixStop(Outcome.Failed,
+        const lateCopy = () => new FixStop(Outcome.Failed,
             `${program} copied its selection late, while the words before the caret were being ` +
             'selected: nothing was pasted, the clipboard is as it was, and the selection may ' +
             "have moved to the line's start");
@@ -493,8 +487,9 @@ export class SelectionFixerExtension {
         if (saved.changes > changesBefore + (copied ? 1 : 0))
             throw lateCopy();
         const line = copied ? await this._readText(St.ClipboardType.CLIPBOARD) : null;
-        // The selection the program showed, copied now: its late copy of it.
-        if (saved.lateCopy && line === saved.lateCopy)
+        // The selection the program showed, copied now, or a copy that it
+        // is too busy to hand over: its late copy.
+        if (saved.lateCopy && (line === null || line === saved.lateCopy))
             throw lateCopy();
         if (!line) {
             // Whatever Shift+Home selected, a password field's whole text
@@ -683,8 +678,8 @@ export class SelectionFixerExtension {
             // the keeper puts the clipboard back after.
             return this._pasteUnseen(saved, program, original, replacement, lineBefore, null);
         }
-        // The keeper has put the clipboard back, pasted or not.
-        this._keepers.delete(saved.keeper);
+        // The keeper has put the clipboard back, pasted or not, and can again.
+        saved.idle = saved.keeper;
         saved.keeper = null;
         saved.back = true;
         if (this._dataTypes(saved.types).length === 0)
@@ -912,13 +907,14 @@ export class SelectionFixerExtension {
                 if (saved.lateCopy) {
                     saved.idle = keeper;
                 } else {
-                    this._endKeeper(keeper, 'leave');
+                    this._leaveKeeper(keeper);
                 }
                 return;
             }
             try {
                 await keeper.restore();
-                this._keepers.delete(keeper);
+                // Kept, to put it back again over a re-set copy.
+                saved.idle = keeper;
                 // The keeper's X11 clipboard of nothing is a clipboard all the same.
                 if (this._textOf(saved.types) === null && this._dataTypes(saved.types).length === 0)
                     this._emptyClipboard();
