@@ -44,6 +44,11 @@
 #                     pasted, not the old clipboard
 #   slow_copy         (slow-editor, busy 4 s in its copy) nothing changes, and
 #                     its late copies do not stay on the clipboard
+#   password          (slow-editor, a password field) refused, nothing touched
+#   hidden_field      (slow-editor, a field that hides its text and refuses
+#                     the copy, but does not say it holds a password) nothing
+#                     selected: what Shift+Home selected is collapsed, so
+#                     that the next key typed replaces nothing
 # A scenario name ending in _no_x11 runs it without Xwayland.
 # Elsewhere the clipboard comes back in every type it had, kept by the
 # package's keeper on the shell's Xwayland.
@@ -209,6 +214,8 @@ kwrite) start_program editor env QT_QPA_PLATFORM=wayland kwrite "$document" ;;
 slow-editor)
     slow=(--paste-busy 1000)
     [ "$scenario" != slow_copy ] || slow=(--copy-busy 4000)
+    [ "$scenario" != password ] || slow=(--password)
+    [ "$scenario" != hidden_field ] || slow=(--hidden)
     start_program editor env GDK_BACKEND=wayland stdbuf -oL gjs "$gnome_tests_dir/slow_editor.js" \
         "$document" "${slow[@]}"
     ;;
@@ -306,6 +313,23 @@ elif [ "$scenario" = converter ]; then
         wait_until "the document to stay ($mode)" saved_is "ghbdtn vbh"
         clipboard_back "keep me" "$types_before"
     done
+elif [ "$scenario" = password ] || [ "$scenario" = hidden_field ]; then
+    keys type "ghbdtn"
+    wait_until "the typed password" saved_is "ghbdtn"
+    printf 'keep me' | run_as_user wl-copy
+    wait_until "the clipboard to hold text" clipboard_is "keep me"
+    # Untouched: the clipboard stays as wl-copy offers it, in every type.
+    types_before=$(clipboard_types)
+    if [ "$scenario" = password ]; then
+        press_hotkey failed
+        grep FixFinished "$work/fixes.log" | tail -n 1 | grep -q "in a password field" ||
+            fail "in a password field the fix said: $(grep FixFinished "$work/fixes.log" | tail -n 1)"
+    else
+        press_hotkey nothing-selected
+    fi
+    keys type "X"
+    wait_until "the next key to land after the password" saved_is "ghbdtnX"
+    clipboard_back "keep me" "$types_before"
 elif [[ $scenario =~ ^(disable|empty|history|x11_watcher|slow_paste|slow_copy)$ ]]; then
     keys type ghbdtn vbh
     wait_until "the typed text" saved_is "ghbdtn vbh"
@@ -410,12 +434,18 @@ else
     clipboard_back "keep me" "$types_before"
 
     if [ "$editor" = kwrite ]; then
-        # KWrite copies its line with nothing selected, and may move its
-        # caret doing so: no words before the caret are taken, by the key
-        # either, and nothing changes.
+        # KWrite copies its line with nothing selected, and moves its caret
+        # to the line's start doing so: no words before the caret are taken,
+        # by the key either, and nothing changes.
         press_hotkey nothing-selected
         wait_until "the document to stay" saved_is "ghbdtn world"
         clipboard_back "keep me" "$types_before"
+        # Its copy of the line put its caret at the line's start: the fix
+        # says so, and puts it back at the line's end, where it was.
+        grep FixFinished "$work/fixes.log" | tail -n 1 | grep -q "moved its caret" ||
+            fail "the fix in kwrite said: $(grep FixFinished "$work/fixes.log" | tail -n 1)"
+        keys type "!"
+        wait_until "the caret to be back at the line's end" saved_is "ghbdtn world!"
         screenshot "$test_name"
         expect_no_sanitizer_reports
         log "passed"

@@ -137,12 +137,12 @@ export function copiesLineWithoutSelection(names) {
 }
 
 // What the user is told where such an editor copied its line for the copy
-// key: it may have put its caret at the line's start, where the next
-// letters typed would land.
+// key, which moves its caret to the line's start: the fix has put it at the
+// line's end.
 export function lineCopiedMessage(program) {
-    return `nothing is selected: ${program} copied its whole line instead, which can move its ` +
-        "caret to the line's start; nothing was changed, and the clipboard is as it was: check " +
-        'where the caret is before typing on';
+    return `nothing is selected: ${program} copied its whole line instead, which moved its ` +
+        "caret to the line's start; nothing was changed, the clipboard is as it was, and the " +
+        "caret is at the line's end now: check where it is before typing on";
 }
 
 // The last fix, in memory only, for a short time: a second press over the

@@ -44,6 +44,9 @@ const PROTOCOL_TYPES = ['TARGETS', 'TIMESTAMP', 'MULTIPLE', 'SAVE_TARGETS', 'DEL
 // A type that the shell does not keep a copy of (it keeps text and images):
 // a clipboard left empty is emptied through it.
 const NOTHING_TYPE = 'application/x-sorviken-nothing';
+// IBus's input purposes of a field that holds a secret (IBus.InputPurpose).
+const IBUS_PURPOSE_PASSWORD = 8;
+const IBUS_PURPOSE_PIN = 9;
 
 // The MIME types that hold text in UTF-8, the first the one the shell offers.
 const TEXT_TYPES = ['text/plain;charset=utf-8', 'UTF8_STRING', 'text/plain'];
@@ -88,9 +91,12 @@ export class SelectionFixerExtension {
     // user; converter and clipboardKeeper: the paths that metadata names
     // for sorviken-convert and sorviken-shell-clipboard; actionMode(): what
     // the shell is doing (Main.actionMode), which takes the keys itself
-    // unless it is Shell.ActionMode.NORMAL.
-    constructor({settings, windowManager, notify, converter, clipboardKeeper, actionMode}) {
+    // unless it is Shell.ActionMode.NORMAL; inputMethod: the shell's input
+    // method (Main.inputMethod), told what the focused text field is for.
+    constructor({settings, windowManager, notify, converter, clipboardKeeper, actionMode,
+        inputMethod = null}) {
         this._settings = settings;
+        this._inputMethod = inputMethod;
         this._actionMode = actionMode;
         this._windowManager = windowManager;
         this._notify = notify;
@@ -317,6 +323,10 @@ export class SelectionFixerExtension {
         this._guard?.stop();
         const names = this._programNames(window);
         const program = names[0] ? `the focused program (${names[0]})` : 'the focused program';
+        if (this._inPasswordField()) {
+            throw new FixStop(Outcome.Failed, `the keyboard focus is in a password field of ` +
+                `${program}: its text is not to be copied or converted, and nothing was touched`);
+        }
         // The window copied from: one that takes the focus meanwhile would
         // get the keys and the paste.
         this._copiedFrom = window;
@@ -450,6 +460,11 @@ export class SelectionFixerExtension {
             // so: the words before it are no longer the ones meant.
             if (!copiesLine)
                 return this._fixBeforeCaret(converter, direction, saved, program, copiesLine);
+            // Its copy of the line put the caret at the line's start, where
+            // the next letters typed would land: End puts it at the line's
+            // end, where it is when the user has just typed.
+            this._checkFocus(program);
+            this._keys([], 'End');
             throw new FixStop(Outcome.NothingSelected, Rules.lineCopiedMessage(program));
         }
         const replacement = this._memory.originalOf(selected, this._copiedFrom) ??
@@ -1011,6 +1026,14 @@ export class SelectionFixerExtension {
                 throw new FixStop(Outcome.Failed, 'a modifier key is still held down; nothing was changed');
             await this._delay(20);
         }
+    }
+
+    // Whether the focused text field says it holds a password: programs
+    // tell the shell through the text input protocol, and the shell's
+    // input method keeps what it was told as IBus's purpose.
+    _inPasswordField() {
+        const purpose = this._inputMethod?._purpose;
+        return purpose === IBUS_PURPOSE_PASSWORD || purpose === IBUS_PURPOSE_PIN;
     }
 
     // The names a program goes by: its app id, its window classes.
