@@ -9,14 +9,27 @@
 set(SORVIKEN_GNOME_EXTENSION_UUID "sorviken@sorviken.org")
 set(extension_sources ${PROJECT_SOURCE_DIR}/src/desktop/gnome/extension)
 
+# The newest GNOME Shell release that the module entry is written and
+# checked for: raised with each GNOME release (March and September) once
+# its porting guide shows nothing that the extension uses has changed, or
+# the entry is changed to match (README, "GNOME versions").
+set(SORVIKEN_GNOME_SHELL_NEWEST 51)
+
 set(default_entry legacy)
 find_program(GNOME_SHELL_PROGRAM gnome-shell)
 if(GNOME_SHELL_PROGRAM)
     execute_process(COMMAND ${GNOME_SHELL_PROGRAM} --version
         OUTPUT_VARIABLE shell_version ERROR_QUIET RESULT_VARIABLE shell_status)
-    if(shell_status EQUAL 0 AND shell_version MATCHES "GNOME Shell ([0-9]+)"
-            AND CMAKE_MATCH_1 GREATER_EQUAL 45)
-        set(default_entry module)
+    if(shell_status EQUAL 0 AND shell_version MATCHES "GNOME Shell ([0-9]+)")
+        set(found_shell ${CMAKE_MATCH_1})
+        if(found_shell GREATER_EQUAL 45)
+            set(default_entry module)
+        endif()
+        if(found_shell GREATER SORVIKEN_GNOME_SHELL_NEWEST)
+            message(WARNING "GNOME Shell ${found_shell} is newer than the extension lists "
+                "(up to ${SORVIKEN_GNOME_SHELL_NEWEST}): GNOME turns it off there until "
+                "SORVIKEN_GNOME_SHELL_NEWEST in packaging/GnomeShellExtension.cmake is raised")
+        endif()
     endif()
 endif()
 set(SORVIKEN_GNOME_SHELL_ENTRY ${default_entry} CACHE STRING
@@ -26,7 +39,11 @@ if(SORVIKEN_GNOME_SHELL_ENTRY STREQUAL "legacy")
     set(SORVIKEN_GNOME_SHELL_VERSIONS "\"43\", \"44\"")
 elseif(SORVIKEN_GNOME_SHELL_ENTRY STREQUAL "module")
     set(entry_file moduleEntry.js)
-    set(SORVIKEN_GNOME_SHELL_VERSIONS "\"45\", \"46\", \"47\"")
+    set(SORVIKEN_GNOME_SHELL_VERSIONS "")
+    foreach(version RANGE 45 ${SORVIKEN_GNOME_SHELL_NEWEST})
+        list(APPEND SORVIKEN_GNOME_SHELL_VERSIONS "\"${version}\"")
+    endforeach()
+    list(JOIN SORVIKEN_GNOME_SHELL_VERSIONS ", " SORVIKEN_GNOME_SHELL_VERSIONS)
 else()
     message(FATAL_ERROR "SORVIKEN_GNOME_SHELL_ENTRY is legacy or module, not ${SORVIKEN_GNOME_SHELL_ENTRY}")
 endif()

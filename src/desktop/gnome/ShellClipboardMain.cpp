@@ -28,12 +28,22 @@
 //                                          came before)
 //   asked     "paste-sent"               -> "late" (the paste time is over),
 //                                          then "pasted" | "not-pasted",
-//                                          then it puts the clipboard back
+//                                          then it puts the clipboard back;
+//                                          or "taken": another program took
+//                                          the clipboard before the paste's
+//                                          fetch came, which it can no longer
+//                                          see; it waits for "restore" then
 //   asked     "restore"                  -> puts the clipboard back
 //   asked     "leave"                    -> ends, the clipboard untouched
-// Once the clipboard is back it says "restored" and closes its output. The
-// end of its input, at any point, counts as "restore": should the shell
-// stop halfway, the clipboard still comes back.
+// Once the clipboard is back it says "restored". It then still takes
+//   asked     "restore"                  -> "restored": the clipboard put
+//                                          back again, over a copy that a
+//                                          watcher re-set after the fix
+//   asked     "leave"                    -> ends the talk
+// and, talked to no longer, serves the clipboard until another program
+// takes it. The end of its input, at any point, counts as "restore" and
+// then "leave": should the shell stop halfway, the clipboard still comes
+// back.
 
 #include "ClipboardKeeper.h"
 #include "PasteFetchWait.h"
@@ -122,6 +132,13 @@ public:
         return line;
     }
 
+    // Waits for commands again, where the input has not ended.
+    void listen() {
+        if (!ended_) {
+            x_.setWakeDescriptor(STDIN_FILENO);
+        }
+    }
+
     // The next `count` bytes; none at the end of the input.
     std::optional<std::string> bytes(std::size_t count) {
         while (buffer_.size() < count) {
@@ -204,10 +221,18 @@ int main() {
         } else if (*command == "paste-sent") {
             // The paste's fetch is a data request that came after the mark,
             // answered in full.
+            const auto fetched = [&] {
+                return clipboard.latestDelivered() > mark && !clipboard.transferring();
+            };
             const bool pasted = waitForPasteFetch(
-                x, clipboard, {kTimes.paste, kTimes.pasteGrace, kTimes.quiet},
-                [&] { return clipboard.latestDelivered() > mark && !clipboard.transferring(); },
+                x, clipboard, {kTimes.paste, kTimes.pasteGrace, kTimes.quiet}, fetched,
                 [&] { return clipboard.lastRequest(); }, [] { say("late"); });
+            if (!pasted && clipboard.lost() && !fetched()) {
+                // The paste may still come, from whoever took the clipboard:
+                // the clipboard goes back only when the extension says.
+                say("taken");
+                continue;
+            }
             say(pasted ? "pasted" : "not-pasted");
             break;
         } else if (*command == "restore") {
@@ -217,12 +242,25 @@ int main() {
         }
     }
 
-    // Nothing is read from the extension any longer, and the end of its
-    // pipe would wake every wait.
+    // Nothing is read from the extension while the clipboard goes back: its
+    // next line would wake every wait.
     x.setWakeDescriptor(-1);
     clipboard.own(saved.contents, x.serverTime());
     const bool handed = handToClipboardManager(x, clipboard);
     say("restored");
+    commands.listen();
+    while (const auto command = commands.line()) {
+        if (*command == "leave") {
+            break;
+        }
+        if (*command == "restore") {
+            clipboard.own(saved.contents, x.serverTime());
+            say("restored");
+        } else {
+            say("unknown " + *command);
+        }
+    }
+    x.setWakeDescriptor(-1);
     close(STDOUT_FILENO);
     if (clipboard.owning() && !handed) {
         serveUntilReplaced(x, {&clipboard});

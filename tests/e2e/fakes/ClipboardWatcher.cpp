@@ -3,8 +3,11 @@
 // and fetches its text (UTF8_STRING) at once, printing each fetch. With
 // --stall-incr, a fetch that the owner answers in increments is left
 // unread: the owner waits for a deletion of the property that never comes.
+// With --take, each text fetched is then taken as its own clipboard, as
+// watchers that keep a clipboard alive after its program ends do.
 
 #include "SelectionFetch.h"
+#include "SelectionServer.h"
 #include "Xcb.h"
 
 #include <xcb/xfixes.h>
@@ -23,11 +26,14 @@ std::string hex(std::uint32_t value) {
 
 int run(int argc, char** argv) {
     bool stallIncrements = false;
+    bool take = false;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--stall-incr") {
             stallIncrements = true;
+        } else if (std::string(argv[i]) == "--take") {
+            take = true;
         } else {
-            std::fprintf(stderr, "usage: clipboard_watcher [--stall-incr]\n");
+            std::fprintf(stderr, "usage: clipboard_watcher [--stall-incr] [--take]\n");
             return 2;
         }
     }
@@ -50,14 +56,20 @@ int run(int argc, char** argv) {
     // does not stand in the way of the next.
     std::list<std::pair<xcb_window_t, SelectionFetch>> fetches;
     unsigned fetchCount = 0;
+    SelectionServer taken(x, window, clipboard);
+    xcb_timestamp_t lastSeen = XCB_CURRENT_TIME;
     for (;;) {
         Event event = x.nextEvent();
+        if (taken.handle(*event) != SelectionServer::Handled::NotOurs) {
+            continue;
+        }
         if (eventType(*event) == ownerChanged) {
             const auto& notify =
                 reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(*event);
             if (notify.owner == XCB_NONE || notify.owner == window) {
                 continue;
             }
+            lastSeen = notify.timestamp;
             const xcb_atom_t property = x.atom("_WATCHER_FETCH_" + std::to_string(fetchCount++));
             fetches.emplace_back(
                 notify.owner, SelectionFetch(x, window, clipboard, x.atom("UTF8_STRING"), property,
@@ -74,6 +86,15 @@ int run(int argc, char** argv) {
             case SelectionFetch::State::Done:
                 say("fetched " + std::to_string(transfer.bytes().size()) + " bytes from " +
                     hex(owner) + ": " + transfer.bytes().substr(0, 60));
+                if (take) {
+                    const xcb_atom_t utf8 = x.atom("UTF8_STRING");
+                    const bool owning =
+                        taken.own({{utf8, utf8, transfer.bytes()},
+                                   {x.atom("text/plain;charset=utf-8"),
+                                    x.atom("text/plain;charset=utf-8"), transfer.bytes()}},
+                                  lastSeen);
+                    say(owning ? "took the clipboard" : "could not take the clipboard");
+                }
                 break;
             case SelectionFetch::State::Refused:
                 say("refused by " + hex(owner));

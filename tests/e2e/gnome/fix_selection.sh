@@ -33,6 +33,23 @@
 #                     set with gsettings as the README shows; in a session
 #                     without Xwayland, where the shell keeps the clipboard
 #                     itself, in the one type of its own clipboards
+#   disable           the extension turned off while the converter works:
+#                     the fix ends, the clipboard back, nothing left running
+#   empty             an empty clipboard stays empty after a fix
+#   history           a history extension that sets each new clipboard again
+#                     as its own: the clipboard still comes back
+#   x11_watcher       an X11 watcher on the shell's Xwayland that takes each
+#                     new clipboard at once: fixed, and the clipboard back
+#   slow_paste        (slow-editor, busy 1 s in its paste) the conversion is
+#                     pasted, not the old clipboard
+#   slow_copy         (slow-editor, busy 4 s in its copy) nothing changes, and
+#                     its late copies do not stay on the clipboard
+#   password          (slow-editor, a password field) refused, nothing touched
+#   hidden_field      (slow-editor, a field that hides its text and refuses
+#                     the copy, but does not say it holds a password) nothing
+#                     selected: what Shift+Home selected is collapsed, so
+#                     that the next key typed replaces nothing
+# A scenario name ending in _no_x11 runs it without Xwayland.
 # Elsewhere the clipboard comes back in every type it had, kept by the
 # package's keeper on the shell's Xwayland.
 set -euo pipefail
@@ -40,9 +57,14 @@ set -euo pipefail
 editor=$1 scenario=$2 sorviken=$3 extension=$4 artifacts=$5
 test_name="gnome.$editor.$scenario"
 [ "$scenario" != settings ] || gnome_xwayland=0
+if [[ $scenario == *_no_x11 ]]; then
+    gnome_xwayland=0
+    scenario=${scenario%_no_x11}
+fi
 source "$(dirname "$0")/gnome_session.sh"
 
 program=${editor%-x11} # mousepad-x11: mousepad on the shell's Xwayland
+[ "$program" != slow-editor ] || program=gjs
 command -v "$program" >/dev/null || fail "$program is missing: run scripts/setup.sh"
 for tool in wl-copy wl-paste; do
     command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup.sh"
@@ -51,8 +73,9 @@ sorviken=$(copy_binary "$sorviken")
 
 install_extension "$extension"
 # Read by the shell as it starts.
-if [ "$scenario" = converter ]; then
-    # A converter of our own that goes wrong as $work/convert-mode says.
+if [ "$scenario" = converter ] || [ "$scenario" = disable ]; then
+    # A converter of our own that goes wrong as $work/convert-mode says, or
+    # works until told to stop (hang).
     cat >"$work/fake-convert" <<SCRIPT
 #!/bin/sh
 cat >/dev/null
@@ -60,6 +83,7 @@ case \$(cat "$work/convert-mode") in
 empty) exit 0 ;;
 short) printf 'x' ; exit 0 ;;
 signal) kill -KILL \$\$ ;;
+hang) echo \$\$ >"$work/converter.pid"; exec sleep 120 ;;
 esac
 SCRIPT
     chmod 755 "$work/fake-convert"
@@ -73,6 +97,10 @@ metadata["sorviken-convert"] = converter
 with open(path, "w") as f:
     json.dump(metadata, f)
 PYTHON
+fi
+if [ "$scenario" = history ]; then
+    cp -r "$gnome_tests_dir/history_extension" \
+        "$work/home/.local/share/gnome-shell/extensions/history@tests.sorviken.org"
 fi
 start_session
 
@@ -166,6 +194,11 @@ if [ "$scenario" = settings ]; then
     run_as_user gsettings "${schemas[@]}" set org.sorviken.shell direction eng-rus
 fi
 enable_extension
+if [ "$scenario" = history ]; then
+    run_as_user gnome-extensions enable history@tests.sorviken.org ||
+        fail "the history extension could not be enabled"
+    history_on() { grep -q "history re-setter" "$work/gnome-shell.log"; }
+fi
 watch_fixes
 start_keyboard
 # GNOME Shell starts in its overview; Escape leaves it for the desktop.
@@ -178,6 +211,14 @@ mousepad-x11)
     start_program editor env GDK_BACKEND=x11 "${xwayland[@]}" mousepad "$document"
     ;;
 kwrite) start_program editor env QT_QPA_PLATFORM=wayland kwrite "$document" ;;
+slow-editor)
+    slow=(--paste-busy 1000)
+    [ "$scenario" != slow_copy ] || slow=(--copy-busy 4000)
+    [ "$scenario" != password ] || slow=(--password)
+    [ "$scenario" != hidden_field ] || slow=(--hidden)
+    start_program editor env GDK_BACKEND=wayland stdbuf -oL gjs "$gnome_tests_dir/slow_editor.js" \
+        "$document" "${slow[@]}"
+    ;;
 focuswriter) start_program editor env QT_QPA_PLATFORM=wayland focuswriter "$document" ;;
 *) start_program editor env GDK_BACKEND=wayland "$editor" --standalone "$document" ;;
 esac
@@ -272,6 +313,92 @@ elif [ "$scenario" = converter ]; then
         wait_until "the document to stay ($mode)" saved_is "ghbdtn vbh"
         clipboard_back "keep me" "$types_before"
     done
+elif [ "$scenario" = password ] || [ "$scenario" = hidden_field ]; then
+    keys type "ghbdtn"
+    wait_until "the typed password" saved_is "ghbdtn"
+    printf 'keep me' | run_as_user wl-copy
+    wait_until "the clipboard to hold text" clipboard_is "keep me"
+    # Untouched: the clipboard stays as wl-copy offers it, in every type.
+    types_before=$(clipboard_types)
+    if [ "$scenario" = password ]; then
+        press_hotkey failed
+        grep FixFinished "$work/fixes.log" | tail -n 1 | grep -q "in a password field" ||
+            fail "in a password field the fix said: $(grep FixFinished "$work/fixes.log" | tail -n 1)"
+    else
+        press_hotkey nothing-selected
+    fi
+    keys type "X"
+    wait_until "the next key to land after the password" saved_is "ghbdtnX"
+    clipboard_back "keep me" "$types_before"
+elif [[ $scenario =~ ^(disable|empty|history|x11_watcher|slow_paste|slow_copy)$ ]]; then
+    keys type ghbdtn vbh
+    wait_until "the typed text" saved_is "ghbdtn vbh"
+    if [ "$scenario" = x11_watcher ]; then
+        xwayland_variables
+        start_program watcher env "${xwayland[@]}" stdbuf -oL "$(copy_binary "$E2E_FAKES_DIR/clipboard_watcher")" --take
+        wait_until "the X11 watcher to watch" grep -q watching "$work/watcher.log"
+    fi
+    if [ "$scenario" = empty ]; then
+        run_as_user wl-copy --clear
+        clipboard_empty() {
+            observed=$(run_as_user timeout 5 wl-paste -l 2>/dev/null || true)
+            [ -z "$observed" ]
+        }
+        wait_until "the clipboard to be empty" clipboard_empty
+    else
+        printf 'keep me' | run_as_user wl-copy
+        wait_until "the clipboard to hold text" clipboard_is "keep me"
+    fi
+    # Where a program of ours or the shell keeps the clipboard, its types.
+    types_before=$(clipboard_types 2>/dev/null || true)
+    [ "$scenario" != history ] || wait_until "the history extension to set the clipboard again" history_on
+    [ "${gnome_xwayland:-1}" -eq 1 ] || types_before="text/plain;charset=utf-8 "
+    [ "$scenario" != x11_watcher ] || types_before="UTF8_STRING text/plain;charset=utf-8 "
+    select_all "ghbdtn vbh"
+    case $scenario in
+    disable)
+        echo hang >"$work/convert-mode"
+        (run_as_user "$sorviken" --fix-selection >"$work/fix.out" 2>"$work/fix.err") &
+        fix_pid=$!
+        wait_until "the converter to be at work" test -s "$work/converter.pid"
+        converter_pid=$(cat "$work/converter.pid")
+        run_as_user gnome-extensions disable "$extension_uuid" || fail "gnome-extensions disable failed"
+        status=0
+        wait "$fix_pid" || status=$?
+        [ "$status" -eq 1 ] || fail "the fix under a disable() ended with $status: $(cat "$work/fix.err")"
+        grep -q "turned off during the fix" "$work/fix.err" ||
+            fail "the fix under a disable() said: $(cat "$work/fix.err")"
+        converter_ended() { ! kill -0 "$converter_pid" 2>/dev/null; }
+        wait_until "the converter to be ended" converter_ended
+        wait_until "the document to stay" saved_is "ghbdtn vbh"
+        clipboard_back "keep me" "$types_before"
+        if grep -E "TypeError|JS ERROR|Сорвикен.*failed" "$work/gnome-shell.log"; then
+            fail "the shell logged errors of the extension's after disable()"
+        fi
+        ;;
+    slow_copy)
+        before=$(fixes_finished)
+        keys tap Pause
+        wait_until "the hotkey's fix to finish" more_fixes_than "$before"
+        grep FixFinished "$work/fixes.log" | tail -n 1 | grep -q "('failed', .*copied its selection late" ||
+            fail "the fix of a slow copy: $(grep FixFinished "$work/fixes.log" | tail -n 1)"
+        two_copies() { [ "$(grep -c copied "$work/editor.log")" -ge 2 ]; }
+        wait_until "the slow editor's copies" two_copies
+        wait_until "the document to stay" saved_is "ghbdtn vbh"
+        clipboard_back "keep me" "$types_before"
+        ;;
+    *)
+        press_hotkey replaced
+        wait_until "the hotkey to fix the selection" saved_is "привет мир"
+        if [ "$scenario" = empty ]; then
+            wait_until "the clipboard to be empty again" clipboard_empty
+        else
+            wait_until "the clipboard to come back" clipboard_is "keep me"
+            clipboard_back "keep me" "$types_before"
+        fi
+        ;;
+    esac
+    screenshot "$test_name"
 elif [ "$scenario" = settings ]; then
     keys type ghbdtn world
     wait_until "the typed text" saved_is "ghbdtn world"
@@ -307,12 +434,18 @@ else
     clipboard_back "keep me" "$types_before"
 
     if [ "$editor" = kwrite ]; then
-        # KWrite copies its line with nothing selected, and may move its
-        # caret doing so: no words before the caret are taken, by the key
-        # either, and nothing changes.
+        # KWrite copies its line with nothing selected, and moves its caret
+        # to the line's start doing so: no words before the caret are taken,
+        # by the key either, and nothing changes.
         press_hotkey nothing-selected
         wait_until "the document to stay" saved_is "ghbdtn world"
         clipboard_back "keep me" "$types_before"
+        # Its copy of the line put its caret at the line's start: the fix
+        # says so, and puts it back at the line's end, where it was.
+        grep FixFinished "$work/fixes.log" | tail -n 1 | grep -q "moved its caret" ||
+            fail "the fix in kwrite said: $(grep FixFinished "$work/fixes.log" | tail -n 1)"
+        keys type "!"
+        wait_until "the caret to be back at the line's end" saved_is "ghbdtn world!"
         screenshot "$test_name"
         expect_no_sanitizer_reports
         log "passed"

@@ -6,8 +6,9 @@
 #     and counts as the paste only a fetch after it was told the paste key
 #     is next: a clipboard watcher's fetch of every new clipboard, as the
 #     shell's own copy for keeping is, comes before and does not count;
-#   - the clipboard comes back in every target, and is kept alive until
-#     another program takes the clipboard;
+#   - the clipboard comes back in every target, again when asked once a
+#     watcher re-set its copy over it, and is kept alive until another
+#     program takes the clipboard;
 #   - the end of its input halfway puts the clipboard back too;
 #   - told to leave, it leaves the clipboard untouched;
 #   - with no display, it says so and ends, touching nothing.
@@ -62,6 +63,11 @@ keeper_says late
 keeper_says pasted
 keeper_says restored
 expect_clipboard_unchanged "after the keeper put it back"
+set_clipboard "$fixed_text"
+printf 'restore\n' >&5
+keeper_says restored
+expect_clipboard_unchanged "after the keeper put it back over a watcher's copy"
+printf 'leave\n' >&5
 kill -0 "$keeper_pid" 2>/dev/null || fail "the keeper ended, and the clipboard it kept with it"
 set_clipboard "another program's text"
 wait_until "the keeper to end once another program takes the clipboard" keeper_gone
@@ -75,6 +81,7 @@ keeper_says "saved UTF8_STRING application/x-office-test;typename%3A%22LibreOffi
 printf 'restore\n' >&5
 keeper_says restored
 expect_clipboard_unchanged "after the keeper put back a clipboard with LibreOffice's kind of names"
+printf 'leave\n' >&5
 set_clipboard "another program's text"
 wait_until "the keeper to end once another program takes the clipboard" keeper_gone
 

@@ -39,21 +39,6 @@ export function percentDecoded(name) {
     return decoder.decode(new Uint8Array(bytes));
 }
 
-function withTimeout(promise, ms, what) {
-    let timer = 0;
-    const timeout = new Promise((_, reject) => {
-        timer = GLib.timeout_add(GLib.PRIORITY_DEFAULT, ms, () => {
-            timer = 0;
-            reject(new Error(`the clipboard's keeper did not answer ${what} within ${ms / 1000} s`));
-            return GLib.SOURCE_REMOVE;
-        });
-    });
-    return Promise.race([promise, timeout]).finally(() => {
-        if (timer)
-            GLib.source_remove(timer);
-    });
-}
-
 export class ClipboardKeeper {
     // Starts the keeper at `path` and waits until it has set the clipboard
     // aside. Null where it cannot keep this clipboard: no such program, no
@@ -91,7 +76,27 @@ export class ClipboardKeeper {
         this._lines = [];
         this._waiting = null;
         this._ended = false;
+        this._closed = false;
+        this._timers = new Set();
         this._readLines();
+    }
+
+    // Timeouts of its own, which abandon() removes.
+    _withTimeout(promise, ms, what) {
+        let timer = 0;
+        const timeout = new Promise((_, reject) => {
+            timer = GLib.timeout_add(GLib.PRIORITY_DEFAULT, ms, () => {
+                this._timers.delete(timer);
+                timer = 0;
+                reject(new Error(`the clipboard's keeper did not answer ${what} within ${ms / 1000} s`));
+                return GLib.SOURCE_REMOVE;
+            });
+            this._timers.add(timer);
+        });
+        return Promise.race([promise, timeout]).finally(() => {
+            if (timer && this._timers.delete(timer))
+                GLib.source_remove(timer);
+        });
     }
 
     // The conversion on the clipboard, for the paste; true once the keeper
@@ -114,7 +119,9 @@ export class ClipboardKeeper {
     // The paste key has gone out: true once the program has fetched the
     // paste, false where it did not within the grace time; the clipboard
     // is back either way when this returns. `late()` is called where the
-    // paste time passes without a fetch.
+    // paste time passes without a fetch. 'taken' where another program took
+    // the clipboard first: the keeper can see no paste, and puts the
+    // clipboard back on restore().
     async waitForPaste(late) {
         this._sendLine('paste-sent');
         let answer = await this._answer('pasted');
@@ -122,18 +129,44 @@ export class ClipboardKeeper {
             late();
             answer = await this._answer('pasted');
         }
+        if (answer === 'taken')
+            return 'taken';
         await this._answer('restored');
         return answer === 'pasted';
     }
 
-    // Puts the clipboard back, and waits until it is.
+    // Puts the clipboard back, and waits until it is; again, after a
+    // restore, over a copy that a watcher re-set.
     async restore() {
         await this._answer('restored', 'restore');
     }
 
     // Ends the keeper, the clipboard untouched: it never changed.
     leave() {
+        if (this._closed)
+            return;
         this._sendLine('leave');
+        this._close();
+    }
+
+    // Ends the talk at once, as when the extension is turned off: the
+    // keeper takes the end of its input for "restore", and puts the
+    // clipboard back by itself; nothing more is waited for.
+    abandon() {
+        for (const timer of this._timers)
+            GLib.source_remove(timer);
+        this._timers.clear();
+        const waiting = this._waiting;
+        this._waiting = null;
+        this._ended = true;
+        waiting?.reject(new Error("the clipboard's keeper was let go"));
+        this._close();
+    }
+
+    _close() {
+        if (this._closed)
+            return;
+        this._closed = true;
         this._writing = this._writing.then(() =>
             this._input.close_async(GLib.PRIORITY_DEFAULT, null, null));
     }
@@ -169,7 +202,7 @@ export class ClipboardKeeper {
         });
         // An answer that comes after its time is no answer to a later
         // question: the keeper is done with.
-        return withTimeout(next, ANSWER_TIMES[what], what).catch(error => {
+        return this._withTimeout(next, ANSWER_TIMES[what], what).catch(error => {
             this._waiting = null;
             this._ended = true;
             throw error;

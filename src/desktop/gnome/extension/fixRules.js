@@ -136,6 +136,15 @@ export function copiesLineWithoutSelection(names) {
     return names.some(name => name && COPIES_LINE.includes(name.toLowerCase()));
 }
 
+// What the user is told where such an editor copied its line for the copy
+// key, which moves its caret to the line's start: the fix has put it at the
+// line's end.
+export function lineCopiedMessage(program) {
+    return `nothing is selected: ${program} copied its whole line instead, which moved its ` +
+        "caret to the line's start; nothing was changed, the clipboard is as it was, and the " +
+        "caret is at the line's end now: check where it is before typing on";
+}
+
 // The last fix, in memory only, for a short time: a second press over the
 // text it produced gives back what was there before, only in the window
 // where it was made (`place`, compared as it is), and before the caret only

@@ -13,6 +13,7 @@ export default class SorvikenExtension extends Extension {
             windowManager: Main.wm,
             notify: (title, body) => Main.notify(title, body),
             actionMode: () => Main.actionMode,
+            inputMethod: Main.inputMethod,
             converter: this.metadata['sorviken-convert'],
             clipboardKeeper: this.metadata['sorviken-shell-clipboard'],
         });

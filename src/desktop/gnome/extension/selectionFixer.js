@@ -34,7 +34,19 @@ const TIMES = {
     paste: 3000,       // the most time it has, before the user is told
     pasteGrace: 30000, // and then still, before the clipboard goes back
     converter: 10000,  // the core, to convert
+    guard: 5000,       // after a fix, re-set copies of its clipboards are put back,
+    resetWithin: 1000, // those that come this soon after another change of hands
 };
+
+// Types that stand for the X11 selection protocol, not for data.
+const PROTOCOL_TYPES = ['TARGETS', 'TIMESTAMP', 'MULTIPLE', 'SAVE_TARGETS', 'DELETE',
+    'INSERT_SELECTION', 'INSERT_PROPERTY'];
+// A type that the shell does not keep a copy of (it keeps text and images):
+// a clipboard left empty is emptied through it.
+const NOTHING_TYPE = 'application/x-sorviken-nothing';
+// IBus's input purposes of a field that holds a secret (IBus.InputPurpose).
+const IBUS_PURPOSE_PASSWORD = 8;
+const IBUS_PURPOSE_PIN = 9;
 
 // The MIME types that hold text in UTF-8, the first the one the shell offers.
 const TEXT_TYPES = ['text/plain;charset=utf-8', 'UTF8_STRING', 'text/plain'];
@@ -61,29 +73,6 @@ function bytesText(bytes) {
     return bytes ? decoder.decode(bytes.toArray()) : null;
 }
 
-function delay(ms) {
-    return new Promise(resolve => GLib.timeout_add(GLib.PRIORITY_DEFAULT, ms, () => {
-        resolve();
-        return GLib.SOURCE_REMOVE;
-    }));
-}
-
-// Resolves with the promise's value, or with `fallback` after `ms`.
-function within(promise, ms, fallback) {
-    let timer = 0;
-    const timeout = new Promise(resolve => {
-        timer = GLib.timeout_add(GLib.PRIORITY_DEFAULT, ms, () => {
-            timer = 0;
-            resolve(fallback);
-            return GLib.SOURCE_REMOVE;
-        });
-    });
-    return Promise.race([promise, timeout]).finally(() => {
-        if (timer)
-            GLib.source_remove(timer);
-    });
-}
-
 function selectionTypeOf(clipboardType) {
     return clipboardType === St.ClipboardType.PRIMARY
         ? Meta.SelectionType.SELECTION_PRIMARY : Meta.SelectionType.SELECTION_CLIPBOARD;
@@ -102,9 +91,12 @@ export class SelectionFixerExtension {
     // user; converter and clipboardKeeper: the paths that metadata names
     // for sorviken-convert and sorviken-shell-clipboard; actionMode(): what
     // the shell is doing (Main.actionMode), which takes the keys itself
-    // unless it is Shell.ActionMode.NORMAL.
-    constructor({settings, windowManager, notify, converter, clipboardKeeper, actionMode}) {
+    // unless it is Shell.ActionMode.NORMAL; inputMethod: the shell's input
+    // method (Main.inputMethod), told what the focused text field is for.
+    constructor({settings, windowManager, notify, converter, clipboardKeeper, actionMode,
+        inputMethod = null}) {
         this._settings = settings;
+        this._inputMethod = inputMethod;
         this._actionMode = actionMode;
         this._windowManager = windowManager;
         this._notify = notify;
@@ -113,9 +105,73 @@ export class SelectionFixerExtension {
         this._memory = new Rules.FixMemory();
         this._running = null;
         this._copyLatency = 0;
+        // What the extension has running on the shell's main loop, every
+        // piece of it ended by disable(): timeouts, signal handlers, the
+        // converter's processes, the keepers, and the waits of a fix, which
+        // a disable() ends at once (`_stops`).
+        this._sources = new Set();
+        this._handlers = new Set();
+        this._processes = new Set();
+        this._keepers = new Set();
+        this._stops = new Set();
+        this._aside = null;   // the clipboard that a running fix has set aside
+        this._guard = null;   // the watch that follows a fix
+        this._enabled = false;
+    }
+
+    // A timeout on the shell's main loop that disable() removes.
+    _timeout(ms, callback) {
+        const id = GLib.timeout_add(GLib.PRIORITY_DEFAULT, ms, () => {
+            this._sources.delete(id);
+            callback();
+            return GLib.SOURCE_REMOVE;
+        });
+        this._sources.add(id);
+        return id;
+    }
+
+    _removeTimeout(id) {
+        if (this._sources.delete(id))
+            GLib.source_remove(id);
+    }
+
+    // Resolves with the promise's value, or with `fallback` after `ms`;
+    // rejects at once where the extension is disabled meanwhile.
+    _within(promise, ms, fallback) {
+        let timer = 0;
+        let stop = null;
+        const timeout = new Promise((resolve, reject) => {
+            timer = this._timeout(ms, () => {
+                timer = 0;
+                resolve(fallback);
+            });
+            stop = reject;
+            this._stops.add(stop);
+        });
+        return Promise.race([promise, timeout]).finally(() => {
+            this._stops.delete(stop);
+            if (timer)
+                this._removeTimeout(timer);
+        });
+    }
+
+    _delay(ms) {
+        return this._within(new Promise(() => {}), ms, undefined);
+    }
+
+    // A signal handler of the shell's selection that disable() removes;
+    // the function returned removes it, once.
+    _connectSelection(signal, callback) {
+        const id = this._selection.connect(signal, callback);
+        this._handlers.add(id);
+        return () => {
+            if (this._handlers.delete(id))
+                this._selection.disconnect(id);
+        };
     }
 
     enable() {
+        this._enabled = true;
         // Later shells reach the backend through the stage's context.
         const backend = global.stage.get_context?.()?.get_backend() ??
             Clutter.get_default_backend();
@@ -125,6 +181,13 @@ export class SelectionFixerExtension {
         // a modifier alone goes first, which no program acts on.
         this._keys([], 'Shift_L');
         this._selection = global.display.get_selection();
+        // Which window had the focus when the primary selection last
+        // changed hands: only a selection shown there may still be copied.
+        this._primaryWindow = undefined;
+        this._connectSelection('owner-changed', (_, type) => {
+            if (type === Meta.SelectionType.SELECTION_PRIMARY)
+                this._primaryWindow = global.display.get_focus_window();
+        });
         // A key that the fix sends itself is not bound: it would start the
         // fix again, and take that key from every program.
         const refused = this._settings.get_strv(HOTKEY_SETTING).filter(Rules.isKeyTheFixSends);
@@ -143,13 +206,58 @@ export class SelectionFixerExtension {
             Gio.BusNameOwnerFlags.NONE, null, null);
     }
 
+    // Ends a fix in progress with the clipboard put back, and everything
+    // the extension has running on the shell.
     disable() {
+        this._enabled = false;
         this._windowManager.removeKeybinding(HOTKEY_SETTING);
         Gio.bus_unown_name(this._nameId);
         this._dbus.unexport();
         this._dbus = null;
         this._memory.forget();
+        const aside = this._aside;
+        this._aside = null;
+        this._guard?.stop();
+        this._guard = null;
+        for (const stop of [...this._stops])
+            stop(new FixStop(Outcome.Failed, 'the extension was turned off during the fix; ' +
+                'the clipboard is as it was'));
+        this._stops.clear();
+        if (aside)
+            this._putBackAtOnce(aside);
+        for (const keeper of [...this._keepers])
+            keeper.abandon();
+        this._keepers.clear();
+        for (const process of this._processes)
+            process.force_exit();
+        this._processes.clear();
+        for (const id of this._sources)
+            GLib.source_remove(id);
+        this._sources.clear();
+        for (const id of this._handlers)
+            this._selection.disconnect(id);
+        this._handlers.clear();
+        this._keyboard?.run_dispose();
         this._keyboard = null;
+    }
+
+    // The clipboard set aside put back without waiting, as disable() must:
+    // the keeper, told to end, puts it back itself in every type; the shell
+    // holds it in one.
+    _putBackAtOnce(saved) {
+        if (saved.back)
+            return;
+        saved.back = true;
+        const keeper = saved.keeper;
+        saved.keeper = null;
+        if (keeper) {
+            if (saved.touched)
+                keeper.abandon();
+            else
+                keeper.leave();
+        } else if (saved.touched) {
+            this._restoreInShell(saved.types);
+        }
     }
 
     // D-Bus: FixSelection(direction) -> (outcome, message); an empty
@@ -170,7 +278,7 @@ export class SelectionFixerExtension {
         if (this._settings.get_strv(HOTKEY_SETTING).some(Rules.isKeyTheFixSends))
             return;
         this.fix(this._settings.get_string('direction')).then(({outcome, message}) => {
-            if (outcome === Outcome.Failed || outcome === Outcome.LeftOnClipboard)
+            if (this._enabled && message !== '')
                 this._notify('Сорвикен', message);
         });
     }
@@ -179,7 +287,7 @@ export class SelectionFixerExtension {
     async fix(direction) {
         const earlier = this._running;
         const mine = (async () => {
-            if (earlier && await within(earlier.then(() => true), TIMES.otherFix, false) !== true)
+            if (earlier && await this._within(earlier.then(() => true), TIMES.otherFix, false) !== true)
                 return {outcome: Outcome.Failed, message: 'another fix of the selection is still running; nothing was changed'};
             try {
                 return await this._fix(direction);
@@ -211,8 +319,14 @@ export class SelectionFixerExtension {
             throw new FixStop(Outcome.Failed, 'the shell itself has the keyboard (its overview ' +
                 'or a menu is open); nothing was changed');
         }
+        // A fix of its own now, whose clipboard is watched by itself.
+        this._guard?.stop();
         const names = this._programNames(window);
         const program = names[0] ? `the focused program (${names[0]})` : 'the focused program';
+        if (this._inPasswordField()) {
+            throw new FixStop(Outcome.Failed, `the keyboard focus is in a password field of ` +
+                `${program}: its text is not to be copied or converted, and nothing was touched`);
+        }
         // The window copied from: one that takes the focus meanwhile would
         // get the keys and the paste.
         this._copiedFrom = window;
@@ -221,6 +335,7 @@ export class SelectionFixerExtension {
         await this._waitUntilModifiersReleased();
 
         const saved = await this._setClipboardAside();
+        this._aside = saved;
         try {
             return await this._copyAndPaste(converter, direction, saved, names, program);
         } catch (error) {
@@ -229,7 +344,89 @@ export class SelectionFixerExtension {
             throw error;
         } finally {
             saved.stopWatching();
+            if (this._aside === saved)
+                this._aside = null;
+            if (this._enabled)
+                this._guardAfterFix(saved);
         }
+    }
+
+    // For a while after a fix, the clipboard is watched. Clipboard history
+    // tools and watchers re-set each new clipboard as their own, at times
+    // only after the fix put the user's back: a copy of text the fix brought
+    // onto the clipboard (`saved.texts`: the copied selection, the line, the
+    // conversion) that comes at once after another change of hands is put
+    // back as the user's again. A program's late copy of its selection
+    // (`saved.lateCopy`) is put back whenever it comes. A keeper that
+    // has put nothing back yet (`saved.idle`) puts it back in every type;
+    // the shell, in one. A copy the user makes later is left alone.
+    _guardAfterFix(saved) {
+        this._guard?.stop();
+        const userText = this._textOf(saved.types);
+        const resets = [...saved.texts].filter(text => text && text !== userText);
+        let lateCopy = saved.lateCopy && saved.lateCopy !== userText ? saved.lateCopy : null;
+        let keeper = saved.idle ?? null;
+        saved.idle = null;
+        if (resets.length === 0 && lateCopy === null) {
+            this._leaveKeeper(keeper);
+            return;
+        }
+        let lastChange = GLib.get_monotonic_time();
+        let checking = Promise.resolve();
+        const stopWatching = this._watchClipboardOwner(() => {
+            const now = GLib.get_monotonic_time();
+            const atOnce = now - lastChange < TIMES.resetWithin * 1000;
+            lastChange = now;
+            checking = checking.then(async () => {
+                const text = await this._readText(St.ClipboardType.CLIPBOARD);
+                // A slow program's copies come one after another: the late
+                // one, then the one of the keys that followed it.
+                const late = lateCopy !== null && text === lateCopy;
+                if (!late && (!atOnce || text === null || !resets.includes(text)))
+                    return;
+                log("Сорвикен: a copy of the fix's clipboard came after it; the clipboard is put back");
+                if (keeper) {
+                    try {
+                        await keeper.restore();
+                    } catch (error) {
+                        log(`Сорвикен: ${error.message}; the shell puts the clipboard back itself`);
+                        this._keepers.delete(keeper);
+                        keeper = null;
+                        this._restoreInShell(saved.types);
+                    }
+                } else {
+                    this._restoreInShell(saved.types);
+                }
+            }).catch(() => {});
+        });
+        const guard = {
+            stop: () => {
+                stopWatching();
+                this._removeTimeout(timer);
+                this._leaveKeeper(keeper);
+                keeper = null;
+                if (this._guard === guard)
+                    this._guard = null;
+            },
+        };
+        const timer = this._timeout(lateCopy !== null ? TIMES.pasteGrace : TIMES.guard,
+            () => guard.stop());
+        this._guard = guard;
+    }
+
+    // Lets a keeper go: it keeps serving the clipboard it holds, if any,
+    // until another program takes it.
+    _leaveKeeper(keeper) {
+        if (!keeper)
+            return;
+        this._keepers.delete(keeper);
+        keeper.leave();
+    }
+
+    // The text of a clipboard set aside, where it had one.
+    _textOf(types) {
+        const mimetype = TEXT_TYPES.find(type => types.has(type));
+        return mimetype ? bytesText(types.get(mimetype)) : null;
     }
 
     async _copyAndPaste(converter, direction, saved, names, program) {
@@ -239,18 +436,36 @@ export class SelectionFixerExtension {
         // goes by time, longer where the primary selection shows something
         // to copy (CopyWait.h); a copy later than that is caught while the
         // words before the caret are selected.
-        const copy = await this._copy(primaryBefore ? TIMES.copyWithSelection : TIMES.copy);
-        if (!copy)
+        // A selection shown in another window is no sign of one here.
+        const shownHere = primaryBefore !== null && primaryBefore !== '' &&
+            (this._primaryWindow === undefined || this._primaryWindow === this._copiedFrom);
+        const copy = await this._copy(shownHere ? TIMES.copyWithSelection : TIMES.copy);
+        if (!copy) {
+            if (shownHere) {
+                // The program shows a selection and has not copied it: a
+                // selection it keeps showing after it is gone (Qt's), or
+                // a copy still to come, which is put back whenever it
+                // comes (_guardAfterFix), and caught as a late copy while
+                // the words before the caret are selected.
+                saved.lateCopy = primaryBefore;
+            }
             return this._fixBeforeCaret(converter, direction, saved, program, copiesLine);
+        }
         const selected = await this._readText(St.ClipboardType.CLIPBOARD);
         if (selected === null)
             throw new FixStop(Outcome.Failed, 'the copied text could not be read; nothing was changed');
+        saved.texts.add(selected);
         if (!Rules.copyIsSelection(selected, primaryBefore, copiesLine)) {
             // A program that copies its line may have moved its caret doing
             // so: the words before it are no longer the ones meant.
             if (!copiesLine)
                 return this._fixBeforeCaret(converter, direction, saved, program, copiesLine);
-            throw new FixStop(Outcome.NothingSelected, 'nothing is selected');
+            // Its copy of the line put the caret at the line's start, where
+            // the next letters typed would land: End puts it at the line's
+            // end, where it is when the user has just typed.
+            this._checkFocus(program);
+            this._keys([], 'End');
+            throw new FixStop(Outcome.NothingSelected, Rules.lineCopiedMessage(program));
         }
         const replacement = this._memory.originalOf(selected, this._copiedFrom) ??
             await this._replacementOf(converter, direction, selected);
@@ -287,11 +502,21 @@ export class SelectionFixerExtension {
         if (saved.changes > changesBefore + (copied ? 1 : 0))
             throw lateCopy();
         const line = copied ? await this._readText(St.ClipboardType.CLIPBOARD) : null;
+        // The selection the program showed, copied now, or a copy that it
+        // is too busy to hand over: its late copy.
+        if (saved.lateCopy && (line === null || line === saved.lateCopy))
+            throw lateCopy();
         if (!line) {
-            if (copied)
-                this._keys([], 'Right');
-            throw nothingChanged('the caret has no words before it on its line');
+            // Whatever Shift+Home selected, a password field's whole text
+            // perhaps, which refuses the copy, is collapsed where the caret
+            // was: the next key typed would replace it.
+            this._keys([], 'Right');
+            throw nothingChanged(copied ? 'the caret has no words before it on its line'
+                : `${program} copied nothing of the line before the caret (a password field ` +
+                  'refuses to); the caret is back at its place, or one character to the right ' +
+                  "where it was at the line's start");
         }
+        saved.texts.add(line);
         // Shift+Home selected nothing where the caret was at the line's
         // start; an editor that copies its line then copied no selection.
         const selectedNow = copiesLine ? await this._readText(St.ClipboardType.PRIMARY) : null;
@@ -321,38 +546,121 @@ export class SelectionFixerExtension {
     // Serves the replacement, sends the paste key, waits until the program
     // has handled it, and puts the old clipboard back.
     async _paste(saved, program, original, replacement, lineBefore = null) {
+        saved.texts.add(replacement);
         if (saved.keeper)
             return this._pasteThroughKeeper(saved, program, original, replacement, lineBefore);
-        // The shell tells no one when a program fetches the clipboard: the
-        // sign taken is the time the program took to answer the copy key, a
-        // few times over and never less than a moment, after the paste key.
         const source = this._hold(St.ClipboardType.CLIPBOARD, TEXT_TYPES[0], textBytes(replacement));
         await this._waitUntilModifiersReleased();
         try {
             this._checkFocus(program);
         } catch (error) {
-            await this._putBack(saved, source);
+            await this._putBack(saved, source, replacement);
             throw error;
         }
         this._keys(['Control_L'], 'v');
-        const settle = Math.min(Math.max(this._copyLatency * 3, TIMES.pasteSettle), TIMES.paste);
-        await delay(settle);
-        await this._putBack(saved, source);
+        return this._pasteUnseen(saved, program, original, replacement, lineBefore, source);
+    }
+
+    // The paste key has gone out, and no one can tell when the program
+    // fetches the paste: the shell tells no one, and a clipboard history
+    // tool's or watcher's copy of the conversion may be what it fetches
+    // from. The conversion stays on offer while the program's selection is
+    // still there (a copy gives it back), the pasted text is read back with
+    // a copy where its characters take one key each, and the clipboard goes
+    // back only then, or once the grace time is over.
+    async _pasteUnseen(saved, program, original, replacement, lineBefore, source) {
+        const started = GLib.get_monotonic_time();
+        const elapsed = () => (GLib.get_monotonic_time() - started) / 1000;
+        const copiesLine = Rules.copiesLineWithoutSelection(this._programNames(this._copiedFrom));
+        let offered = source;
+        const offerAgain = () => {
+            offered = this._hold(St.ClipboardType.CLIPBOARD, TEXT_TYPES[0], textBytes(replacement));
+        };
+        let told = false;
+        let shown = null;
+        try {
+            // The program's answer to the copy key, many times over.
+            await this._delay(Math.min(Math.max(this._copyLatency * 5, TIMES.pasteSettle), TIMES.paste));
+            if (copiesLine) {
+                // Its copy key copies its line where nothing is selected,
+                // and may move its caret: no copy is sent to look.
+                shown = 'unknown';
+            }
+            while (shown === null) {
+                this._checkFocus(program);
+                if (!await this._copy(TIMES.copy)) {
+                    shown = await this._readBack(program, replacement);
+                    break;
+                }
+                const copied = await this._readText(St.ClipboardType.CLIPBOARD);
+                offerAgain();
+                if (copied !== original) {
+                    // Not what was selected: the paste went in, and the
+                    // program selects what it pasted, or something else.
+                    shown = copied === replacement ? 'shown' : 'other';
+                    break;
+                }
+                // What was selected is still there: the paste is to come.
+                if (elapsed() > TIMES.paste && !told) {
+                    told = true;
+                    this._notify('Сорвикен', `${program} has not taken the paste after ` +
+                        `${TIMES.paste / 1000} s; the conversion stays on the clipboard for it up ` +
+                        `to ${TIMES.pasteGrace / 1000} s more, then the clipboard is put back`);
+                }
+                if (elapsed() > TIMES.paste + TIMES.pasteGrace)
+                    break;
+                await this._delay(TIMES.pasteSettle);
+            }
+        } catch (error) {
+            await this._putBack(saved, offered, replacement);
+            throw error;
+        }
+        await this._putBack(saved, offered, replacement);
+        if (shown === null)
+            throw new FixStop(Outcome.Failed, `${program} took no paste; the clipboard is as it was before`);
+        if (shown === 'other') {
+            throw new FixStop(Outcome.Failed, `the text before the caret in ${program} is not the ` +
+                'conversion after the paste; check it (Ctrl+Z undoes the paste): the clipboard is as it was');
+        }
         this._memory.remember(original, replacement, this._copiedFrom, lineBefore);
+        if (shown === 'unknown') {
+            return {outcome: Outcome.Replaced, message: `${program} gives no sign that it took the ` +
+                'paste, which could not be read back: check the text; the clipboard is as it was'};
+        }
         return {outcome: Outcome.Replaced, message: ''};
+    }
+
+    // With nothing selected after the paste: the characters before the
+    // caret selected (Shift+Left), copied and compared with the conversion,
+    // and the selection collapsed where the caret was (Right). 'shown',
+    // 'other', or 'unknown' where the conversion is not one key a character.
+    async _readBack(program, replacement) {
+        const length = Rules.characterCount(replacement);
+        if (!Rules.countsOneKeyPerCharacter(replacement) || length > Rules.LONGEST_LINE_TO_STEP_OVER)
+            return 'unknown';
+        this._checkFocus(program);
+        this._keys(['Shift_L'], 'Left', length);
+        const copied = await this._copy(TIMES.copy);
+        const text = copied ? await this._readText(St.ClipboardType.CLIPBOARD) : null;
+        this._keys([], 'Right');
+        if (!copied)
+            return 'unknown';
+        return text === replacement ? 'shown' : 'other';
     }
 
     // The keeper serves the replacement and says when the program has
     // fetched it. Before the paste key, the shell must show the keeper's
     // clipboard, read back as the replacement: the shell's own reads of a
     // new clipboard then came before, and only the program's paste is left
-    // to come.
+    // to come. Where another program takes the clipboard from the keeper
+    // meanwhile (an X11 watcher that re-sets each clipboard as its own), the
+    // keeper cannot see the paste: it is waited for as without a keeper.
     async _pasteThroughKeeper(saved, program, original, replacement, lineBefore) {
         const shown = this._nextClipboardOwner();
         try {
             if (!await saved.keeper.serve(replacement))
                 throw new FixStop(Outcome.Failed, 'the clipboard could not be taken; nothing was changed');
-            if (!await within(shown.taken, TIMES.copy, false) ||
+            if (!await this._within(shown.taken, TIMES.copy, false) ||
                 await this._readText(St.ClipboardType.CLIPBOARD) !== replacement) {
                 throw new FixStop(Outcome.Failed,
                     'the shell does not offer the conversion on the clipboard; nothing was changed');
@@ -360,17 +668,37 @@ export class SelectionFixerExtension {
         } finally {
             shown.stop();
         }
+        const changesShown = saved.changes;
         await saved.keeper.markPaste();
         await this._waitUntilModifiersReleased();
         this._checkFocus(program);
+        if (saved.changes !== changesShown) {
+            // Taken from the keeper already: the paste is waited for
+            // without it, from whoever offers the conversion now.
+            if (await this._readText(St.ClipboardType.CLIPBOARD) !== replacement) {
+                throw new FixStop(Outcome.Failed, 'another program took the clipboard before the ' +
+                    'paste; nothing was changed, and the clipboard is as it was');
+            }
+            this._keys(['Control_L'], 'v');
+            return this._pasteUnseen(saved, program, original, replacement, lineBefore, null);
+        }
         this._keys(['Control_L'], 'v');
         const pasted = await saved.keeper.waitForPaste(() => this._notify('Сорвикен',
             `${program} has not taken the paste after ${TIMES.paste / 1000} s; the conversion ` +
             `stays on the clipboard for it up to ${TIMES.pasteGrace / 1000} s more, then the ` +
             'clipboard is put back'));
-        // The keeper has put the clipboard back, pasted or not.
+        if (pasted === 'taken') {
+            // Another program took the clipboard before the program fetched
+            // the paste: whether it pasted is read from the document, and
+            // the keeper puts the clipboard back after.
+            return this._pasteUnseen(saved, program, original, replacement, lineBefore, null);
+        }
+        // The keeper has put the clipboard back, pasted or not, and can again.
+        saved.idle = saved.keeper;
         saved.keeper = null;
         saved.back = true;
+        if (this._dataTypes(saved.types).length === 0)
+            this._emptyClipboard();
         if (!pasted)
             throw new FixStop(Outcome.Failed, `${program} took no paste; the clipboard is as it was before`);
         this._memory.remember(original, replacement, this._copiedFrom, lineBefore);
@@ -380,11 +708,10 @@ export class SelectionFixerExtension {
     // Calls `changed()` each time the clipboard changes hands, until the
     // function returned is called.
     _watchClipboardOwner(changed) {
-        const id = this._selection.connect('owner-changed', (_, type) => {
+        return this._connectSelection('owner-changed', (_, type) => {
             if (type === Meta.SelectionType.SELECTION_CLIPBOARD)
                 changed();
         });
-        return () => this._selection.disconnect(id);
     }
 
     // A promise (`taken`) of the clipboard's next owner, until stop().
@@ -456,9 +783,11 @@ export class SelectionFixerExtension {
         const process = Gio.Subprocess.new([converter, ...args],
             Gio.SubprocessFlags.STDIN_PIPE | Gio.SubprocessFlags.STDOUT_PIPE |
             Gio.SubprocessFlags.STDERR_PIPE);
+        this._processes.add(process);
         const cancellable = new Gio.Cancellable();
         const ran = new Promise((resolve, reject) => {
             process.communicate_async(textBytes(input), cancellable, (_, result) => {
+                this._processes.delete(process);
                 try {
                     const [, stdout, stderr] = process.communicate_finish(result);
                     const exited = process.get_if_exited();
@@ -476,13 +805,20 @@ export class SelectionFixerExtension {
                 }
             });
         });
-        return within(ran, TIMES.converter, null).then(answer => {
+        const stopped = () => {
+            cancellable.cancel();
+            this._processes.delete(process);
+            process.force_exit();
+        };
+        return this._within(ran, TIMES.converter, null).then(answer => {
             if (answer)
                 return answer;
-            cancellable.cancel();
-            process.force_exit();
+            stopped();
             throw new FixStop(Outcome.Failed,
                 `sorviken-convert did not answer within ${TIMES.converter / 1000} s; nothing was changed`);
+        }, error => {
+            stopped();
+            throw error;
         });
     }
 
@@ -493,8 +829,12 @@ export class SelectionFixerExtension {
     async _setClipboardAside() {
         const types = await this._saveClipboard();
         const keeper = await ClipboardKeeper.start(this._keeperPath, [...types.keys()]);
-        // `changes`: how often the clipboard changed hands since.
-        const saved = {types, keeper, touched: false, back: false, changes: 0};
+        if (keeper)
+            this._keepers.add(keeper);
+        // `changes`: how often the clipboard changed hands since; `texts`:
+        // what the fix brought onto it, watched for after it.
+        const saved = {types, keeper, touched: false, back: false, changes: 0, texts: new Set(),
+            lateCopy: null};
         saved.stopWatching = this._watchClipboardOwner(() => {
             saved.touched = true;
             saved.changes++;
@@ -536,7 +876,7 @@ export class SelectionFixerExtension {
                     }
                 });
         });
-        return within(read, TIMES.perType, undefined).then(bytes => {
+        return this._within(read, TIMES.perType, undefined).then(bytes => {
             if (bytes === undefined)
                 cancellable.cancel();
             return bytes;
@@ -562,13 +902,14 @@ export class SelectionFixerExtension {
     }
 
     // Puts the clipboard that was there before back, where it changed:
-    // through the keeper, in every MIME type. Without one, unless someone
-    // else has taken the clipboard since our own `current` source went up,
-    // the shell holds it, in one MIME type (a selection source of our own
-    // would hold them all, but GJS implements no virtual method that takes
-    // a callback): the text, in UTF-8, where there was text, else the first
-    // type offered.
-    async _putBack(saved, current = null) {
+    // through the keeper, in every MIME type. Without one, the shell holds
+    // it, in one MIME type (a selection source of our own would hold them
+    // all, but GJS implements no virtual method that takes a callback):
+    // the text, in UTF-8, where there was text, else the first type
+    // offered. Where someone else has taken the clipboard since our own
+    // `current` source went up, it is the user's new clipboard, unless it
+    // holds our `conversion`: a history tool's copy of it, re-set as its own.
+    async _putBack(saved, current = null, conversion = null) {
         if (saved.back)
             return;
         saved.back = true;
@@ -576,29 +917,60 @@ export class SelectionFixerExtension {
             const keeper = saved.keeper;
             saved.keeper = null;
             if (!saved.touched) {
-                keeper.leave();
+                // A late copy may still come: the keeper waits, to put the
+                // clipboard back should it come.
+                if (saved.lateCopy) {
+                    saved.idle = keeper;
+                } else {
+                    this._leaveKeeper(keeper);
+                }
                 return;
             }
             try {
                 await keeper.restore();
+                // Kept, to put it back again over a re-set copy.
+                saved.idle = keeper;
+                // The keeper's X11 clipboard of nothing is a clipboard all the same.
+                if (this._textOf(saved.types) === null && this._dataTypes(saved.types).length === 0)
+                    this._emptyClipboard();
                 return;
             } catch (error) {
+                this._keepers.delete(keeper);
                 log(`Сорвикен: ${error.message}; the shell puts the clipboard back itself`);
             }
         } else if (!saved.touched) {
             return;
         }
-        if (current && !current.is_active())
+        if (current && !current.is_active() &&
+            (conversion === null || await this._readText(St.ClipboardType.CLIPBOARD) !== conversion))
             return;
-        const types = saved.types;
-        const mimetype = TEXT_TYPES.find(type => types.has(type)) ?? types.keys().next().value;
-        if (mimetype === undefined) {
-            if (current)
-                this._selection.unset_owner(Meta.SelectionType.SELECTION_CLIPBOARD, current);
+        this._restoreInShell(saved.types);
+    }
+
+    _dataTypes(types) {
+        return [...types.keys()].filter(type => !PROTOCOL_TYPES.includes(type));
+    }
+
+    // The shell holds a clipboard set aside, in one type; one that had
+    // nothing is left with nothing.
+    _restoreInShell(types) {
+        const data = this._dataTypes(types);
+        if (data.length === 0) {
+            this._emptyClipboard();
             return;
         }
+        const mimetype = TEXT_TYPES.find(type => types.has(type)) ?? data[0];
         const kept = TEXT_TYPES.includes(mimetype) ? TEXT_TYPES[0] : mimetype;
         this._hold(St.ClipboardType.CLIPBOARD, kept, types.get(mimetype));
+    }
+
+    // An empty clipboard: the shell keeps a copy of each new clipboard's
+    // text or image and offers it again once the clipboard has no owner, so
+    // a source of a type that it keeps no copy of goes up first, and then
+    // away.
+    _emptyClipboard() {
+        const source = this._hold(St.ClipboardType.CLIPBOARD, NOTHING_TYPE, new GLib.Bytes(new Uint8Array(0)));
+        this._selection.unset_owner(Meta.SelectionType.SELECTION_CLIPBOARD, source);
     }
 
     // Sends the copy key and waits until the program takes the clipboard:
@@ -608,7 +980,7 @@ export class SelectionFixerExtension {
         try {
             const sent = GLib.get_monotonic_time();
             this._keys(['Control_L'], 'c');
-            const copied = await within(next.taken, wait, false);
+            const copied = await this._within(next.taken, wait, false);
             if (copied)
                 this._copyLatency = (GLib.get_monotonic_time() - sent) / 1000;
             return copied;
@@ -652,8 +1024,16 @@ export class SelectionFixerExtension {
                 return;
             if (GLib.get_monotonic_time() >= deadline)
                 throw new FixStop(Outcome.Failed, 'a modifier key is still held down; nothing was changed');
-            await delay(20);
+            await this._delay(20);
         }
+    }
+
+    // Whether the focused text field says it holds a password: programs
+    // tell the shell through the text input protocol, and the shell's
+    // input method keeps what it was told as IBus's purpose.
+    _inPasswordField() {
+        const purpose = this._inputMethod?._purpose;
+        return purpose === IBUS_PURPOSE_PASSWORD || purpose === IBUS_PURPOSE_PIN;
     }
 
     // The names a program goes by: its app id, its window classes.
