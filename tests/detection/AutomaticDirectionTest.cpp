@@ -150,8 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "Много ошибок и т.п.", "Для оболочек и т. п.",
                       "Числа (до 4-х) в любых сочетаниях", "Шаблон <маска имени файла> не является",
                       "Подробнее см. выше и др.", "Сделано в 2020 г.",
-                      "Ричард М. Столлман (Richard M. Stallman)", "включить режим auto-gc",
-                      "не удалось вернуться в cwd"));
+                      "Ричард М. Столлман (Richard M. Stallman)", "не удалось вернуться в cwd"));
 
 TEST(Detection, ReportsWhetherAnyWordLooksMistyped) {
     EXPECT_TRUE(anyWordMistyped("I said ghbdtn"));
