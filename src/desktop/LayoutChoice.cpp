@@ -88,20 +88,21 @@ LayoutCode splitCode(std::string_view code) {
 // sit where the US layout has them or near: the Latin layout of a session
 // without a US one.
 constexpr std::array<std::string_view, 36> kLatinCodes = {
-    "gb", "au", "ca", "ie", "nz", "za", "de", "at", "ch", "fr", "be", "es",
-    "latam", "pt", "br", "it", "nl", "pl", "cz", "sk", "hu", "ro", "hr", "si",
-    "se", "no", "dk", "fi", "is", "ee", "lv", "lt", "tr", "epo", "al", "vn",
+    "gb",    "au", "ca", "ie", "nz", "za", "de", "at", "ch", "fr",  "be", "es",
+    "latam", "pt", "br", "it", "nl", "pl", "cz", "sk", "hu", "ro",  "hr", "si",
+    "se",    "no", "dk", "fi", "is", "ee", "lv", "lt", "tr", "epo", "al", "vn",
 };
 // The same languages as descriptions begin with them.
 constexpr std::array<std::string_view, 30> kLatinLanguages = {
-    "English", "German", "French", "Spanish", "Portuguese", "Italian",
-    "Dutch", "Polish", "Czech", "Slovak", "Hungarian", "Romanian",
-    "Croatian", "Slovenian", "Swedish", "Norwegian", "Danish", "Finnish",
-    "Icelandic", "Estonian", "Latvian", "Lithuanian", "Turkish", "Irish",
-    "Esperanto", "Albanian", "Vietnamese", "Belgian", "Catalan", "Swiss",
+    "English",   "German",    "French",     "Spanish",    "Portuguese", "Italian",
+    "Dutch",     "Polish",    "Czech",      "Slovak",     "Hungarian",  "Romanian",
+    "Croatian",  "Slovenian", "Swedish",    "Norwegian",  "Danish",     "Finnish",
+    "Icelandic", "Estonian",  "Latvian",    "Lithuanian", "Turkish",    "Irish",
+    "Esperanto", "Albanian",  "Vietnamese", "Belgian",    "Catalan",    "Swiss",
 };
 
-template <std::size_t N> bool listed(const std::array<std::string_view, N>& list, std::string_view name) {
+template <std::size_t N>
+bool listed(const std::array<std::string_view, N>& list, std::string_view name) {
     for (const std::string_view entry : list) {
         if (entry == name) {
             return true;

@@ -24,10 +24,9 @@ void switchLayoutAfterFix(KeyboardLayouts& layouts, const std::optional<Remember
     // A second press puts back the layout of before the fix it undoes; where
     // that is not known, or the session's layouts changed since, the text
     // decides as after any fix.
-    std::optional<std::size_t> wanted =
-        undoes(done, previous) && previous->layoutBefore
-            ? layoutToRestore(*session, *previous->layoutBefore)
-            : std::nullopt;
+    std::optional<std::size_t> wanted = undoes(done, previous) && previous->layoutBefore
+                                            ? layoutToRestore(*session, *previous->layoutBefore)
+                                            : std::nullopt;
     if (!wanted) {
         wanted = layoutAfterFix(*session, done.original, done.converted);
     }

@@ -70,14 +70,15 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"OnlyVariants", {{"us(dvorak)", ""}, {"ru(phonetic)", ""}}, 1, 0},
         TypingCase{"DescriptionVariants",
                    {{"", "English (US, intl., with dead keys)"}, {"", "Russian (phonetic)"}},
-                   1, 0},
+                   1,
+                   0},
         // Another Latin layout where the session has no US one.
         TypingCase{"GermanRussian", {{"de", "German"}, kRu}, 1, 0},
         TypingCase{"UsBeforeGerman", {{"de", "German"}, kUs, kRu}, 2, 1},
         TypingCase{"GermanDescription", {{"", "German"}, {"", "Russian"}}, 1, 0},
         // Other Cyrillic and non-Latin layouts are neither.
-        TypingCase{"UkrainianGreek", {{"ua", "Ukrainian"}, {"gr", "Greek"}}, std::nullopt,
-                   std::nullopt},
+        TypingCase{
+            "UkrainianGreek", {{"ua", "Ukrainian"}, {"gr", "Greek"}}, std::nullopt, std::nullopt},
         TypingCase{"UkrainianUs", {{"ua", "Ukrainian"}, kUs}, std::nullopt, 1},
         TypingCase{"OneLayout", {kUs}, std::nullopt, 0},
         TypingCase{"None", {}, std::nullopt, std::nullopt},
@@ -116,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A session without either layout is left as it is.
         AfterFixCase{"OnlyUs", {{kUs}, 0}, "ghbdtn", "привет", std::nullopt},
         AfterFixCase{"OnlyRussian", {{kRu}, 0}, "руддщ", "hello", std::nullopt},
-        AfterFixCase{"UkrainianUs", {{{"ua", "Ukrainian"}, kUs}, 1}, "руддщ", "hello",
-                     std::nullopt}),
+        AfterFixCase{
+            "UkrainianUs", {{{"ua", "Ukrainian"}, kUs}, 1}, "руддщ", "hello", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LayoutToRestoreTest, GivesTheRememberedLayoutWhileTheSessionStillHasIt) {

@@ -91,7 +91,8 @@ std::optional<SessionLayouts> KWinLayouts::read() {
 }
 
 bool KWinLayouts::activate(std::size_t index) {
-    const auto answer = call(QStringLiteral("setLayout"), {QVariant::fromValue(uint(index))}, timeout_);
+    const auto answer =
+        call(QStringLiteral("setLayout"), {QVariant::fromValue(uint(index))}, timeout_);
     return answer && answer->size() == 1 && answer->front().toBool();
 }
 

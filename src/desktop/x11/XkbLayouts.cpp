@@ -48,8 +48,8 @@ std::vector<std::string> configuredCodes(xcb_connection_t* connection, xcb_windo
         return {};
     }
     const auto property = takeReply(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_STRING, 0, 1024), nullptr));
+        connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_STRING, 0, 1024),
+        nullptr));
     if (!property || property->format != 8) {
         return {};
     }
@@ -92,9 +92,10 @@ std::optional<std::vector<std::string>> groupNames(xcb_connection_t* connection)
     std::vector<std::string> texts;
     for (const auto cookie : cookies) {
         const auto name = takeReply(xcb_get_atom_name_reply(connection, cookie, nullptr));
-        texts.emplace_back(name ? std::string(xcb_get_atom_name_name(name.get()),
-                                              std::size_t(xcb_get_atom_name_name_length(name.get())))
-                                : std::string());
+        texts.emplace_back(name
+                               ? std::string(xcb_get_atom_name_name(name.get()),
+                                             std::size_t(xcb_get_atom_name_name_length(name.get())))
+                               : std::string());
     }
     return texts;
 }
@@ -121,8 +122,7 @@ bool XkbLayouts::connect() {
     }
     const auto use = takeReply(xcb_xkb_use_extension_reply(
         connection_,
-        xcb_xkb_use_extension(connection_, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION),
-        nullptr));
+        xcb_xkb_use_extension(connection_, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION), nullptr));
     usable_ = use && use->supported != 0;
     return usable_;
 }
