@@ -82,6 +82,13 @@ int runInBackground(const DesktopRequest& request, const std::function<void()>& 
         platformForSession(processEnvironment, noPlatform);
     DesktopActions actions(request, platform ? platform->clipboardReader() : ClipboardReader{},
                            openWindow);
+    if (platform && request.switchLayout) {
+        std::string noLayouts;
+        actions.setKeyboardLayouts(platform->keyboardLayouts(noLayouts));
+        if (!noLayouts.empty()) {
+            say(noLayouts);
+        }
+    }
     TrayMenu tray(actions, platform != nullptr);
     const bool hasTray = tray.showIcon();
 

@@ -3,6 +3,7 @@
 #include "Autostart.h"
 #include "DirectionOptions.h"
 #include "FixConversion.h"
+#include "LayoutSwitch.h"
 #include "Messages.h"
 
 #include <QClipboard>
@@ -35,16 +36,30 @@ constexpr std::chrono::milliseconds kClipboardReadLimit = std::chrono::seconds(3
 // How long the last fix is remembered, for a second press that undoes it.
 constexpr qint64 kRememberFixMilliseconds = 120'000;
 
-// --fix-selection with the direction the background program was given.
-QStringList fixSelectionArguments(const DesktopRequest& request) {
+// The direction the background program was given, as an option.
+std::optional<QString> directionArgument(const DesktopRequest& request) {
     for (const DirectionOption& option : kDirectionOptions) {
         if (option.automatic == request.automatic &&
             (request.automatic || option.direction == request.direction)) {
-            return {QStringLiteral("--fix-selection"),
-                    QString::fromStdString(directionOptionSpelling(option))};
+            return QString::fromStdString(directionOptionSpelling(option));
         }
     }
-    return {QStringLiteral("--fix-selection")};
+    return std::nullopt;
+}
+
+constexpr char kNoLayoutSwitch[] = "--no-layout-switch";
+
+// --fix-selection with the direction and the layout switch the background
+// program was given.
+QStringList fixSelectionArguments(const DesktopRequest& request) {
+    QStringList arguments = {QStringLiteral("--fix-selection")};
+    if (const auto direction = directionArgument(request)) {
+        arguments.push_back(*direction);
+    }
+    if (!request.switchLayout) {
+        arguments.push_back(QString::fromLatin1(kNoLayoutSwitch));
+    }
+    return arguments;
 }
 
 } // namespace
@@ -69,6 +84,10 @@ void DesktopActions::setFixCommand(const QString& program, const QStringList& ar
 void DesktopActions::setClipboardReader(ClipboardReader reader, std::chrono::milliseconds limit) {
     clipboardReader_ = std::move(reader);
     clipboardLimit_ = limit;
+}
+
+void DesktopActions::setKeyboardLayouts(std::shared_ptr<KeyboardLayouts> layouts) {
+    layouts_ = std::move(layouts);
 }
 
 void DesktopActions::openWindow() {
@@ -248,6 +267,14 @@ void DesktopActions::replaceClipboardText(QString text) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     // Qt's own connection serves it from here on, as any copy of ours.
     QGuiApplication::clipboard()->setText(decoder.decode(QByteArrayView(replacement)));
+    if (layouts_) {
+        RememberedFix done{std::string(utf8.data(), std::size_t(utf8.size())),
+                           replacement,
+                           {},
+                           std::nullopt,
+                           std::nullopt};
+        switchLayoutAfterFix(*layouts_, std::nullopt, done);
+    }
 }
 
 std::vector<std::string> DesktopActions::backgroundCommand() const {
@@ -259,8 +286,11 @@ std::vector<std::string> DesktopActions::backgroundCommand() const {
     }
     // A direction given to the background program is kept for the next
     // login too; the automatic one is the default.
-    if (!request_.automatic) {
-        command.push_back(fixSelectionArguments(request_).back().toStdString());
+    if (const auto direction = directionArgument(request_); direction && !request_.automatic) {
+        command.push_back(direction->toStdString());
+    }
+    if (!request_.switchLayout) {
+        command.push_back(kNoLayoutSwitch);
     }
     return command;
 }

@@ -11,6 +11,7 @@
 #include "ClipboardReadTask.h"
 #include "DesktopCommandLine.h"
 #include "FixConversion.h"
+#include "KeyboardLayouts.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -57,6 +58,10 @@ public:
     void setFixCommand(const QString& program, const QStringList& arguments);
     // The clipboard's reader and its time limit, for tests.
     void setClipboardReader(ClipboardReader reader, std::chrono::milliseconds limit);
+    // The session's layouts, switched after the clipboard action converted
+    // its text; none: left alone. The fix of the selection switches them
+    // itself.
+    void setKeyboardLayouts(std::shared_ptr<KeyboardLayouts> layouts);
 
 signals:
     // Told the user, on standard error already; for the tray's balloon.
@@ -79,6 +84,7 @@ private:
     ClipboardReader clipboardReader_;
     std::chrono::milliseconds clipboardLimit_;
     std::unique_ptr<ClipboardReadTask> clipboardRead_;
+    std::shared_ptr<KeyboardLayouts> layouts_;
     // The last fix of the selection, for a moment: a second press over
     // what it produced gives back what was there. In memory only.
     std::optional<RememberedFix> lastFix_;

@@ -19,6 +19,7 @@ enum OptionId : int {
     kFixSelection = 1000,
     kBackground,
     kHotkey,
+    kNoLayoutSwitch,
     kHelp,
     kVersion,
     kFirstDirection,
@@ -29,6 +30,7 @@ std::vector<option> longOptions() {
         {"fix-selection", no_argument, nullptr, kFixSelection},
         {"background", no_argument, nullptr, kBackground},
         {"hotkey", required_argument, nullptr, kHotkey},
+        {"no-layout-switch", no_argument, nullptr, kNoLayoutSwitch},
         {"help", no_argument, nullptr, kHelp},
         {"version", no_argument, nullptr, kVersion},
     };
@@ -110,11 +112,13 @@ struct Given {
     bool background = false;
     DirectionChoice directions;
     std::optional<std::string> hotkey;
+    bool noLayoutSwitch = false;
 };
 
 DesktopRequest decide(const Given& given, std::vector<std::string> toolkitArguments) {
     const bool anyOption = given.fixSelection || given.background ||
-                           given.directions.chosen().has_value() || given.hotkey.has_value();
+                           given.directions.chosen().has_value() || given.hotkey.has_value() ||
+                           given.noLayoutSwitch;
     DesktopRequest request;
     request.toolkitArguments = std::move(toolkitArguments);
     // The window takes whatever else it is given (Qt's own options), as before.
@@ -140,6 +144,7 @@ DesktopRequest decide(const Given& given, std::vector<std::string> toolkitArgume
     }
     request.direction = given.directions.chosen().value_or(Direction::Full);
     request.automatic = !given.directions.chosen() || given.directions.automatic();
+    request.switchLayout = !given.noLayoutSwitch;
     if (request.action == DesktopRequest::Action::FixSelection) {
         return request;
     }
@@ -214,6 +219,9 @@ DesktopRequest readDesktopRequest(const std::vector<std::string>& arguments) {
             }
             given.hotkey = optarg;
             break;
+        case kNoLayoutSwitch:
+            given.noLayoutSwitch = true;
+            break;
         case kHelp: {
             DesktopRequest help;
             help.action = DesktopRequest::Action::ShowHelp;
@@ -245,8 +253,8 @@ namespace {
 std::string synopsis() {
     const std::string name = kProgramName;
     return "Usage: " + name + " [QT-OPTION...]\n" + "       " + name + " --fix-selection [" +
-           directionSynopsis() + "]\n" + "       " + name + " --background [" +
-           directionSynopsis() + "] [--hotkey KEYS]\n";
+           directionSynopsis() + "] [--no-layout-switch]\n" + "       " + name + " --background [" +
+           directionSynopsis() + "] [--hotkey KEYS] [--no-layout-switch]\n";
 }
 
 } // namespace
@@ -276,6 +284,11 @@ click "Транслировать".
       --hotkey KEYS    the key for --background, as Qt writes key sequences
                        (default )" +
            kDefaultHotkey + R"(), )" + kHotkeyExample + R"(
+      --no-layout-switch
+                       leave the keyboard layout as it is after a fix (by
+                       default a fix into Cyrillic switches to the
+                       session's Russian layout, one into Latin to its US
+                       one, and a second press switches back)
       --help           show this help and exit
       --version        show the version and exit
 

@@ -32,6 +32,9 @@ struct DesktopRequest {
     Direction direction = Direction::Full;
     bool automatic = true;
     std::string hotkey = kDefaultHotkey; // for Background, in Qt's key-sequence form
+    // For FixSelection and Background: whether a fix that converted text
+    // leaves the keyboard on the layout the text was meant for.
+    bool switchLayout = true;
     // What is not ours, in the order given: Qt's options and their values.
     std::vector<std::string> toolkitArguments;
     std::string error;

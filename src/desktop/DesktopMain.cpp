@@ -70,7 +70,14 @@ int runWithoutWindow(const DesktopRequest& request) {
             say("fixing the selection needs a graphical session: " + noPlatform);
             return 1;
         }
-        return platform->fixSelection(fixRequestOf(request));
+        FixRequest fix = fixRequestOf(request);
+        if (request.switchLayout) {
+            // Said only by the background program, once: a fix that went
+            // well says nothing of a layout it could not switch.
+            std::string noLayouts;
+            fix.layouts = platform->keyboardLayouts(noLayouts);
+        }
+        return platform->fixSelection(fix);
     }
     case DesktopRequest::Action::OpenWindow:
     case DesktopRequest::Action::Background:

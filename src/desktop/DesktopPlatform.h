@@ -9,6 +9,7 @@
 #include "ClipboardRead.h"
 #include "FixConversion.h"
 #include "Hotkey.h"
+#include "KeyboardLayouts.h"
 
 #include <QObject>
 
@@ -53,6 +54,11 @@ public:
     // How the tray's clipboard action reads the clipboard's text away from
     // the event loop; empty where the window toolkit's own clipboard serves.
     virtual ClipboardReader clipboardReader() const = 0;
+
+    // The session's keyboard layouts, which a fix switches to the one the
+    // text was meant for; none where the window system gives no program a
+    // way to, with `whyNone` saying so for the background program's log.
+    virtual std::shared_ptr<KeyboardLayouts> keyboardLayouts(std::string& whyNone) const = 0;
 };
 
 } // namespace sorviken::desktop

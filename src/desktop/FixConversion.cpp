@@ -102,13 +102,43 @@ void reportDoneFix(const RememberedFix& fix) {
     std::fflush(stdout);
 }
 
+namespace {
+
+// The layout before a fix as one text: its place in the list, a space, and
+// its name.
+std::string layoutText(const RememberedLayout& layout) {
+    return std::to_string(layout.index) + " " + layout.name;
+}
+
+std::optional<RememberedLayout> layoutOfText(std::string_view text) {
+    const auto space = text.find(' ');
+    RememberedLayout layout;
+    if (space == 0 || space == std::string_view::npos ||
+        std::from_chars(text.data(), text.data() + space, layout.index).ptr !=
+            text.data() + space) {
+        return std::nullopt;
+    }
+    layout.name = std::string(text.substr(space + 1));
+    return layout;
+}
+
+constexpr int kRecordTexts = 5;
+
+} // namespace
+
 std::string encodeRememberedFix(const RememberedFix& fix) {
-    // The sizes first, "-" for a line before that is not known; then the
-    // texts one after another, so that any byte survives in them.
+    // The sizes first, "-" for a text that is not known (the line before,
+    // the layout before); then the texts one after another, so that any
+    // byte survives in them.
+    const std::optional<std::string> layout =
+        fix.layoutBefore ? std::optional(layoutText(*fix.layoutBefore)) : std::nullopt;
+    const auto sizeOf = [](const std::optional<std::string>& text) {
+        return text ? std::to_string(text->size()) : std::string("-");
+    };
     return std::to_string(fix.original.size()) + " " + std::to_string(fix.converted.size()) + " " +
-           std::to_string(fix.place.size()) + " " +
-           (fix.lineBefore ? std::to_string(fix.lineBefore->size()) : std::string("-")) + "\n" +
-           fix.original + fix.converted + fix.place + fix.lineBefore.value_or(std::string());
+           std::to_string(fix.place.size()) + " " + sizeOf(fix.lineBefore) + " " + sizeOf(layout) +
+           "\n" + fix.original + fix.converted + fix.place +
+           fix.lineBefore.value_or(std::string()) + layout.value_or(std::string());
 }
 
 std::optional<RememberedFix> decodeRememberedFix(std::string_view encoded) {
@@ -117,16 +147,16 @@ std::optional<RememberedFix> decodeRememberedFix(std::string_view encoded) {
         return std::nullopt;
     }
     std::string_view sizes = encoded.substr(0, lineEnd);
-    std::size_t size[4] = {};
-    bool lineBeforeKnown = true;
-    for (int field = 0; field < 4; ++field) {
+    std::size_t size[kRecordTexts] = {};
+    bool known[kRecordTexts] = {true, true, true, true, true};
+    for (int field = 0; field < kRecordTexts; ++field) {
         const auto space = sizes.find(' ');
         const std::string_view number = sizes.substr(0, space);
-        if ((space == std::string_view::npos) != (field == 3) || number.empty()) {
+        if ((space == std::string_view::npos) != (field == kRecordTexts - 1) || number.empty()) {
             return std::nullopt;
         }
-        if (field == 3 && number == "-") {
-            lineBeforeKnown = false;
+        if (field >= 3 && number == "-") {
+            known[field] = false;
         } else if (std::from_chars(number.data(), number.data() + number.size(), size[field]).ptr !=
                    number.data() + number.size()) {
             return std::nullopt;
@@ -134,24 +164,35 @@ std::optional<RememberedFix> decodeRememberedFix(std::string_view encoded) {
         sizes = space == std::string_view::npos ? std::string_view() : sizes.substr(space + 1);
     }
     std::string_view texts = encoded.substr(lineEnd + 1);
+    std::size_t left = texts.size();
+    for (int field = 0; field < kRecordTexts; ++field) {
+        if (size[field] > left) {
+            return std::nullopt;
+        }
+        left -= size[field];
+    }
+    if (left != 0) {
+        return std::nullopt;
+    }
     const auto take = [&](std::size_t count) {
         const std::string_view taken = texts.substr(0, count);
         texts.remove_prefix(count);
         return std::string(taken);
     };
-    if (size[0] > texts.size() || size[1] > texts.size() - size[0] ||
-        size[2] > texts.size() - size[0] - size[1] ||
-        size[3] != texts.size() - size[0] - size[1] - size[2]) {
-        return std::nullopt;
-    }
     RememberedFix fix;
     fix.original = take(size[0]);
     fix.converted = take(size[1]);
     fix.place = take(size[2]);
-    if (lineBeforeKnown) {
+    if (known[3]) {
         fix.lineBefore = take(size[3]);
     } else if (size[3] != 0) {
         return std::nullopt;
+    }
+    if (known[4]) {
+        fix.layoutBefore = layoutOfText(take(size[4]));
+        if (!fix.layoutBefore) {
+            return std::nullopt;
+        }
     }
     return fix;
 }

@@ -8,11 +8,14 @@
 // produced, what was there before that fix.
 
 #include "Direction.h"
+#include "LayoutChoice.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace sorviken::desktop {
 
@@ -22,11 +25,23 @@ namespace sorviken::desktop {
 // the line it left there, where that is known (`lineBefore`: the line's
 // text before what it replaced).
 struct RememberedFix {
+    // Made as a list of its texts, which the layout before needs not join.
+    RememberedFix(std::string original = {}, std::string converted = {}, std::string place = {},
+                  std::optional<std::string> lineBefore = std::nullopt,
+                  std::optional<RememberedLayout> layoutBefore = std::nullopt)
+        : original(std::move(original)), converted(std::move(converted)), place(std::move(place)),
+          lineBefore(std::move(lineBefore)), layoutBefore(std::move(layoutBefore)) {}
+
     std::string original;  // the text the fix found
     std::string converted; // what it put there
     std::string place;
     std::optional<std::string> lineBefore;
+    // The keyboard layout active before it, which a second press puts
+    // back (LayoutSwitch.h); none where the session's could not be read.
+    std::optional<RememberedLayout> layoutBefore;
 };
+
+class KeyboardLayouts;
 
 // The environment variable by which the background program asks a fix it
 // runs to take the remembered fix on standard input and report its own.
@@ -35,12 +50,21 @@ inline constexpr char kRememberedFixVariable[] = "SORVIKEN_REMEMBERED_FIX";
 inline constexpr std::size_t kLongestRememberedFix = std::size_t{64} << 20;
 
 struct FixRequest {
+    FixRequest(Direction direction = Direction::Full, bool automatic = true,
+               std::optional<RememberedFix> previous = std::nullopt, bool reportDone = false,
+               std::shared_ptr<KeyboardLayouts> layouts = nullptr)
+        : direction(direction), automatic(automatic), previous(std::move(previous)),
+          reportDone(reportDone), layouts(std::move(layouts)) {}
+
     Direction direction = Direction::Full;
     bool automatic = true; // each word judged; `direction` is then unused
     std::optional<RememberedFix> previous;
     // Whether to write what the fix did to standard output, for the
     // background program to remember (encodeRememberedFix).
     bool reportDone = false;
+    // The session's layouts, switched to the one the text was meant for
+    // after a fix that converted it; none: the layout is left alone.
+    std::shared_ptr<KeyboardLayouts> layouts;
 };
 
 // The request as it holds in the window `place`: the remembered fix goes

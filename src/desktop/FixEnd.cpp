@@ -1,5 +1,6 @@
 #include "FixEnd.h"
 
+#include "LayoutSwitch.h"
 #include "Messages.h"
 
 #include <unistd.h>
@@ -13,8 +14,14 @@ int endFix(const FixRequest& request, const FixResult& result,
     if (!result.message.empty()) {
         say(result.message);
     }
-    if (request.reportDone && done) {
-        reportDoneFix(*done);
+    std::optional<RememberedFix> fixed = done;
+    // Before the clipboard is left to a child of its own: the keys of the
+    // fix are all sent by now, so the switch changes none of them.
+    if (fixed && request.layouts && exitStatusOf(result.outcome) == 0) {
+        switchLayoutAfterFix(*request.layouts, request.previous, *fixed);
+    }
+    if (request.reportDone && fixed) {
+        reportDoneFix(*fixed);
     }
     const int status = exitStatusOf(result.outcome);
     if (keepAlive()) {

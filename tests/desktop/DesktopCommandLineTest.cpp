@@ -124,6 +124,9 @@ TEST(DesktopRequestRefusalTest, RefusesAWrongCommandLineWithItsReason) {
          "--fix-selection and --background exclude each other"},
         {{"--eng-rus"}, "the options need --fix-selection or --background"},
         {{"--hotkey", "Pause"}, "the options need --fix-selection or --background"},
+        {{"--no-layout-switch"}, "the options need --fix-selection or --background"},
+        {{"--fix-selection", "--no-layout-switch=yes"},
+         "option '--no-layout-switch' doesn't allow an argument"},
         {{"--fix-selection", "--hotkey", "Pause"}, "--hotkey goes with --background"},
         {{"--background", "--hotkey"}, "option '--hotkey' requires an argument"},
         {{"--background", "--hot"}, "option '--hotkey' requires an argument"},
@@ -151,6 +154,23 @@ TEST(DesktopRequestRefusalTest, RefusesAWrongCommandLineWithItsReason) {
     }
 }
 
+TEST(DesktopRequestTest, SwitchesTheLayoutUnlessTold) {
+    const std::pair<Arguments, bool> cases[] = {
+        {{"--fix-selection"}, true},
+        {{"--background", "--hotkey", "F9"}, true},
+        {{"--fix-selection", "--no-layout-switch"}, false},
+        {{"--no-layout-switch", "--background", "--rus-eng"}, false},
+        {{"--fix", "--no"}, false},
+        {{"--background", "--no-layout-switch", "--no-layout-switch"}, false},
+    };
+    for (const auto& [arguments, switches] : cases) {
+        const DesktopRequest request = readDesktopRequest(arguments);
+        const std::string shown = ::testing::PrintToString(arguments);
+        EXPECT_NE(request.action, Action::Refuse) << shown << ": " << request.error;
+        EXPECT_EQ(request.switchLayout, switches) << shown;
+    }
+}
+
 TEST(DesktopRequestTest, ReadsTheProcessArgumentsAfterTheProgramName) {
     std::string program = "/usr/bin/sorviken", fix = "--fix-selection", direction = "--rus";
     char* argv[] = {program.data(), fix.data(), direction.data(), nullptr};
@@ -162,8 +182,9 @@ TEST(DesktopRequestTest, ReadsTheProcessArgumentsAfterTheProgramName) {
 TEST(DesktopHelpTest, NamesEveryOptionAndQtsOwn) {
     const std::string help = desktopHelp();
     EXPECT_EQ(help.rfind("Usage: sorviken", 0), 0u) << help;
-    for (const char* option : {"--fix-selection", "--background", "--hotkey KEYS", "--full",
-                               "--eng-rus", "--rus-eng", "--help", "--version", "-platform"}) {
+    for (const char* option :
+         {"--fix-selection", "--background", "--hotkey KEYS", "--full", "--eng-rus", "--rus-eng",
+          "--no-layout-switch", "--help", "--version", "-platform"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_NE(desktopUsage().find("Try 'sorviken --help'"), std::string::npos);

@@ -179,6 +179,9 @@ TEST(RememberedFixTest, SurvivesTheWayThereAndBackWhateverItHolds) {
         {"", "", "", std::nullopt},
         {"two\nlines 1 2\n", "\n", "kwrite 3 4\n", ""},
         {"a", "b", "mousepad", std::nullopt},
+        {"ghbdtn", "привет", "w", std::nullopt, RememberedLayout{1, "ru(phonetic)"}},
+        {"a", "b", "", "line", RememberedLayout{0, "English (US)"}},
+        {"a", "b", "", "", RememberedLayout{12, ""}},
     };
     for (const RememberedFix& fix : fixes) {
         const auto decoded = decodeRememberedFix(encodeRememberedFix(fix));
@@ -187,13 +190,23 @@ TEST(RememberedFixTest, SurvivesTheWayThereAndBackWhateverItHolds) {
         EXPECT_EQ(decoded->converted, fix.converted);
         EXPECT_EQ(decoded->place, fix.place);
         EXPECT_EQ(decoded->lineBefore, fix.lineBefore);
+        EXPECT_EQ(decoded->layoutBefore.has_value(), fix.layoutBefore.has_value());
+        if (decoded->layoutBefore && fix.layoutBefore) {
+            EXPECT_EQ(decoded->layoutBefore->index, fix.layoutBefore->index);
+            EXPECT_EQ(decoded->layoutBefore->name, fix.layoutBefore->name);
+        }
     }
 }
 
 TEST(RememberedFixTest, RefusesWhatIsNoRecord) {
     for (const char* given :
-         {"", "3 3\nabcdef", "3 3 0 -\nab", "x y 0 -\nabcdef", "3\nabc", "2 2 0 -\nabcdefg",
-          "-1 3 0 -\nab", "1 1 1 -\nabcd", "1 1 0 1\nab", "1 1 0 - 5\nab", "1 1 0 -"}) {
+         {"", "3 3\nabcdef", "3 3 0 - -\nab", "x y 0 - -\nabcdef", "3\nabc", "2 2 0 - -\nabcdefg",
+          "-1 3 0 - -\nab", "1 1 1 - -\nabcd", "1 1 0 1 -\nab", "1 1 0 - 5\nab", "1 1 0 - -",
+          "1 1 0 - -1\nab",
+          // A layout of before needs its place, a space and its name.
+          "1 1 0 - 2\nab12", "1 1 0 - 3\nab us", "1 1 0 - 4\nabx us", "1 1 0 - 0\nab",
+          // The record of before the layout was remembered is no record.
+          "1 1 0 -\nab"}) {
         EXPECT_FALSE(decodeRememberedFix(given)) << given;
     }
 }

@@ -1,6 +1,7 @@
 #include "TrayMenu.h"
 
 #include "ApplicationIdentity.h"
+#include "FakeKeyboardLayouts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,7 +17,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <semaphore>
+#include <sstream>
 
 namespace sorviken::desktop {
 namespace {
@@ -25,8 +28,8 @@ namespace {
 // that shows them. Reads the clipboard through QClipboard unless a test
 // gives a reader.
 struct Tray {
-    Tray(std::function<void()> openWindow, bool canFixSelection)
-        : actions({}, {}, std::move(openWindow)), view(actions, canFixSelection) {}
+    Tray(std::function<void()> openWindow, bool canFixSelection, const DesktopRequest& request = {})
+        : actions(request, {}, std::move(openWindow)), view(actions, canFixSelection) {}
 
     QMenu& menu() { return view.menu(); }
     void setClipboardReader(ClipboardReader reader, std::chrono::milliseconds limit) {
@@ -113,6 +116,43 @@ TEST_F(TrayMenuTest, FixClipboardConvertsItsTextInPlace) {
     clipboard->setText(QString::fromUtf8("Ghbdtn/ Rfr ltkf? руддщ"));
     item(tray, "Исправить буфер обмена")->trigger();
     EXPECT_EQ(clipboard->text().toStdString(), "Привет. Как дела, hello");
+}
+
+TEST_F(TrayMenuTest, FixClipboardSwitchesTheLayoutToTheTexts) {
+    Tray tray([] {}, true);
+    const auto layouts = std::make_shared<FakeKeyboardLayouts>(
+        std::vector<SessionLayout>{{"ru", "Russian"}, {"us", "English (US)"}}, 1);
+    tray.actions.setKeyboardLayouts(layouts);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QAction* fix = item(tray, "Исправить буфер обмена");
+    clipboard->setText(QString::fromUtf8("ghbdtn"));
+    fix->trigger();
+    EXPECT_EQ(layouts->active(), 0u);
+    clipboard->setText(QString::fromUtf8("привет руддщ"));
+    fix->trigger();
+    EXPECT_EQ(clipboard->text().toStdString(), "привет hello");
+    EXPECT_EQ(layouts->active(), 1u);
+    // A clipboard that needs no fix is converted whole, both ways, and the
+    // layout follows it.
+    clipboard->setText(QString::fromUtf8("hello"));
+    fix->trigger();
+    EXPECT_EQ(clipboard->text().toStdString(), "руддщ");
+    EXPECT_EQ(layouts->active(), 0u);
+}
+
+TEST_F(TrayMenuTest, FixClipboardConvertsWhereTheLayoutsCannotBeReadOrSwitched) {
+    Tray tray([] {}, true);
+    const auto refusing = std::make_shared<FakeKeyboardLayouts>(
+        std::vector<SessionLayout>{{"us", "English (US)"}, {"ru", "Russian"}}, 0);
+    refusing->refuses = true;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    for (const auto& layouts : {refusing, std::make_shared<FakeKeyboardLayouts>()}) {
+        tray.actions.setKeyboardLayouts(layouts);
+        clipboard->setText(QString::fromUtf8("ghbdtn"));
+        item(tray, "Исправить буфер обмена")->trigger();
+        EXPECT_EQ(clipboard->text().toStdString(), "привет");
+    }
+    EXPECT_EQ(refusing->active(), 0u);
 }
 
 // What a read that ends gives, and what the clipboard holds afterwards:
@@ -281,6 +321,22 @@ TEST_F(TrayMenuTest, AutostartItemWritesAndRemovesTheEntryAndShowsItsState) {
     autostart->trigger();
     EXPECT_FALSE(std::filesystem::exists(entry()));
     EXPECT_FALSE(autostart->isChecked());
+}
+
+TEST_F(TrayMenuTest, AutostartEntryKeepsTheLayoutSwitchAsGiven) {
+    for (const bool switchLayout : {true, false}) {
+        DesktopRequest request;
+        request.action = DesktopRequest::Action::Background;
+        request.switchLayout = switchLayout;
+        Tray tray([] {}, true, request);
+        ASSERT_TRUE(tray.actions.setAutostart(true));
+        std::ifstream file(entry());
+        std::stringstream text;
+        text << file.rdbuf();
+        EXPECT_EQ(text.str().find(" --no-layout-switch\n") != std::string::npos, !switchLayout)
+            << text.str();
+        ASSERT_TRUE(tray.actions.setAutostart(false));
+    }
 }
 
 } // namespace

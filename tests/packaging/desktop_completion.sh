@@ -23,15 +23,17 @@ completes() {
     [ "$offered" = "$expected" ] || fail "after '$*' offered '$offered', expected '$expected'"
 }
 
-completes "--auto --background --eng-rus --fix-selection --full --help --hotkey --rus-eng --version " --
+completes "--auto --background --eng-rus --fix-selection --full --help --hotkey --no-layout-switch --rus-eng --version " --
 completes "--fix-selection --full " --f
-completes "--auto --eng-rus --full --rus-eng " --fix-selection --
-completes "" --fix-selection --eng-rus --
-completes "" --fix-selection --auto --
+completes "--auto --eng-rus --full --no-layout-switch --rus-eng " --fix-selection --
+completes "--no-layout-switch " --fix-selection --eng-rus --
+completes "" --fix-selection --auto --no-layout-switch --
+completes "--auto --eng-rus --full --rus-eng " --fix-selection --no-layout-switch --
 completes "--background --fix-selection " --rus-eng --
-completes "--auto --eng-rus --full --hotkey --rus-eng " --background --
-completes "--hotkey " --background --auto --
-completes "--auto --eng-rus --full --rus-eng " --background --hotkey Pause --
+completes "--background --fix-selection " --no-layout-switch --
+completes "--auto --eng-rus --full --hotkey --no-layout-switch --rus-eng " --background --
+completes "--hotkey --no-layout-switch " --background --auto --
+completes "--auto --eng-rus --full --no-layout-switch --rus-eng " --background --hotkey Pause --
 completes "--background " --hotkey=F9 --
 completes "Ctrl+Shift+K " --background --hotkey C
 completes "-display -name -platform -reverse -style " -

@@ -109,6 +109,12 @@ int GnomeShellPlatform::fixSelection(const FixRequest& request) {
     return exitStatusOf(*outcome);
 }
 
+std::shared_ptr<KeyboardLayouts> GnomeShellPlatform::keyboardLayouts(std::string& whyNone) const {
+    // The extension's own fix switches the input source in the shell.
+    (void)whyNone;
+    return nullptr;
+}
+
 std::unique_ptr<SessionHotkey> GnomeShellPlatform::holdHotkey(const Hotkey& hotkey,
                                                               std::string& error) {
     (void)hotkey;

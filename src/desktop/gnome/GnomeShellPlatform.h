@@ -31,6 +31,7 @@ public:
     bool holdsHotkeys() const override { return false; }
     std::unique_ptr<SessionHotkey> holdHotkey(const Hotkey& hotkey, std::string& error) override;
     ClipboardReader clipboardReader() const override { return {}; }
+    std::shared_ptr<KeyboardLayouts> keyboardLayouts(std::string& whyNone) const override;
 };
 
 } // namespace sorviken::desktop::gnome

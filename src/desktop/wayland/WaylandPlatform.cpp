@@ -1,7 +1,11 @@
 #include "WaylandPlatform.h"
 
 #include "FixSelection.h"
+#include "KWinLayouts.h"
 #include "PortalHotkey.h"
+#include "SwayLayouts.h"
+
+#include <cstdlib>
 
 namespace sorviken::desktop::wayland {
 
@@ -28,6 +32,21 @@ std::unique_ptr<SessionHotkey> WaylandPlatform::holdHotkey(const Hotkey& hotkey,
                 "→ Shortcuts; sway: bindsym " +
                 hotkey.text + " exec sorviken --fix-selection)";
     }
+    return nullptr;
+}
+
+std::shared_ptr<KeyboardLayouts> WaylandPlatform::keyboardLayouts(std::string& whyNone) const {
+    // Long enough for a busy compositor, short enough that a fix that is
+    // done already is not held up for long by one that does not answer.
+    constexpr std::chrono::milliseconds kAnswerTime{1000};
+    if (const char* sway = std::getenv("SWAYSOCK"); sway != nullptr && *sway != '\0') {
+        return std::make_shared<SwayLayouts>(sway, kAnswerTime);
+    }
+    if (auto kwin = KWinLayouts::onSessionBus(kAnswerTime)) {
+        return kwin;
+    }
+    whyNone = "the keyboard layout is not switched after a fix: this compositor gives programs "
+              "no way to switch it (sway does through its IPC, KWin through org.kde.keyboard)";
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "ClipboardTextRead.h"
 #include "FixSelection.h"
 #include "GlobalHotkey.h"
+#include "XkbLayouts.h"
 
 namespace sorviken::desktop::x11 {
 
@@ -20,6 +21,11 @@ std::unique_ptr<SessionHotkey> X11Platform::holdHotkey(const Hotkey& hotkey, std
 
 ClipboardReader X11Platform::clipboardReader() const {
     return readClipboardText;
+}
+
+std::shared_ptr<KeyboardLayouts> X11Platform::keyboardLayouts(std::string& whyNone) const {
+    (void)whyNone;
+    return std::make_shared<XkbLayouts>();
 }
 
 } // namespace sorviken::desktop::x11

@@ -2,7 +2,7 @@
 
 // The desktop side on X11: the fix through XTest and the selections, the
 // hotkey grabbed on the root window, the clipboard read over a connection
-// of its own.
+// of its own, the layouts through XKB.
 
 #include "DesktopPlatform.h"
 
@@ -15,6 +15,7 @@ public:
     bool holdsHotkeys() const override { return true; }
     std::unique_ptr<SessionHotkey> holdHotkey(const Hotkey& hotkey, std::string& error) override;
     ClipboardReader clipboardReader() const override;
+    std::shared_ptr<KeyboardLayouts> keyboardLayouts(std::string& whyNone) const override;
 };
 
 } // namespace sorviken::desktop::x11
