@@ -5,7 +5,6 @@
 #include "Filter.h"
 #include "SystemIo.h"
 #include "TrailingRunInDirection.h"
-#include "UserWordsFolder.h"
 
 #include <cerrno>
 #include <string>
@@ -32,10 +31,8 @@ int runBeforeCaret(const FilterOptions& options) {
             return 2;
         }
     }
-    const detection::UserWords userWords =
-        options.automatic && options.userWords ? readUserWordsOrWarn() : detection::UserWords{};
     const auto run = options.automatic
-                         ? detection::findTrailingMistypedRun(line, &userWords)
+                         ? detection::findTrailingMistypedRun(line)
                          : detection::findTrailingRunInDirection(options.direction, line);
     if (!run || run->characterCount == 0) {
         return 1;

@@ -18,11 +18,6 @@ namespace {
 // Punctuation kept as typed at the edge of a converted word: the layout
 // changed inside the word, which is rare.
 constexpr int kLayoutChangeInWordCost = bits(6);
-// A word of letters read as punctuation alone, beyond the punctuation's
-// own cost.
-constexpr int kLetterReadAsPunctuationCost = bits(10);
-// A word of the user's list of words, as its reading's spelling.
-constexpr int kUserWordCost = bits(7);
 // A short word in Latin capitals read as a mistyped Russian word.
 constexpr int kAbbreviationConvertedCost = bits(20);
 constexpr std::size_t kLongestAbbreviation = 4;
@@ -40,8 +35,7 @@ constexpr std::size_t languageIndex(Language language) {
 
 } // namespace
 
-LineJudge::LineJudge(Memory memory, const UserWords* userWords)
-    : userWords_(userWords != nullptr && !userWords->empty() ? userWords : nullptr) {
+LineJudge::LineJudge(Memory memory) {
     if (memory == Memory::RememberWords) {
         remembered_.emplace();
     }
@@ -205,7 +199,6 @@ void LineJudge::keepTechnicalChunk(std::size_t begin, std::size_t end) {
 }
 
 void LineJudge::findWords(std::size_t begin, std::size_t end) {
-    const std::size_t wordsBefore = words_.size();
     std::size_t i = begin;
     while (i < end) {
         const std::size_t from = i;
@@ -226,16 +219,13 @@ void LineJudge::findWords(std::size_t begin, std::size_t end) {
             addPunctuation(from, i);
             continue;
         }
-        words_.push_back({from, i, from, from, Direction::None, false});
+        words_.push_back({from, i, from, from, Direction::None});
         if (remembered_) {
             const std::string_view bytes = bytesOf(words_.back());
             const std::size_t place = WordReadingCache::placeOf(bytes);
             remembered_->prefetch(place, bytes.size());
             wordPlaces_.push_back(place);
         }
-    }
-    if (words_.size() == wordsBefore + 1) {
-        words_.back().aloneInChunk = true;
     }
 }
 
@@ -281,7 +271,7 @@ void LineJudge::scoreWord(std::size_t index) {
 std::array<RememberedReading, 2> LineJudge::readingsOf(std::string_view word) {
     line_ = word;
     decode(word);
-    words_.assign(1, {0, characters_.size(), 0, 0, Direction::None, true});
+    words_.assign(1, {0, characters_.size(), 0, 0, Direction::None});
     readings_.clear();
     lastClosingBracket_ = kNone;
     scoreWordAnew(0);
@@ -350,21 +340,7 @@ void LineJudge::scoreWordAnew(std::size_t index) {
         // sentence decides alone.
         const bool saysNothing =
             cyrillicAbbreviation && !isFrequentWord(reading.language, letters, letterCount);
-        int spelling = saysNothing ? kAbbreviationCost : reading.cost;
-        if (userWords_ != nullptr) {
-            // A word of the user's own reads as the commonest words do.
-            std::size_t from = 0;
-            std::size_t to = letterCount;
-            while (from < to && !isLetter(letters[from])) {
-                ++from;
-            }
-            while (to > from && !isLetter(letters[to - 1])) {
-                --to;
-            }
-            if (userWords_->knows(letters + from, to - from)) {
-                spelling = std::min(spelling, kUserWordCost);
-            }
-        }
+        const int spelling = saysNothing ? kAbbreviationCost : reading.cost;
         int cost = spelling - (none && !saysNothing ? kAsTypedBonus : 0) +
                    (edgesKept ? kLayoutChangeInWordCost : 0);
         if (latinAbbreviation && direction == Direction::EngRus &&
@@ -380,46 +356,26 @@ void LineJudge::scoreWordAnew(std::size_t index) {
     scratch_.resize(size);
     auto consider = [&](Direction direction, std::size_t keepLead, std::size_t keepTrail) {
         bool changed = false;
-        // A word is mistyped key by key: a reading that converts it turns
-        // letters of one script into the other's. One that changes only
-        // the keys of punctuation beside letters already of its script
-        // (ядро. read as ядрою, т.е. as тюею) would write a word half
-        // typed one way and half the other, which nobody types.
-        bool letterConverted = false;
         for (std::size_t k = 0; k < size; ++k) {
             const char32_t c = characters_[word.begin + k].code;
             const bool converted = k >= keepLead && k < size - keepTrail;
             scratch_[k] = converted ? convertCharacter(direction, c) : c;
             changed = changed || scratch_[k] != c;
-            letterConverted = letterConverted || (scratch_[k] != c && isLetter(c));
         }
-        if (direction != Direction::None && (!changed || !letterConverted)) {
-            return; // the same as the reading as typed, or no word's mistake
+        if (direction != Direction::None && !changed) {
+            return; // the same as the reading as typed
         }
         if (const std::optional<ReadingCost> reading = readingCost(scratch_.data(), size)) {
             record(direction, keepLead, keepTrail, *reading);
         } else if (const std::optional<int> punctuation = punctuationCost(scratch_.data(), size)) {
-            // Only punctuation (э read as a quote, ж as a semicolon) fits
-            // either language; a letter standing alone (б in «пункт (б)»)
-            // is more often that letter.
+            // Only punctuation (ю read as a full stop) fits either language.
             for (Language language : {Language::Russian, Language::English}) {
-                record(direction, keepLead, keepTrail,
-                       ReadingCost{language, *punctuation + kLetterReadAsPunctuationCost});
+                record(direction, keepLead, keepTrail, ReadingCost{language, *punctuation});
             }
         }
     };
 
     consider(Direction::None, 0, 0);
-    if (userWords_ != nullptr && lead + trail < size) {
-        // A word the user keeps is never converted.
-        scratch_.resize(size);
-        for (std::size_t k = 0; k < size; ++k) {
-            scratch_[k] = characters_[word.begin + k].code;
-        }
-        if (userWords_->keeps(scratch_.data() + lead, size - lead - trail)) {
-            return;
-        }
-    }
     // Any of the edges' characters may be punctuation as typed, from the
     // outside in: умолчанию] is evjkxfyb.] with the ] kept alone.
     for (Direction direction : {Direction::EngRus, Direction::RusEng}) {
@@ -488,9 +444,8 @@ void LineJudge::chooseLanguages() {
         return words_[w - 1].end + 1 == begin && characters_[begin - 1].code == U'-';
     };
     const auto charactersOf = [&](std::size_t w) { return words_[w].end - words_[w].begin; };
-    const auto aloneInChunk = [&](std::size_t w) { return words_[w].aloneInChunk; };
     detection::chooseLanguages(
-        readings_, words_.size(), saysNothing, hyphenBefore, charactersOf, aloneInChunk, cameFrom_,
+        readings_, words_.size(), saysNothing, hyphenBefore, charactersOf, cameFrom_,
         [&](std::size_t w, std::size_t state) {
             const Reading& chosen = readings_[2 * w + state];
             JudgedWord& word = words_[w];

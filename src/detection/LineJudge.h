@@ -14,7 +14,6 @@
 // their sentence. Punctuation follows the word it stands by.
 
 #include "Direction.h"
-#include "UserWords.h"
 #include "WordChoice.h"
 #include "WordReadingCache.h"
 
@@ -37,7 +36,6 @@ struct JudgedWord {
     std::size_t convertFrom = 0;
     std::size_t convertTo = 0;
     Direction direction = Direction::None; // None: typed as meant
-    bool aloneInChunk = false;             // no other word between its white space
 };
 
 class LineJudge {
@@ -46,8 +44,7 @@ public:
     // exactly as one that scores every word anew, only faster; the plain
     // one is the reference that the tests hold the other to.
     enum class Memory { RememberWords, ScoreEveryWord };
-    // `userWords`, if given, must outlive the judge.
-    explicit LineJudge(Memory memory = Memory::RememberWords, const UserWords* userWords = nullptr);
+    explicit LineJudge(Memory memory = Memory::RememberWords);
 
     // Judges one line (a line break in it, if any, is white space). Bytes
     // that are not UTF-8 are kept and count as one character each.
@@ -64,9 +61,6 @@ public:
     void writeConverted(std::string& out, std::size_t from = 0) const;
 
     bool anyWordMistyped() const;
-
-    // The user's words that it judges with, or nullptr.
-    const UserWords* userWords() const { return userWords_; }
 
     // The readings of the words met so far, for a judge that reads lines
     // of them alone (QuickLineJudge); nullptr for a judge that scores
@@ -126,9 +120,8 @@ private:
     std::vector<std::uint8_t> cameFrom_;
     std::vector<char32_t> scratch_;
     std::optional<WordReadingCache> remembered_;
-    const UserWords* userWords_ = nullptr; // none: nullptr, or empty lists
-    std::vector<std::size_t> wordPlaces_;  // each word's sets in remembered_
-    std::size_t lastClosingBracket_ = 0;   // a character, or none (the largest size_t)
+    std::vector<std::size_t> wordPlaces_; // each word's sets in remembered_
+    std::size_t lastClosingBracket_ = 0;  // a character, or none (the largest size_t)
 
     std::vector<PunctuationRun> punctuation_;
 };
