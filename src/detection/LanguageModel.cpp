@@ -1,5 +1,6 @@
 #include "LanguageModel.h"
 
+#include "Abbreviations.h"
 #include "ModelTables.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@ constexpr int bits(int n) {
 
 // A frequent word costs at most this, however it is spelled.
 constexpr int kFrequentWordCost = bits(7);
+// A word written short, or an initial, as a whole with its full stop.
+constexpr int kAbbreviationReadCost = bits(6);
 // A word of three letters or fewer that no dictionary knows is unlikely,
 // whatever its letters.
 constexpr int kUnknownShortWordPenalty = bits(8);
@@ -169,6 +172,15 @@ std::optional<ReadingCost> readingCost(const char32_t* text, std::size_t size) {
     int cost = 0;
     for (std::size_t i = 0; i < first; ++i) {
         cost += leadingCost(text[i], language);
+    }
+    // A word written short (т.е., см.) or an initial, with its full stop.
+    if (last + 1 < size && text[last + 1] == U'.' &&
+        isAbbreviation(language, text + first, last + 2 - first)) {
+        cost += kAbbreviationReadCost;
+        for (std::size_t i = last + 2; i < size; ++i) {
+            cost += trailingCost(text[i], language);
+        }
+        return ReadingCost{language, cost};
     }
     for (std::size_t i = last + 1; i < size; ++i) {
         cost += trailingCost(text[i], language);

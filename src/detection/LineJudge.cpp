@@ -18,6 +18,9 @@ namespace {
 // Punctuation kept as typed at the edge of a converted word: the layout
 // changed inside the word, which is rare.
 constexpr int kLayoutChangeInWordCost = bits(6);
+// A word of letters read as punctuation alone, beyond the punctuation's
+// own cost.
+constexpr int kLetterReadAsPunctuationCost = bits(10);
 // A short word in Latin capitals read as a mistyped Russian word.
 constexpr int kAbbreviationConvertedCost = bits(20);
 constexpr std::size_t kLongestAbbreviation = 4;
@@ -199,6 +202,7 @@ void LineJudge::keepTechnicalChunk(std::size_t begin, std::size_t end) {
 }
 
 void LineJudge::findWords(std::size_t begin, std::size_t end) {
+    const std::size_t wordsBefore = words_.size();
     std::size_t i = begin;
     while (i < end) {
         const std::size_t from = i;
@@ -219,13 +223,16 @@ void LineJudge::findWords(std::size_t begin, std::size_t end) {
             addPunctuation(from, i);
             continue;
         }
-        words_.push_back({from, i, from, from, Direction::None});
+        words_.push_back({from, i, from, from, Direction::None, false});
         if (remembered_) {
             const std::string_view bytes = bytesOf(words_.back());
             const std::size_t place = WordReadingCache::placeOf(bytes);
             remembered_->prefetch(place, bytes.size());
             wordPlaces_.push_back(place);
         }
+    }
+    if (words_.size() == wordsBefore + 1) {
+        words_.back().aloneInChunk = true;
     }
 }
 
@@ -271,7 +278,7 @@ void LineJudge::scoreWord(std::size_t index) {
 std::array<RememberedReading, 2> LineJudge::readingsOf(std::string_view word) {
     line_ = word;
     decode(word);
-    words_.assign(1, {0, characters_.size(), 0, 0, Direction::None});
+    words_.assign(1, {0, characters_.size(), 0, 0, Direction::None, true});
     readings_.clear();
     lastClosingBracket_ = kNone;
     scoreWordAnew(0);
@@ -356,21 +363,31 @@ void LineJudge::scoreWordAnew(std::size_t index) {
     scratch_.resize(size);
     auto consider = [&](Direction direction, std::size_t keepLead, std::size_t keepTrail) {
         bool changed = false;
+        // A word is mistyped key by key: a reading that converts it turns
+        // letters of one script into the other's. One that changes only
+        // the keys of punctuation beside letters already of its script
+        // (ядро. read as ядрою, т.е. as тюею) would write a word half
+        // typed one way and half the other, which nobody types.
+        bool letterConverted = false;
         for (std::size_t k = 0; k < size; ++k) {
             const char32_t c = characters_[word.begin + k].code;
             const bool converted = k >= keepLead && k < size - keepTrail;
             scratch_[k] = converted ? convertCharacter(direction, c) : c;
             changed = changed || scratch_[k] != c;
+            letterConverted = letterConverted || (scratch_[k] != c && isLetter(c));
         }
-        if (direction != Direction::None && !changed) {
-            return; // the same as the reading as typed
+        if (direction != Direction::None && (!changed || !letterConverted)) {
+            return; // the same as the reading as typed, or no word's mistake
         }
         if (const std::optional<ReadingCost> reading = readingCost(scratch_.data(), size)) {
             record(direction, keepLead, keepTrail, *reading);
         } else if (const std::optional<int> punctuation = punctuationCost(scratch_.data(), size)) {
-            // Only punctuation (ю read as a full stop) fits either language.
+            // Only punctuation (э read as a quote, ж as a semicolon) fits
+            // either language; a letter standing alone (б in «пункт (б)»)
+            // is more often that letter.
             for (Language language : {Language::Russian, Language::English}) {
-                record(direction, keepLead, keepTrail, ReadingCost{language, *punctuation});
+                record(direction, keepLead, keepTrail,
+                       ReadingCost{language, *punctuation + kLetterReadAsPunctuationCost});
             }
         }
     };
@@ -444,8 +461,9 @@ void LineJudge::chooseLanguages() {
         return words_[w - 1].end + 1 == begin && characters_[begin - 1].code == U'-';
     };
     const auto charactersOf = [&](std::size_t w) { return words_[w].end - words_[w].begin; };
+    const auto aloneInChunk = [&](std::size_t w) { return words_[w].aloneInChunk; };
     detection::chooseLanguages(
-        readings_, words_.size(), saysNothing, hyphenBefore, charactersOf, cameFrom_,
+        readings_, words_.size(), saysNothing, hyphenBefore, charactersOf, aloneInChunk, cameFrom_,
         [&](std::size_t w, std::size_t state) {
             const Reading& chosen = readings_[2 * w + state];
             JudgedWord& word = words_[w];

@@ -36,6 +36,7 @@ struct JudgedWord {
     std::size_t convertFrom = 0;
     std::size_t convertTo = 0;
     Direction direction = Direction::None; // None: typed as meant
+    bool aloneInChunk = false;             // no other word between its white space
 };
 
 class LineJudge {

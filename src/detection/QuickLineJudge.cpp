@@ -106,8 +106,9 @@ void QuickLineJudge::judgeCut() {
         return words_[w - 1].end + 1 == begin && line_[begin - 1] == '-';
     };
     const auto charactersOf = [&](std::size_t w) { return words_[w].characters; };
+    const auto aloneInChunk = [&](std::size_t w) { return words_[w].aloneInChunk; };
     detection::chooseLanguages(readings_, words_.size(), saysNothing, hyphenBefore, charactersOf,
-                               cameFrom_, [&](std::size_t w, std::size_t state) {
+                               aloneInChunk, cameFrom_, [&](std::size_t w, std::size_t state) {
                                    const RememberedReading& chosen = readings_[2 * w + state];
                                    Word& word = words_[w];
                                    word.direction = chosen.direction;
@@ -139,7 +140,7 @@ inline void QuickLineJudge::addWord(std::size_t begin, std::size_t end, std::siz
     // Within kLongestLine, which cut holds the line to.
     const auto at = [](std::size_t position) { return static_cast<std::uint32_t>(position); };
     words_.push_back({at(begin), at(end), at(begin), at(begin), at(characters), place, first,
-                      Direction::None, wholeChunk});
+                      Direction::None, wholeChunk, wholeChunk});
 }
 
 // In line in cutChunks, its one caller, once for each chunk of most lines.
@@ -363,6 +364,9 @@ bool QuickLineJudge::cutChunkByCharacters(std::size_t& i) {
     if (!technical || !latin) {
         if (bracketWord) {
             return false; // a bracket or х: LineJudge reads it with the line
+        }
+        if (words_.size() == wordsBefore + 1) {
+            words_[wordsBefore].aloneInChunk = true;
         }
     } else {
         words_.truncate(wordsBefore);

@@ -77,6 +77,7 @@ private:
         // The whole of its chunk, white space or the line's edge on either
         // side: no option and no name with digits.
         bool wholeChunk;
+        bool aloneInChunk; // no other word between its white space
     };
 
     bool cutChunks();

@@ -262,27 +262,44 @@ inline std::array<int, kStates> stepOfThePass(const std::array<int, kStates>& to
 #endif
 }
 
+// A word read as typed in Russian, far more likely so than converted to
+// English: a line that has one was typed as meant, at least there,
+// and a word converted in it costs this much more.
+inline constexpr int kDoubtlessMargin = bits(12);
+inline constexpr int kConvertedBesideMeantCost = bits(6);
+inline constexpr std::size_t kShortestVouchingWord = 4;
+
+// Only a Russian word counts: a Latin term as typed reads as English
+// beyond doubt in mistyped Russian text too (Yf;vbnt Enter).
+template <typename Reading> bool readsAsTypedBeyondDoubt(const Reading* reading) {
+    const auto& asTyped = reading[0];
+    const auto& other = reading[1];
+    return asTyped.direction == Direction::None && asTyped.cost < kImpossible &&
+           other.direction != Direction::None &&
+           (other.cost >= kImpossible || asTyped.cost + kDoubtlessMargin <= other.cost);
+}
+
 // Chooses a language for each of `count` words. `readings` holds two per
 // word, the Russian one and the English one, each with `cost` and
 // `direction`; their costs are adjusted in place for words with no reading
 // and for words whose letters say nothing of their language
 // (`saysNothing(w)`: an option, a short name with digits). `hyphenBefore(w)`
 // tells whether word w follows the one before it across a hyphen alone,
-// `charactersOf(w)` how many characters it has.
+// `charactersOf(w)` how many characters it has, `aloneInChunk(w)` whether
+// no other word shares its chunk.
 // `chosen(w, reading)` is told each word's choice, 0 or 1, from the last
 // word to the first.
 template <typename Readings, typename SaysNothing, typename HyphenBefore, typename CharactersOf,
-          typename Chosen>
+          typename AloneInChunk, typename Chosen>
 void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNothing,
                      HyphenBefore hyphenBefore, CharactersOf charactersOf,
-                     std::vector<std::uint8_t>& cameFrom, Chosen chosen) {
+                     AloneInChunk aloneInChunk, std::vector<std::uint8_t>& cameFrom,
+                     Chosen chosen) {
     if (count == 0) {
         return;
     }
     cameFrom.resize(kStates * count);
-    std::array<int, kStates> total{};
-    // The kind of step into the word before, its own half.
-    unsigned before = 0;
+    bool typedAsMeant = false;
     for (std::size_t w = 0; w < count; ++w) {
         auto* reading = &readings[2 * w];
         if (reading[0].cost >= kImpossible && reading[1].cost >= kImpossible) {
@@ -300,6 +317,34 @@ void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNoth
                 }
             }
         }
+        // A short word reads as a Russian one by chance more often (шт
+        // for in), and so does a part of a compound (ELF-файле).
+        typedAsMeant = typedAsMeant || (charactersOf(w) >= kShortestVouchingWord &&
+                                        aloneInChunk(w) && readsAsTypedBeyondDoubt(reading));
+    }
+    if (typedAsMeant) {
+        // A line with a word that reads as typed beyond doubt was typed as
+        // meant, at least there; the words around a term kept in it are
+        // its own, not a mistake's (cwd, gc, LF in Russian text).
+        // The part of a compound after a Latin term was typed right after
+        // it, before the layout was changed back (URL-flhtc), unless it is
+        // short enough to be a part of the term (auto-gc).
+        for (std::size_t w = 0; w < count; ++w) {
+            const bool compoundsPart =
+                w > 0 && hyphenBefore(w) && charactersOf(w) >= kShortestVouchingWord;
+            for (std::size_t s = 0; s < 2 && !compoundsPart; ++s) {
+                auto& reading = readings[2 * w + s];
+                if (reading.direction != Direction::None && reading.cost < kImpossible) {
+                    reading.cost += kConvertedBesideMeantCost;
+                }
+            }
+        }
+    }
+    std::array<int, kStates> total{};
+    // The kind of step into the word before, its own half.
+    unsigned before = 0;
+    for (std::size_t w = 0; w < count; ++w) {
+        auto* reading = &readings[2 * w];
         const unsigned converts = (reading[0].direction != Direction::None ? kRussianConverts : 0) |
                                   (reading[1].direction != Direction::None ? kEnglishConverts : 0);
         if (w == 0) {

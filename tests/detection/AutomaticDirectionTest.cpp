@@ -134,6 +134,24 @@ INSTANTIATE_TEST_SUITE_P(
         // Line ends and empty lines are kept.
         Golden{"ghbdtn\r\n\nруддщ\n", "привет\r\n\nhello\n"}));
 
+// Text typed as meant that the judge once damaged: a Russian word keeps the
+// punctuation beside it, words written short keep their full stops, and a
+// Latin term in a Russian sentence stays.
+class TypedAsMeant : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TypedAsMeant, StaysAsItIs) {
+    EXPECT_EQ(convertAutomatically(GetParam()), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Detection, TypedAsMeant,
+    ::testing::Values("Лучше подождать, чем испортить ядро.", "Иначе символ не имеет имени.",
+                      "Вложения, встроенные в письмо.", "Проверять (т.е. раз в секунду)",
+                      "Много ошибок и т.п.", "Для оболочек и т. п.",
+                      "Числа (до 4-х) в любых сочетаниях", "Шаблон <маска имени файла> не является",
+                      "Подробнее см. выше и др.", "Сделано в 2020 г.",
+                      "Ричард М. Столлман (Richard M. Stallman)", "не удалось вернуться в cwd"));
+
 TEST(Detection, ReportsWhetherAnyWordLooksMistyped) {
     EXPECT_TRUE(anyWordMistyped("I said ghbdtn"));
     EXPECT_TRUE(anyWordMistyped("correct line\nруддщ"));

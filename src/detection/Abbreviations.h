@@ -1,0 +1,67 @@
+#pragma once
+
+// Words written short with a full stop (т.е., и т. д., см., e.g.): the spelling model reads a dot
+// inside a word as a foreign character and a single letter as an unknown word, and would take them
+// for keys of the other layout (т.е. for тюею). Read whole, they are as usual as a frequent word.
+
+#include "Alphabets.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace sorviken::detection {
+
+// Small letters and their full stops, with no space: т. д. is read as т.
+// and д. one word each. A letter that stands alone with a full stop more
+// often in options (-с. for -c/) is left out.
+inline constexpr std::u32string_view kRussianAbbreviations[] = {
+    U"т.е.",  U"т.д.",  U"т.п.",  U"т.к.", U"т.н.",  U"т.ч.",  U"т.о.", U"и.о.", U"н.э.", U"т.",
+    U"д.",    U"п.",    U"к.",    U"г.",   U"гг.",   U"вв.",   U"см.",  U"ср.",  U"др.",  U"пр.",
+    U"стр.",  U"рис.",  U"табл.", U"тыс.", U"млн.",  U"млрд.", U"руб.", U"коп.", U"ул.",  U"им.",
+    U"напр.", U"прим.", U"англ.", U"рус.", U"сокр.", U"доп.",  U"мин.", U"сек.", U"гл.",  U"ст.",
+    U"кв.",   U"ок.",   U"св.",   U"зам.", U"проф.", U"акад.", U"обл.", U"пос.", U"вкл.", U"искл.",
+};
+inline constexpr std::u32string_view kEnglishAbbreviations[] = {
+    U"e.g.", U"i.e.", U"etc.", U"vs.",  U"cf.",  U"et.",  U"al.", U"mr.", U"mrs.",
+    U"ms.",  U"dr.",  U"st.",  U"no.",  U"inc.", U"ltd.", U"jr.", U"sr.", U"approx.",
+    U"min.", U"max.", U"sec.", U"ver.", U"fig.", U"vol.", U"p.",  U"pp.", U"ch.",
+};
+
+constexpr char32_t smallLetter(char32_t c) {
+    if ((c >= U'A' && c <= U'Z') || (c >= U'А' && c <= U'Я')) {
+        return c + 0x20;
+    }
+    return c == U'Ё' ? U'ё' : c;
+}
+
+// Whether `text` (letters of `language` and full stops, the last one a
+// full stop) is a word written short in that language.
+constexpr bool isAbbreviation(Language language, const char32_t* text, std::size_t size) {
+    const auto matches = [&](std::u32string_view known) {
+        if (known.size() != size) {
+            return false;
+        }
+        for (std::size_t i = 0; i < size; ++i) {
+            if (smallLetter(text[i]) != known[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (language == Language::Russian) {
+        for (std::u32string_view known : kRussianAbbreviations) {
+            if (matches(known)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    for (std::u32string_view known : kEnglishAbbreviations) {
+        if (matches(known)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace sorviken::detection
