@@ -5,8 +5,8 @@
 
 namespace sorviken::detection {
 
-std::string convertAutomatically(std::string_view text) {
-    AutomaticStream stream;
+std::string convertAutomatically(std::string_view text, const UserWords* userWords) {
+    AutomaticStream stream(userWords);
     std::string out;
     out.reserve(text.size() + text.size() / 4);
     stream.convert(text, out);
@@ -14,9 +14,9 @@ std::string convertAutomatically(std::string_view text) {
     return out;
 }
 
-bool anyWordMistyped(std::string_view text) {
+bool anyWordMistyped(std::string_view text, const UserWords* userWords) {
     // A selection's few lines meet few words again: not worth the memory.
-    LineJudge judge(LineJudge::Memory::ScoreEveryWord);
+    LineJudge judge(LineJudge::Memory::ScoreEveryWord, userWords);
     bool any = false;
     forEachLine(text, [&](std::string_view line) {
         if (!any) {
@@ -27,11 +27,12 @@ bool anyWordMistyped(std::string_view text) {
     return any;
 }
 
-std::optional<TrailingRun> findTrailingMistypedRun(std::string_view line) {
+std::optional<TrailingRun> findTrailingMistypedRun(std::string_view line,
+                                                   const UserWords* userWords) {
     // Only the last line counts: the caret's.
     const std::size_t lineStart = line.find_last_of('\n');
     const std::size_t skipped = lineStart == std::string_view::npos ? 0 : lineStart + 1;
-    LineJudge judge(LineJudge::Memory::ScoreEveryWord);
+    LineJudge judge(LineJudge::Memory::ScoreEveryWord, userWords);
     judge.judge(line.substr(skipped));
     const auto& words = judge.words();
     if (words.empty() || words.back().direction == Direction::None) {

@@ -6,9 +6,9 @@
 
 namespace sorviken::detection {
 
-AutomaticStream::AutomaticStream()
-    : judge_(LineJudge::Memory::RememberWords), quick_{QuickLineJudge(judge_),
-                                                       QuickLineJudge(judge_)} {
+AutomaticStream::AutomaticStream(const UserWords* userWords)
+    : judge_(LineJudge::Memory::RememberWords, userWords), quick_{QuickLineJudge(judge_),
+                                                                  QuickLineJudge(judge_)} {
     held_.reserve(kLongestSegment);
 }
 

@@ -27,7 +27,8 @@ public:
     // space or tab before this point, or, with none, at a character's edge.
     static constexpr std::size_t kLongestSegment = 64 * 1024;
 
-    AutomaticStream();
+    // `userWords`, if given, must outlive the stream.
+    explicit AutomaticStream(const UserWords* userWords = nullptr);
 
     // Converts what is complete and holds back the rest of the last line.
     void convert(std::string_view chunk, std::string& out);

@@ -21,6 +21,8 @@ constexpr int kLayoutChangeInWordCost = bits(6);
 // A word of letters read as punctuation alone, beyond the punctuation's
 // own cost.
 constexpr int kLetterReadAsPunctuationCost = bits(10);
+// A word of the user's list of words, as its reading's spelling.
+constexpr int kUserWordCost = bits(7);
 // A short word in Latin capitals read as a mistyped Russian word.
 constexpr int kAbbreviationConvertedCost = bits(20);
 constexpr std::size_t kLongestAbbreviation = 4;
@@ -38,7 +40,8 @@ constexpr std::size_t languageIndex(Language language) {
 
 } // namespace
 
-LineJudge::LineJudge(Memory memory) {
+LineJudge::LineJudge(Memory memory, const UserWords* userWords)
+    : userWords_(userWords != nullptr && !userWords->empty() ? userWords : nullptr) {
     if (memory == Memory::RememberWords) {
         remembered_.emplace();
     }
@@ -347,7 +350,21 @@ void LineJudge::scoreWordAnew(std::size_t index) {
         // sentence decides alone.
         const bool saysNothing =
             cyrillicAbbreviation && !isFrequentWord(reading.language, letters, letterCount);
-        const int spelling = saysNothing ? kAbbreviationCost : reading.cost;
+        int spelling = saysNothing ? kAbbreviationCost : reading.cost;
+        if (userWords_ != nullptr) {
+            // A word of the user's own reads as the commonest words do.
+            std::size_t from = 0;
+            std::size_t to = letterCount;
+            while (from < to && !isLetter(letters[from])) {
+                ++from;
+            }
+            while (to > from && !isLetter(letters[to - 1])) {
+                --to;
+            }
+            if (userWords_->knows(letters + from, to - from)) {
+                spelling = std::min(spelling, kUserWordCost);
+            }
+        }
         int cost = spelling - (none && !saysNothing ? kAsTypedBonus : 0) +
                    (edgesKept ? kLayoutChangeInWordCost : 0);
         if (latinAbbreviation && direction == Direction::EngRus &&
@@ -393,6 +410,16 @@ void LineJudge::scoreWordAnew(std::size_t index) {
     };
 
     consider(Direction::None, 0, 0);
+    if (userWords_ != nullptr && lead + trail < size) {
+        // A word the user keeps is never converted.
+        scratch_.resize(size);
+        for (std::size_t k = 0; k < size; ++k) {
+            scratch_[k] = characters_[word.begin + k].code;
+        }
+        if (userWords_->keeps(scratch_.data() + lead, size - lead - trail)) {
+            return;
+        }
+    }
     // Any of the edges' characters may be punctuation as typed, from the
     // outside in: умолчанию] is evjkxfyb.] with the ] kept alone.
     for (Direction direction : {Direction::EngRus, Direction::RusEng}) {

@@ -14,6 +14,7 @@
 // their sentence. Punctuation follows the word it stands by.
 
 #include "Direction.h"
+#include "UserWords.h"
 #include "WordChoice.h"
 #include "WordReadingCache.h"
 
@@ -45,7 +46,8 @@ public:
     // exactly as one that scores every word anew, only faster; the plain
     // one is the reference that the tests hold the other to.
     enum class Memory { RememberWords, ScoreEveryWord };
-    explicit LineJudge(Memory memory = Memory::RememberWords);
+    // `userWords`, if given, must outlive the judge.
+    explicit LineJudge(Memory memory = Memory::RememberWords, const UserWords* userWords = nullptr);
 
     // Judges one line (a line break in it, if any, is white space). Bytes
     // that are not UTF-8 are kept and count as one character each.
@@ -121,8 +123,9 @@ private:
     std::vector<std::uint8_t> cameFrom_;
     std::vector<char32_t> scratch_;
     std::optional<WordReadingCache> remembered_;
-    std::vector<std::size_t> wordPlaces_; // each word's sets in remembered_
-    std::size_t lastClosingBracket_ = 0;  // a character, or none (the largest size_t)
+    const UserWords* userWords_ = nullptr; // none: nullptr, or empty lists
+    std::vector<std::size_t> wordPlaces_;  // each word's sets in remembered_
+    std::size_t lastClosingBracket_ = 0;   // a character, or none (the largest size_t)
 
     std::vector<PunctuationRun> punctuation_;
 };
