@@ -54,6 +54,11 @@ private:
     };
     std::optional<WaitingLine> waiting_;
     std::string held_;
+    // Lines with their words typed with CapsLock on restored
+    // (CapsLockWords.h): one for each quick judge's line, one for a
+    // segment judged at once.
+    std::array<std::string, 2> restoredLines_;
+    std::string restoredSegment_;
 };
 
 // Calls `each` for every line of `text` with its line break, the last one

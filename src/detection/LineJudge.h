@@ -65,6 +65,9 @@ public:
 
     bool anyWordMistyped() const;
 
+    // The user's words that it judges with, or nullptr.
+    const UserWords* userWords() const { return userWords_; }
+
     // The readings of the words met so far, for a judge that reads lines
     // of them alone (QuickLineJudge); nullptr for a judge that scores
     // every word.

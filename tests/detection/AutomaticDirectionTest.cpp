@@ -134,6 +134,34 @@ INSTANTIATE_TEST_SUITE_P(
         // Line ends and empty lines are kept.
         Golden{"ghbdtn\r\n\nруддщ\n", "привет\r\n\nhello\n"}));
 
+// Words typed with CapsLock on get their case back, on the layout meant or
+// the other one; words in capitals alone, and names of that shape, stay.
+INSTANTIATE_TEST_SUITE_P(
+    CapsLock, GoldenExample,
+    ::testing::Values(Golden{"hELLO wORLD", "Hello World"}, Golden{"gHBDTN", "Привет"},
+                      Golden{"пРИВЕТ, как дела?", "Привет, как дела?"},
+                      Golden{"I said gHBDTN vbh", "I said Привет мир"},
+                      // The keys of letters beside the letters, which CapsLock
+                      // leaves alone: Обрыв on the US layout. Было comes out
+                      // as БЫЛО does with Shift held, and stays capitals.
+                      Golden{"j,HSD rfyfkf", "Обрыв канала"}, Golden{"<SKJ ntgkj", "БЫЛО тепло"},
+                      // A name beside a word typed so was typed so too.
+                      Golden{"дЭВИД иНАТ пишет", "Дэвид Инат пишет"},
+                      Golden{"HELLO world", "HELLO world"},
+                      Golden{"Use iOS and eBPF with mDNS", "Use iOS and eBPF with mDNS"},
+                      // A part of a path or a name with digits is no word.
+                      Golden{"open /usr/bIN", "open /usr/bIN"}, Golden{"x86-aMD64", "x86-aMD64"},
+                      // The Russian layout's . before capitals (.SUBSPACE).
+                      Golden{"Штмфдшв юЫГИЫЗФСУ фкпгьуте", "Invalid .SUBSPACE argument"}));
+
+TEST(Detection, WordsTypedWithCapsLockOnCountAsMistyped) {
+    EXPECT_TRUE(anyWordMistyped("hELLO wORLD"));
+    const auto run = findTrailingMistypedRun("Привет hELLO");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->characterOffset, 7u);
+    EXPECT_EQ(run->replacement, "Hello");
+}
+
 // Text typed as meant that the judge once damaged: a Russian word keeps the
 // punctuation beside it, words written short keep their full stops, and a
 // Latin term in a Russian sentence stays.

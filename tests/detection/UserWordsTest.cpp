@@ -3,8 +3,8 @@
 // remembers words alike; the lists are read by the rules of the other
 // user lists, a refused one said and left out.
 
-#include "AutomaticDirection.h"
 #include "UserWords.h"
+#include "AutomaticDirection.h"
 
 #include <gtest/gtest.h>
 
