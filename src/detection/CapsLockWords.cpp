@@ -100,8 +100,8 @@ bool mayHoldTwoCapitals(const std::uint8_t* p, std::size_t n) {
 #if defined(__SSE2__)
     const auto inRange = [](__m128i x, std::uint8_t low, std::uint8_t high) {
         const __m128i shifted = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(low)));
-        return _mm_cmpeq_epi8(
-            _mm_min_epu8(shifted, _mm_set1_epi8(static_cast<char>(high - low))), shifted);
+        return _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(static_cast<char>(high - low))),
+                              shifted);
     };
     std::size_t i = 0;
     // Blocks overlap by two bytes, so that a pair across a border is in one.
@@ -146,10 +146,9 @@ bool mayHoldCapsLockWord(std::string_view line) {
         if (isSmallAscii(b)) {
             // A capital right after it, or after one key of a letter
             // (j,HSD for Обрыв).
-            const bool capitalAfter =
-                isCapitalAscii(p[i + 1]) ||
-                (i + 2 < n && p[i + 1] < 0x80 && isWordCharacter(p[i + 1]) &&
-                 !isLetter(p[i + 1]) && isCapitalAscii(p[i + 2]));
+            const bool capitalAfter = isCapitalAscii(p[i + 1]) ||
+                                      (i + 2 < n && p[i + 1] < 0x80 && isWordCharacter(p[i + 1]) &&
+                                       !isLetter(p[i + 1]) && isCapitalAscii(p[i + 2]));
             if (capitalAfter && (i == 0 || !isLetter(p[i - 1]))) {
                 return true;
             }
@@ -216,8 +215,8 @@ std::optional<Candidate> candidateAt(std::string_view line, std::size_t& at) {
     std::size_t k = at + firstLength;
     while (k < line.size()) {
         const auto [c, length] = decode(k);
-        const bool inRun = latin ? (isEnglishLetter(c) || (c < 0x80 && isWordCharacter(c)))
-                                 : isRussianLetter(c);
+        const bool inRun =
+            latin ? (isEnglishLetter(c) || (c < 0x80 && isWordCharacter(c))) : isRussianLetter(c);
         if (!inRun) {
             break;
         }

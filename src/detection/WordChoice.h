@@ -266,17 +266,34 @@ inline std::array<int, kStates> stepOfThePass(const std::array<int, kStates>& to
 // English: a line that has one was typed as meant, at least there,
 // and a word converted in it costs this much more.
 inline constexpr int kDoubtlessMargin = bits(12);
-inline constexpr int kConvertedBesideMeantCost = bits(6);
+inline constexpr int kConvertedBesideMeantCost = bits(8);
 inline constexpr std::size_t kShortestVouchingWord = 4;
+// English words as typed vouch only several together and where no word
+// reads as mistyped beyond doubt: English terms are kept in mistyped
+// Russian sentences (Yf;vbnt Enter, Install Python Qt).
+inline constexpr std::size_t kEnglishWordsVouching = 2;
 
 // Only a Russian word counts: a Latin term as typed reads as English
 // beyond doubt in mistyped Russian text too (Yf;vbnt Enter).
-template <typename Reading> bool readsAsTypedBeyondDoubt(const Reading* reading) {
-    const auto& asTyped = reading[0];
-    const auto& other = reading[1];
+template <typename Reading>
+bool readsAsTypedBeyondDoubt(const Reading* reading, std::size_t language) {
+    const auto& asTyped = reading[language];
+    const auto& other = reading[1 - language];
     return asTyped.direction == Direction::None && asTyped.cost < kImpossible &&
            other.direction != Direction::None &&
            (other.cost >= kImpossible || asTyped.cost + kDoubtlessMargin <= other.cost);
+}
+
+// A word whose reading converted costs far less than either as typed.
+template <typename Reading> bool readsMistypedBeyondDoubt(const Reading* reading) {
+    int asTyped = kImpossible;
+    int converted = kImpossible;
+    for (std::size_t s = 0; s < 2; ++s) {
+        int& best = reading[s].direction == Direction::None ? asTyped : converted;
+        best = std::min(best, reading[s].cost);
+    }
+    return converted < kImpossible &&
+           (asTyped >= kImpossible || converted + kDoubtlessMargin <= asTyped);
 }
 
 // Chooses a language for each of `count` words. `readings` holds two per
@@ -300,6 +317,8 @@ void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNoth
     }
     cameFrom.resize(kStates * count);
     bool typedAsMeant = false;
+    std::size_t englishWords = 0;
+    std::size_t mistypedWords = 0;
     for (std::size_t w = 0; w < count; ++w) {
         auto* reading = &readings[2 * w];
         if (reading[0].cost >= kImpossible && reading[1].cost >= kImpossible) {
@@ -319,9 +338,13 @@ void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNoth
         }
         // A short word reads as a Russian one by chance more often (шт
         // for in), and so does a part of a compound (ELF-файле).
-        typedAsMeant = typedAsMeant || (charactersOf(w) >= kShortestVouchingWord &&
-                                        aloneInChunk(w) && readsAsTypedBeyondDoubt(reading));
+        if (charactersOf(w) >= kShortestVouchingWord && aloneInChunk(w)) {
+            typedAsMeant = typedAsMeant || readsAsTypedBeyondDoubt(reading, 0);
+            englishWords += readsAsTypedBeyondDoubt(reading, 1) ? 1 : 0;
+        }
+        mistypedWords += readsMistypedBeyondDoubt(reading) ? 1 : 0;
     }
+    typedAsMeant = typedAsMeant || (englishWords >= kEnglishWordsVouching && mistypedWords == 0);
     if (typedAsMeant) {
         // A line with a word that reads as typed beyond doubt was typed as
         // meant, at least there; the words around a term kept in it are

@@ -200,27 +200,28 @@ private:
 
 TEST(AutomaticThroughTheProgram, ReadsTheUserWordListsUnlessToldNot) {
     const UserWordLists lists;
-    std::ofstream(lists.folder() / "keep-words") << "Xfce\n";
+    std::ofstream(lists.folder() / "keep-words") << "ghbdtn\n";
     std::ofstream(lists.folder() / "words") << "гугл\n";
-    const std::string typed = "Панель Xfce\nОткрой ueuk ctqxfc\n";
+    const std::string typed = "Мой логин ghbdtn\nОткрой ueuk ctqxfc\n";
     const Outcome withLists = runAutomatic(typed);
     EXPECT_EQ(withLists.exitStatus, 0);
-    EXPECT_EQ(withLists.output, "Панель Xfce\nОткрой гугл сейчас\n");
+    EXPECT_EQ(withLists.output, "Мой логин ghbdtn\nОткрой гугл сейчас\n");
     EXPECT_EQ(withLists.errors, "");
-    EXPECT_EQ(runAutomatic(typed, {"--no-user-words"}).output, "Панель Часу\nОткрой ueuk сейчас\n");
+    EXPECT_EQ(runAutomatic(typed, {"--no-user-words"}).output,
+              "Мой логин привет\nОткрой ueuk сейчас\n");
     // The words before the caret, as the GNOME Shell extension asks.
-    const Outcome beforeCaret = runProgram({"--before-caret"}, "Панель Xfce");
+    const Outcome beforeCaret = runProgram({"--before-caret"}, "Мой логин ghbdtn");
     EXPECT_EQ(beforeCaret.exitStatus, 1);
     EXPECT_EQ(beforeCaret.output, "");
 }
 
 TEST(AutomaticThroughTheProgram, ARefusedWordListIsSaidAndTheRestConverts) {
     const UserWordLists lists;
-    std::ofstream(lists.folder() / "keep-words") << "Xfce\n";
+    std::ofstream(lists.folder() / "keep-words") << "ghbdtn\n";
     std::filesystem::create_directory(lists.folder() / "words");
-    const Outcome outcome = runAutomatic("Панель Xfce\nghbdtn\n");
+    const Outcome outcome = runAutomatic("Мой логин ghbdtn\nvbh\n");
     EXPECT_EQ(outcome.exitStatus, 0);
-    EXPECT_EQ(outcome.output, "Панель Xfce\nпривет\n");
+    EXPECT_EQ(outcome.output, "Мой логин ghbdtn\nмир\n");
     EXPECT_NE(outcome.errors.find((lists.folder() / "words").string() + ": not a regular file"),
               std::string::npos)
         << outcome.errors;

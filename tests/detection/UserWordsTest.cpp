@@ -27,14 +27,16 @@ struct UserWordCase {
 };
 
 const UserWordCase kCases[] = {
-    // A name that reads as a Russian word on the other layout.
-    {"Xfce", "", "Панель Xfce", "Панель Часу", "Панель Xfce"},
+    // A login that reads as a Russian word typed on the other layout.
+    {"ghbdtn", "", "Мой логин ghbdtn", "Мой логин привет", "Мой логин ghbdtn"},
     // Whatever its capitals, and with the sentence's punctuation.
-    {"xfce\n", "", "Терминал XFCE и Xfce.", "Терминал XFCE и Часую", "Терминал XFCE и Xfce."},
+    {"GhbDtn\n", "", "Мой логин ghbdtn, пароль скрыт", "Мой логин привет, пароль скрыт",
+     "Мой логин ghbdtn, пароль скрыт"},
     // Jargon the dictionaries lack, mistyped among Russian words.
     {"", "гугл", "Открой ueuk ctqxfc", "Открой ueuk сейчас", "Открой гугл сейчас"},
     // A comment and blanks around a word are no part of it.
-    {"# names\n  Xfce  # the desktop\n", "", "Панель Xfce", "Панель Часу", "Панель Xfce"},
+    {"# logins\n  ghbdtn  # mine\n", "", "Мой логин ghbdtn", "Мой логин привет",
+     "Мой логин ghbdtn"},
 };
 
 TEST(UserWords, KeptWordsStayAndKnownWordsRead) {
@@ -57,9 +59,9 @@ TEST(UserWords, KeptWordsStayAndKnownWordsRead) {
 
 TEST(UserWords, TheWordBeforeTheCaretIsKeptToo) {
     UserWords words;
-    words.addKept("Xfce");
-    ASSERT_TRUE(findTrailingMistypedRun("Панель Xfce"));
-    EXPECT_FALSE(findTrailingMistypedRun("Панель Xfce", &words));
+    words.addKept("ghbdtn");
+    ASSERT_TRUE(findTrailingMistypedRun("Мой логин ghbdtn"));
+    EXPECT_FALSE(findTrailingMistypedRun("Мой логин ghbdtn", &words));
 }
 
 class UserWordFolder : public ::testing::Test {
@@ -77,12 +79,12 @@ protected:
 };
 
 TEST_F(UserWordFolder, ReadsBothLists) {
-    write(kKeepWordsFile, "Xfce\n");
+    write(kKeepWordsFile, "ghbdtn\n");
     write(kKnownWordsFile, "гугл\n");
     std::vector<std::string> warnings;
     const UserWords words = readUserWords(folder_, warnings);
     EXPECT_TRUE(warnings.empty());
-    EXPECT_EQ(convertAutomatically("Панель Xfce", &words), "Панель Xfce");
+    EXPECT_EQ(convertAutomatically("Мой логин ghbdtn", &words), "Мой логин ghbdtn");
     EXPECT_EQ(convertAutomatically("Открой ueuk ctqxfc", &words), "Открой гугл сейчас");
 }
 
@@ -96,13 +98,13 @@ TEST_F(UserWordFolder, ARefusedListIsSaidAndLeftOut) {
     // A pipe would block a reader that waits for its writer; a folder and
     // a file over 1 MB are no lists either. The other list still counts.
     ASSERT_EQ(mkfifo((folder_ / kKnownWordsFile).c_str(), 0600), 0);
-    write(kKeepWordsFile, "Xfce\n");
+    write(kKeepWordsFile, "ghbdtn\n");
     std::vector<std::string> warnings;
     UserWords words = readUserWords(folder_, warnings);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find((folder_ / kKnownWordsFile).string()), std::string::npos);
     EXPECT_NE(warnings[0].find("not a regular file"), std::string::npos);
-    EXPECT_EQ(convertAutomatically("Панель Xfce", &words), "Панель Xfce");
+    EXPECT_EQ(convertAutomatically("Мой логин ghbdtn", &words), "Мой логин ghbdtn");
 
     std::filesystem::remove(folder_ / kKnownWordsFile);
     std::filesystem::create_directory(folder_ / kKnownWordsFile);
