@@ -178,7 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "Много ошибок и т.п.", "Для оболочек и т. п.",
                       "Числа (до 4-х) в любых сочетаниях", "Шаблон <маска имени файла> не является",
                       "Подробнее см. выше и др.", "Сделано в 2020 г.",
-                      "Ричард М. Столлман (Richard M. Stallman)", "не удалось вернуться в cwd"));
+                      "Ричард М. Столлман (Richard M. Stallman)", "не удалось вернуться в cwd",
+                      "Панель Xfce", "Терминал Xfce",
+                      // English as typed: several words vouch for the line
+                      // where none reads as mistyped.
+                      "Output to this directory instead of cwd", "Register must be ivtp or tvtp",
+                      "Set the line ending of the document to DOS / Windows"));
 
 TEST(Detection, ReportsWhetherAnyWordLooksMistyped) {
     EXPECT_TRUE(anyWordMistyped("I said ghbdtn"));
