@@ -56,6 +56,7 @@ void LineJudge::judge(std::string_view line) {
     readings_.clear();
     wordPlaces_.clear();
     findLastClosingBracket();
+    prompt_ = startsWithPrompt(line);
     cutChunks();
     // Scored once all the words are found, so that the sets of the words
     // remembered, asked for as each word was found, have come in meanwhile.
@@ -165,11 +166,27 @@ void LineJudge::cutChunks() {
         if (!technical || !latin) {
             findWords(begin, i);
         } else {
+            markCommandBeforePath(begin);
             keepTechnicalChunk(begin, i);
         }
     }
 
     findNeighbours(punctuation_, words_);
+}
+
+void LineJudge::markCommandBeforePath(std::size_t chunkBegin) {
+    // A short Latin word alone in the chunk right before a path.
+    if (words_.empty() || !startsPath(line_, byteOffset(chunkBegin))) {
+        return;
+    }
+    JudgedWord& before = words_.back();
+    const bool chunkEndsWithWord =
+        blanksBetween(line_, byteOffset(before.end), byteOffset(chunkBegin));
+    if (before.aloneInChunk && chunkEndsWithWord && isShortLatinWord(bytesOf(before)) &&
+        (before.begin == 0 || characters_[before.begin - 1].is(kSpace)) &&
+        before.context == WordContext::None) {
+        before.context = WordContext::BeforePath;
+    }
 }
 
 void LineJudge::addPunctuation(std::size_t from, std::size_t to) {
@@ -226,7 +243,10 @@ void LineJudge::findWords(std::size_t begin, std::size_t end) {
             addPunctuation(from, i);
             continue;
         }
-        words_.push_back({from, i, from, from, Direction::None, false});
+        // A name called (keyctl(2)) is code.
+        const bool called = characters_[from].is(kEnglishLetter) && callsAt(line_, byteOffset(i));
+        words_.push_back({from, i, from, from, Direction::None, false,
+                          called ? WordContext::Code : WordContext::None});
         if (remembered_) {
             const std::string_view bytes = bytesOf(words_.back());
             const std::size_t place = WordReadingCache::placeOf(bytes);
@@ -281,7 +301,7 @@ void LineJudge::scoreWord(std::size_t index) {
 std::array<RememberedReading, 2> LineJudge::readingsOf(std::string_view word) {
     line_ = word;
     decode(word);
-    words_.assign(1, {0, characters_.size(), 0, 0, Direction::None, true});
+    words_.assign(1, {0, characters_.size(), 0, 0, Direction::None, true, WordContext::None});
     readings_.clear();
     lastClosingBracket_ = kNone;
     scoreWordAnew(0);
@@ -489,9 +509,13 @@ void LineJudge::chooseLanguages() {
     };
     const auto charactersOf = [&](std::size_t w) { return words_[w].end - words_[w].begin; };
     const auto aloneInChunk = [&](std::size_t w) { return words_[w].aloneInChunk; };
+    const auto contextOf = [&](std::size_t w) {
+        return prompt_ && characters_[words_[w].begin].is(kEnglishLetter) ? WordContext::Code
+                                                                          : words_[w].context;
+    };
     detection::chooseLanguages(
-        readings_, words_.size(), saysNothing, hyphenBefore, charactersOf, aloneInChunk, cameFrom_,
-        [&](std::size_t w, std::size_t state) {
+        readings_, words_.size(), saysNothing, hyphenBefore, charactersOf, aloneInChunk, contextOf,
+        cameFrom_, [&](std::size_t w, std::size_t state) {
             const Reading& chosen = readings_[2 * w + state];
             JudgedWord& word = words_[w];
             word.direction = chosen.direction;

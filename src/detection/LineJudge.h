@@ -13,6 +13,7 @@
 // costs extra and the reading as typed is preferred, so short words follow
 // their sentence. Punctuation follows the word it stands by.
 
+#include "CommandContext.h"
 #include "Direction.h"
 #include "UserWords.h"
 #include "WordChoice.h"
@@ -38,6 +39,7 @@ struct JudgedWord {
     std::size_t convertTo = 0;
     Direction direction = Direction::None; // None: typed as meant
     bool aloneInChunk = false;             // no other word between its white space
+    WordContext context = WordContext::None;
 };
 
 class LineJudge {
@@ -92,6 +94,9 @@ private:
     void cutChunks();
     void findWords(std::size_t begin, std::size_t end);
     void keepTechnicalChunk(std::size_t begin, std::size_t end);
+    // Marks the word before a chunk that starts with a path as a command,
+    // where it may be one (CommandContext.h).
+    void markCommandBeforePath(std::size_t chunkBegin);
     void addPunctuation(std::size_t from, std::size_t to);
     void chooseLanguages();
     void settlePunctuation();
@@ -129,6 +134,7 @@ private:
     const UserWords* userWords_ = nullptr; // none: nullptr, or empty lists
     std::vector<std::size_t> wordPlaces_;  // each word's sets in remembered_
     std::size_t lastClosingBracket_ = 0;   // a character, or none (the largest size_t)
+    bool prompt_ = false;                  // the line starts with a shell's prompt
 
     std::vector<PunctuationRun> punctuation_;
 };

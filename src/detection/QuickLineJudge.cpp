@@ -90,6 +90,7 @@ bool QuickLineJudge::cut(std::string_view line) {
     words_.startLine(line.size());
     punctuation_.startLine(line.size());
     wordTooLong_ = false;
+    prompt_ = startsWithPrompt(line_);
     // A word too long for its reading's edges may be dropped again with a
     // technical chunk; the line is left to LineJudge all the same.
     return cutChunks() && !wordTooLong_;
@@ -107,20 +108,22 @@ void QuickLineJudge::judgeCut() {
     };
     const auto charactersOf = [&](std::size_t w) { return words_[w].characters; };
     const auto aloneInChunk = [&](std::size_t w) { return words_[w].aloneInChunk; };
-    detection::chooseLanguages(readings_, words_.size(), saysNothing, hyphenBefore, charactersOf,
-                               aloneInChunk, cameFrom_, [&](std::size_t w, std::size_t state) {
-                                   const RememberedReading& chosen = readings_[2 * w + state];
-                                   Word& word = words_[w];
-                                   word.direction = chosen.direction;
-                                   // The characters kept at a word's edges are keys of letters
-                                   // on the other layout, all of them ASCII: a byte each.
-                                   word.convertFrom =
-                                       word.begin + std::uint32_t{chosen.convertFrom};
-                                   word.convertTo =
-                                       chosen.direction == Direction::None
-                                           ? word.convertFrom
-                                           : word.end - (word.characters - chosen.convertTo);
-                               });
+    const auto contextOf = [&](std::size_t w) {
+        return prompt_ && isEnglishLetter(words_[w].first) ? WordContext::Code : words_[w].context;
+    };
+    detection::chooseLanguages(
+        readings_, words_.size(), saysNothing, hyphenBefore, charactersOf, aloneInChunk, contextOf,
+        cameFrom_, [&](std::size_t w, std::size_t state) {
+            const RememberedReading& chosen = readings_[2 * w + state];
+            Word& word = words_[w];
+            word.direction = chosen.direction;
+            // The characters kept at a word's edges are keys of letters
+            // on the other layout, all of them ASCII: a byte each.
+            word.convertFrom = word.begin + std::uint32_t{chosen.convertFrom};
+            word.convertTo = chosen.direction == Direction::None
+                                 ? word.convertFrom
+                                 : word.end - (word.characters - chosen.convertTo);
+        });
     const auto directionOf = [&](std::size_t w) { return words_[w].direction; };
     const auto typedLatin = [&](std::size_t w) {
         return isEnglishLetter(words_[w].first) || !isRussianLetter(words_[w].first);
@@ -139,8 +142,11 @@ inline void QuickLineJudge::addWord(std::size_t begin, std::size_t end, std::siz
     wordTooLong_ = wordTooLong_ || characters > kLongestWord;
     // Within kLongestLine, which cut holds the line to.
     const auto at = [](std::size_t position) { return static_cast<std::uint32_t>(position); };
+    // As LineJudge::findWords: a name called (keyctl(2)) is code.
+    const bool called = first < 0x80 && isEnglishLetter(first) && callsAt(line_, end);
     words_.push_back({at(begin), at(end), at(begin), at(begin), at(characters), place, first,
-                      Direction::None, wholeChunk, wholeChunk});
+                      Direction::None, wholeChunk, wholeChunk,
+                      called ? WordContext::Code : WordContext::None});
 }
 
 // In line in cutChunks, its one caller, once for each chunk of most lines.
@@ -371,9 +377,23 @@ bool QuickLineJudge::cutChunkByCharacters(std::size_t& i) {
     } else {
         words_.truncate(wordsBefore);
         punctuation_.truncate(punctuationBefore);
+        markCommandBeforePath(begin);
         keepTechnicalChunk(begin, tail, end);
     }
     return true;
+}
+
+void QuickLineJudge::markCommandBeforePath(std::size_t chunkBegin) {
+    if (words_.empty() || !startsPath(line_, chunkBegin)) {
+        return;
+    }
+    Word& before = words_.back();
+    const bool startsChunk = before.begin == 0 || (classesBefore(line_, before.begin) & kSpace);
+    if (before.aloneInChunk && blanksBetween(line_, before.end, chunkBegin) &&
+        isShortLatinWord(line_.substr(before.begin, before.end - before.begin)) && startsChunk &&
+        before.context == WordContext::None) {
+        before.context = WordContext::BeforePath;
+    }
 }
 
 void QuickLineJudge::addPunctuation(std::size_t from, std::size_t to) {

@@ -9,6 +9,7 @@
 
 #include "Alphabets.h"
 #include "CharacterClasses.h"
+#include "CommandContext.h"
 #include "Direction.h"
 #include "KeyReadings.h"
 
@@ -284,6 +285,17 @@ bool readsAsTypedBeyondDoubt(const Reading* reading, std::size_t language) {
            (other.cost >= kImpossible || asTyped.cost + kDoubtlessMargin <= other.cost);
 }
 
+// The most a word before a path may cost read as Russian on the other
+// layout and still be that Russian word (d /etc is в /etc): the commonest
+// words cost less.
+inline constexpr int kCommonestConvertedCost = bits(10);
+
+template <typename Reading> bool keptByContext(WordContext context, const Reading* reading) {
+    return context == WordContext::Code ||
+           (context == WordContext::BeforePath && !(reading[0].direction != Direction::None &&
+                                                    reading[0].cost <= kCommonestConvertedCost));
+}
+
 // A word whose reading converted costs far less than either as typed.
 template <typename Reading> bool readsMistypedBeyondDoubt(const Reading* reading) {
     int asTyped = kImpossible;
@@ -303,15 +315,16 @@ template <typename Reading> bool readsMistypedBeyondDoubt(const Reading* reading
 // (`saysNothing(w)`: an option, a short name with digits). `hyphenBefore(w)`
 // tells whether word w follows the one before it across a hyphen alone,
 // `charactersOf(w)` how many characters it has, `aloneInChunk(w)` whether
-// no other word shares its chunk.
+// no other word shares its chunk, `contextOf(w)` what its line says of it
+// (CommandContext.h): a word kept by its context has no converted reading.
 // `chosen(w, reading)` is told each word's choice, 0 or 1, from the last
 // word to the first.
 template <typename Readings, typename SaysNothing, typename HyphenBefore, typename CharactersOf,
-          typename AloneInChunk, typename Chosen>
+          typename AloneInChunk, typename ContextOf, typename Chosen>
 void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNothing,
                      HyphenBefore hyphenBefore, CharactersOf charactersOf,
-                     AloneInChunk aloneInChunk, std::vector<std::uint8_t>& cameFrom,
-                     Chosen chosen) {
+                     AloneInChunk aloneInChunk, ContextOf contextOf,
+                     std::vector<std::uint8_t>& cameFrom, Chosen chosen) {
     if (count == 0) {
         return;
     }
@@ -321,6 +334,14 @@ void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNoth
     std::size_t mistypedWords = 0;
     for (std::size_t w = 0; w < count; ++w) {
         auto* reading = &readings[2 * w];
+        if (keptByContext(contextOf(w), reading)) {
+            for (std::size_t s = 0; s < 2; ++s) {
+                if (reading[s].direction != Direction::None) {
+                    reading[s].cost = kImpossible;
+                    reading[s].direction = Direction::None;
+                }
+            }
+        }
         if (reading[0].cost >= kImpossible && reading[1].cost >= kImpossible) {
             // No reading at all: kept, and no hint for its neighbours.
             reading[0].cost = reading[1].cost = 0;

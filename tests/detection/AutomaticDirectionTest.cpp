@@ -154,6 +154,27 @@ INSTANTIATE_TEST_SUITE_P(
                       // The Russian layout's . before capitals (.SUBSPACE).
                       Golden{"Штмфдшв юЫГИЫЗФСУ фкпгьуте", "Invalid .SUBSPACE argument"}));
 
+// Commands, file and domain names keep their script where the line says
+// they are such: a path after a short word, a call's brackets, a shell's
+// prompt, a name's ending after its dot. The commonest Russian words before
+// a path are still converted (d /tmp is в /tmp).
+INSTANTIATE_TEST_SUITE_P(
+    Context, GoldenExample,
+    ::testing::Values(Golden{"cd ~/docs", "cd ~/docs"}, Golden{"ls /tmp", "ls /tmp"},
+                      Golden{"Dsgjkybnt cd ~/docs", "Выполните cd ~/docs"},
+                      Golden{"Cj[hfybnt d /tmp", "Сохраните в /tmp"},
+                      Golden{"Gjcvjnhbnt d ./build", "Посмотрите в ./build"},
+                      Golden{"Bcgjkmpeqnt keyctl(2) lkz rk.xtq",
+                             "Используйте keyctl(2) для ключей"},
+                      Golden{"me@box:~$ cat notes", "me@box:~$ cat notes"},
+                      Golden{"vk.com", "vk.com"}, Golden{"rbc.ru", "rbc.ru"},
+                      Golden{"Pfqlbnt yf rbc.ru", "Зайдите на rbc.ru"},
+                      Golden{"#include <elf.h>", "#include <elf.h>"},
+                      Golden{"Jnrhjqnt <elf.h> b main.c", "Откройте <elf.h> и main.c"},
+                      Golden{"Ds,thbnt afqk notes.txt", "Выберите файл notes.txt"},
+                      // ю before с in a Russian word is no name's ending.
+                      Golden{"gk.c vbyec", "плюс минус"}));
+
 TEST(Detection, WordsTypedWithCapsLockOnCountAsMistyped) {
     EXPECT_TRUE(anyWordMistyped("hELLO wORLD"));
     const auto run = findTrailingMistypedRun("Привет hELLO");
