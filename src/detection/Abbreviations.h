@@ -5,6 +5,7 @@
 // for keys of the other layout (т.е. for тюею). Read whole, they are as usual as a frequent word.
 
 #include "Alphabets.h"
+#include "KeyReadings.h"
 
 #include <cstddef>
 #include <string_view>
@@ -62,6 +63,46 @@ constexpr bool isAbbreviation(Language language, const char32_t* text, std::size
         }
     }
     return false;
+}
+
+// The length in bytes of a Russian word written short and typed on the US
+// layout at the start of `text`, where its full stops are slashes (n/t/
+// for т.е., cv/ for см.): Latin letters and slashes, ending in a slash,
+// that the US layout's keys read as one of kRussianAbbreviations, with
+// only a sentence's closing marks after it; 0 where there is none. Such a
+// chunk is no path, and is read as one word.
+constexpr std::size_t mistypedAbbreviationLength(std::string_view text) {
+    std::size_t end = 0;
+    while (end < text.size() && end < 8 &&
+           ((text[end] >= 'a' && text[end] <= 'z') || (text[end] >= 'A' && text[end] <= 'Z') ||
+            text[end] == '/')) {
+        ++end;
+    }
+    for (std::size_t length = end; length >= 2; --length) {
+        if (text[length - 1] != '/') {
+            continue;
+        }
+        bool closes = true;
+        for (std::size_t k = length; k < text.size() && closes; ++k) {
+            const char c = text[k];
+            closes = c == ',' || c == ';' || c == ':' || c == ')' || c == ']' || c == '"' ||
+                     c == '!' || c == '?' || c == '\'' || c == '\r' || c == '\n';
+        }
+        if (!closes) {
+            continue;
+        }
+        // Read through the core's own conversion, key by key.
+        char32_t read[8]{};
+        bool letters = true;
+        for (std::size_t k = 0; k < length && letters; ++k) {
+            read[k] = convertCharacter(Direction::EngRus, static_cast<unsigned char>(text[k]));
+            letters = read[k] == U'.' || isRussianLetter(read[k]);
+        }
+        if (letters && isAbbreviation(Language::Russian, read, length)) {
+            return length;
+        }
+    }
+    return 0;
 }
 
 } // namespace sorviken::detection

@@ -1,5 +1,6 @@
 #include "LineJudge.h"
 
+#include "Abbreviations.h"
 #include "CharacterClasses.h"
 #include "KeyReadings.h"
 #include "LanguageModel.h"
@@ -163,6 +164,19 @@ void LineJudge::cutChunks() {
                     (characters_[start].is(kStartsTechnically) &&
                      (secondClasses & (kWordCharacter | kStartsTechnically))) ||
                     (characters_[start].code == U'~' && second == U'/');
+        // A word written short typed on the US layout (n/t/ for т.е.) is
+        // one word, however its slashes look; its keys are ASCII, a
+        // character each.
+        abbreviationBegin_ = kNone;
+        if (latin) {
+            const std::size_t from = byteOffset(start);
+            if (const std::size_t length =
+                    mistypedAbbreviationLength(line_.substr(from, byteOffset(i) - from))) {
+                technical = false;
+                abbreviationBegin_ = start;
+                abbreviationEnd_ = start + length;
+            }
+        }
         if (!technical || !latin) {
             findWords(begin, i);
         } else {
@@ -226,6 +240,11 @@ void LineJudge::findWords(std::size_t begin, std::size_t end) {
     std::size_t i = begin;
     while (i < end) {
         const std::size_t from = i;
+        if (from == abbreviationBegin_) {
+            i = abbreviationEnd_;
+            addWord(from, i);
+            continue;
+        }
         if (!characters_[i].is(kWordCharacter)) {
             while (i < end && !characters_[i].is(kWordCharacter)) {
                 ++i;
@@ -243,19 +262,23 @@ void LineJudge::findWords(std::size_t begin, std::size_t end) {
             addPunctuation(from, i);
             continue;
         }
-        // A name called (keyctl(2)) is code.
-        const bool called = characters_[from].is(kEnglishLetter) && callsAt(line_, byteOffset(i));
-        words_.push_back({from, i, from, from, Direction::None, false,
-                          called ? WordContext::Code : WordContext::None});
-        if (remembered_) {
-            const std::string_view bytes = bytesOf(words_.back());
-            const std::size_t place = WordReadingCache::placeOf(bytes);
-            remembered_->prefetch(place, bytes.size());
-            wordPlaces_.push_back(place);
-        }
+        addWord(from, i);
     }
     if (words_.size() == wordsBefore + 1) {
         words_.back().aloneInChunk = true;
+    }
+}
+
+void LineJudge::addWord(std::size_t from, std::size_t to) {
+    // A name called (keyctl(2)) is code.
+    const bool called = characters_[from].is(kEnglishLetter) && callsAt(line_, byteOffset(to));
+    words_.push_back({from, to, from, from, Direction::None, false,
+                      called ? WordContext::Code : WordContext::None});
+    if (remembered_) {
+        const std::string_view bytes = bytesOf(words_.back());
+        const std::size_t place = WordReadingCache::placeOf(bytes);
+        remembered_->prefetch(place, bytes.size());
+        wordPlaces_.push_back(place);
     }
 }
 

@@ -98,6 +98,7 @@ private:
     // where it may be one (CommandContext.h).
     void markCommandBeforePath(std::size_t chunkBegin);
     void addPunctuation(std::size_t from, std::size_t to);
+    void addWord(std::size_t from, std::size_t to);
     void chooseLanguages();
     void settlePunctuation();
     void scoreWord(std::size_t index);
@@ -135,6 +136,10 @@ private:
     std::vector<std::size_t> wordPlaces_;  // each word's sets in remembered_
     std::size_t lastClosingBracket_ = 0;   // a character, or none (the largest size_t)
     bool prompt_ = false;                  // the line starts with a shell's prompt
+    // The chunk's word written short on the US layout (n/t/), in
+    // characters; none: abbreviationBegin_ is the largest size_t.
+    std::size_t abbreviationBegin_ = 0;
+    std::size_t abbreviationEnd_ = 0;
 
     std::vector<PunctuationRun> punctuation_;
 };

@@ -1,5 +1,6 @@
 #include "QuickLineJudge.h"
 
+#include "Abbreviations.h"
 #include "ByteClassMasks.h"
 #include "CharacterClasses.h"
 #include "KeyReadings.h"
@@ -349,6 +350,19 @@ bool QuickLineJudge::cutChunkByCharacters(std::size_t& i) {
     const std::size_t end = i;
     contentEnd_ = end;
 
+    if (latin) {
+        // A word written short typed on the US layout (n/t/) is LineJudge's
+        // to cut: a word with slashes in it.
+        std::size_t start = begin;
+        Decoded atStart = decodeAt(line_, start);
+        while (start + atStart.length < end && isOpeningMark(atStart.code)) {
+            start += atStart.length;
+            atStart = decodeAt(line_, start);
+        }
+        if (mistypedAbbreviationLength(line_.substr(start, end - start)) > 0) {
+            return false;
+        }
+    }
     if (latin && !technical) {
         technical =
             joinerAfterWord && (last == U'+' || last == U'#') && (firstClasses & kEnglishLetter);

@@ -160,20 +160,25 @@ INSTANTIATE_TEST_SUITE_P(
 // a path are still converted (d /tmp is в /tmp).
 INSTANTIATE_TEST_SUITE_P(
     Context, GoldenExample,
-    ::testing::Values(Golden{"cd ~/docs", "cd ~/docs"}, Golden{"ls /tmp", "ls /tmp"},
-                      Golden{"Dsgjkybnt cd ~/docs", "Выполните cd ~/docs"},
-                      Golden{"Cj[hfybnt d /tmp", "Сохраните в /tmp"},
-                      Golden{"Gjcvjnhbnt d ./build", "Посмотрите в ./build"},
-                      Golden{"Bcgjkmpeqnt keyctl(2) lkz rk.xtq",
-                             "Используйте keyctl(2) для ключей"},
-                      Golden{"me@box:~$ cat notes", "me@box:~$ cat notes"},
-                      Golden{"vk.com", "vk.com"}, Golden{"rbc.ru", "rbc.ru"},
-                      Golden{"Pfqlbnt yf rbc.ru", "Зайдите на rbc.ru"},
-                      Golden{"#include <elf.h>", "#include <elf.h>"},
-                      Golden{"Jnrhjqnt <elf.h> b main.c", "Откройте <elf.h> и main.c"},
-                      Golden{"Ds,thbnt afqk notes.txt", "Выберите файл notes.txt"},
-                      // ю before с in a Russian word is no name's ending.
-                      Golden{"gk.c vbyec", "плюс минус"}));
+    ::testing::Values(
+        Golden{"cd ~/docs", "cd ~/docs"}, Golden{"ls /tmp", "ls /tmp"},
+        Golden{"Dsgjkybnt cd ~/docs", "Выполните cd ~/docs"},
+        Golden{"Cj[hfybnt d /tmp", "Сохраните в /tmp"},
+        Golden{"Gjcvjnhbnt d ./build", "Посмотрите в ./build"},
+        Golden{"Bcgjkmpeqnt keyctl(2) lkz rk.xtq", "Используйте keyctl(2) для ключей"},
+        Golden{"me@box:~$ cat notes", "me@box:~$ cat notes"}, Golden{"vk.com", "vk.com"},
+        Golden{"rbc.ru", "rbc.ru"}, Golden{"Pfqlbnt yf rbc.ru", "Зайдите на rbc.ru"},
+        Golden{"#include <elf.h>", "#include <elf.h>"},
+        Golden{"Jnrhjqnt <elf.h> b main.c", "Откройте <elf.h> и main.c"},
+        Golden{"Ds,thbnt afqk notes.txt", "Выберите файл notes.txt"},
+        // ю before с in a Russian word is no name's ending.
+        Golden{"gk.c vbyec", "плюс минус"},
+        // Words written short, typed on the US layout: their
+        // slashes are full stops, and no path's.
+        Golden{"Nfr yt ,eltn? n/t/ dct", "Так не будет, т.е. все"},
+        Golden{"ndjq rjl b n/ l/", "твой код и т. д."}, Golden{"(n/t/ EOF)", "(т.е. EOF)"},
+        Golden{"Ghjdthrb b lh/", "Проверки и др."},
+        Golden{"Cltkfyj d 2020 u/", "Сделано в 2020 г."}, Golden{"ls /usr/n/t/", "ls /usr/n/t/"}));
 
 TEST(Detection, WordsTypedWithCapsLockOnCountAsMistyped) {
     EXPECT_TRUE(anyWordMistyped("hELLO wORLD"));
