@@ -360,6 +360,11 @@ int main(int argc, char** argv) {
                              "abbreviations-mistyped"),
               scoreSentences(set.abbreviationsMistyped, full), 95,
               reachableShare(set.abbreviationsMistyped));
+    printLine("Russian abbreviations in capitals, mistyped",
+              scoreSentences(set.capitalAbbreviationsMistyped, automatic, nullptr, &wrong,
+                             "capital-abbreviations"),
+              scoreSentences(set.capitalAbbreviationsMistyped, full), 95,
+              reachableShare(set.capitalAbbreviationsMistyped));
     printLine("Words typed with CapsLock on, restored",
               scoreSentences(set.capsLock, automatic, nullptr, &wrong, "capslock"),
               scoreSentences(set.capsLock, full), 99, reachableShare(set.capsLock));

@@ -88,6 +88,27 @@ std::string mistypeAroundLatin(const std::string& meant) {
 const char* const kAbbreviations[] = {"т.е.",  "т.д.",  "т.п.", "т.к.", "т. е.", "т. д.",
                                       "т. п.", "т. к.", "др.",  "см.",  " г."};
 
+// Russian abbreviations in capitals, as words of their own.
+const char* const kCapitalAbbreviations[] = {"ЦП",  "ФИО", "СИ", "ОС", "ПК", "ПО", "БД",
+                                             "США", "РФ",  "МБ", "КБ", "ГБ", "ТБ", "ОЗУ"};
+
+bool hasCapitalAbbreviation(const std::string& text) {
+    for (const char* a : kCapitalAbbreviations) {
+        const std::string word(a);
+        for (std::size_t at = text.find(word); at != std::string::npos;
+             at = text.find(word, at + 1)) {
+            const bool starts = at == 0 || text[at - 1] == ' ' || text[at - 1] == '(';
+            const std::size_t end = at + word.size();
+            const bool ends = end == text.size() || text[end] == ' ' || text[end] == ',' ||
+                              text[end] == '.' || text[end] == ')';
+            if (starts && ends) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool hasAbbreviation(const std::string& text) {
     for (const char* a : kAbbreviations) {
         if (text.find(a) != std::string::npos) {
@@ -252,6 +273,11 @@ TestSet buildTestSet(const std::vector<Message>& messages) {
             set.abbreviationsMistyped.push_back(hasLatinLetter(m.translation)
                                                     ? set.russianWithLatin.back()
                                                     : set.russianMistyped.back());
+        }
+        if (hasCapitalAbbreviation(m.translation)) {
+            set.capitalAbbreviationsMistyped.push_back(hasLatinLetter(m.translation)
+                                                           ? set.russianWithLatin.back()
+                                                           : set.russianMistyped.back());
         }
         if (const std::string typed = withCapsLockWords(m.source); !typed.empty()) {
             set.capsLock.push_back({typed, m.source});

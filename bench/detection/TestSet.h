@@ -27,6 +27,8 @@ struct TestSet {
     // meant and on the English layout;
     std::vector<TestCase> abbreviationsCorrect;
     std::vector<TestCase> abbreviationsMistyped;
+    // Russian abbreviations in capitals (ЦП, ФИО) in mistyped sentences;
+    std::vector<TestCase> capitalAbbreviationsMistyped;
     // words typed with CapsLock on (Привет as пРИВЕТ), in either language,
     // as meant or, in Russian, on the English layout as well (gHBDTN).
     std::vector<TestCase> capsLock;

@@ -28,6 +28,27 @@ inline constexpr std::u32string_view kEnglishAbbreviations[] = {
     U"min.", U"max.", U"sec.", U"ver.", U"fig.", U"vol.", U"p.",  U"pp.", U"ch.",
 };
 
+// Russian abbreviations in capitals, which a short word in Latin capitals
+// may be typed for on the US layout (WG for ЦП, ABJ for ФИО, CB for СИ):
+// such a word is read as them as readily as as a Latin name, and its
+// sentence decides. Those whose keys spell a common Latin abbreviation
+// (ИП is BG, ЕС is TC) are left out.
+inline constexpr std::u32string_view kRussianCapitalAbbreviations[] = {
+    U"ЦП",  U"ФИО", U"СИ",  U"ОС",  U"ПК",  U"ПО",  U"БД",  U"США",  U"РФ",  U"СССР",
+    U"МВД", U"ГБ",  U"МБ",  U"КБ",  U"ТБ",  U"ЖК",  U"ООО", U"ЗАО",  U"ОАО", U"НДС",
+    U"ИНН", U"ВУЗ", U"ООН", U"РАН", U"МГУ", U"СМИ", U"ТВ",  U"ГОСТ", U"ЦБ",  U"ОЗУ",
+    U"ПЗУ", U"ЭВМ", U"ГПУ", U"ЦПУ", U"ИИ",  U"АО",  U"ДНК", U"ЖКХ",  U"ВВП", U"ЧП",
+};
+
+constexpr bool isRussianCapitalAbbreviation(const char32_t* text, std::size_t size) {
+    for (std::u32string_view known : kRussianCapitalAbbreviations) {
+        if (known == std::u32string_view(text, size)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 constexpr char32_t smallLetter(char32_t c) {
     if ((c >= U'A' && c <= U'Z') || (c >= U'А' && c <= U'Я')) {
         return c + 0x20;

@@ -24,6 +24,8 @@ constexpr int kLayoutChangeInWordCost = bits(6);
 constexpr int kLetterReadAsPunctuationCost = bits(10);
 // A word of the user's list of words, as its reading's spelling.
 constexpr int kUserWordCost = bits(7);
+// The least difference of cost, which decides a tie.
+constexpr int kTieBreak = 1;
 // A short word in Latin capitals read as a mistyped Russian word.
 constexpr int kAbbreviationConvertedCost = bits(20);
 constexpr std::size_t kLongestAbbreviation = 4;
@@ -375,6 +377,17 @@ void LineJudge::scoreWordAnew(std::size_t index) {
     // its letters say little, so each reading costs the same and its
     // sentence decides.
     const bool cyrillicAbbreviation = looksLikeAbbreviation(word.begin, word.end, U'А', U'Я');
+    // One in Latin capitals whose keys spell a Russian abbreviation (WG for
+    // ЦП) says as little: a Latin name, or that abbreviation mistyped.
+    bool typesRussianAbbreviation = looksLikeAbbreviation(word.begin, word.end, U'A', U'Z');
+    if (typesRussianAbbreviation) {
+        scratch_.clear();
+        for (std::size_t k = lead; k < size - trail; ++k) {
+            scratch_.push_back(
+                convertCharacter(Direction::EngRus, characters_[word.begin + k].code));
+        }
+        typesRussianAbbreviation = isRussianCapitalAbbreviation(scratch_.data(), scratch_.size());
+    }
 
     // Keeps the reading if it is the cheapest so far in its language.
     auto record = [&](Direction direction, std::size_t keepLead, std::size_t keepTrail,
@@ -392,8 +405,12 @@ void LineJudge::scoreWordAnew(std::size_t index) {
         // Where the letters say nothing, no reading is preferred: the
         // sentence decides alone.
         const bool saysNothing =
-            cyrillicAbbreviation && !isFrequentWord(reading.language, letters, letterCount);
+            (cyrillicAbbreviation && !isFrequentWord(reading.language, letters, letterCount)) ||
+            typesRussianAbbreviation;
         int spelling = saysNothing ? kAbbreviationCost : reading.cost;
+        if (typesRussianAbbreviation && none) {
+            spelling -= kTieBreak; // alone, or where the sentence says nothing, as typed
+        }
         if (userWords_ != nullptr) {
             // A word of the user's own reads as the commonest words do.
             std::size_t from = 0;
@@ -410,7 +427,7 @@ void LineJudge::scoreWordAnew(std::size_t index) {
         }
         int cost = spelling - (none && !saysNothing ? kAsTypedBonus : 0) +
                    (edgesKept ? kLayoutChangeInWordCost : 0);
-        if (latinAbbreviation && direction == Direction::EngRus &&
+        if (latinAbbreviation && direction == Direction::EngRus && !typesRussianAbbreviation &&
             !isFrequentWord(Language::Russian, letters, letterCount)) {
             cost += kAbbreviationConvertedCost;
         }
