@@ -178,7 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"Nfr yt ,eltn? n/t/ dct", "Так не будет, т.е. все"},
         Golden{"ndjq rjl b n/ l/", "твой код и т. д."}, Golden{"(n/t/ EOF)", "(т.е. EOF)"},
         Golden{"Ghjdthrb b lh/", "Проверки и др."},
-        Golden{"Cltkfyj d 2020 u/", "Сделано в 2020 г."}, Golden{"ls /usr/n/t/", "ls /usr/n/t/"}));
+        Golden{"Cltkfyj d 2020 u/", "Сделано в 2020 г."}, Golden{"ls /usr/n/t/", "ls /usr/n/t/"},
+        // Russian abbreviations in capitals typed on the US layout follow
+        // their sentence; a Latin name stays.
+        Golden{"Pfuhepbnm WG lj 100%", "Загрузить ЦП до 100%"},
+        Golden{"Dcnfdmnt CD d ghbdjl", "Вставьте CD в привод"}, Golden{"Tlbybws CB", "Единицы СИ"},
+        Golden{"Use the WG tunnel", "Use the WG tunnel"}, Golden{"WG", "WG"}));
 
 TEST(Detection, WordsTypedWithCapsLockOnCountAsMistyped) {
     EXPECT_TRUE(anyWordMistyped("hELLO wORLD"));
