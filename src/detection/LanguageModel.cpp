@@ -17,6 +17,17 @@ constexpr int bits(int n) {
 
 // A frequent word costs at most this, however it is spelled.
 constexpr int kFrequentWordCost = bits(7);
+// A Russian letter alone whose key gives punctuation on the US layout.
+constexpr int kLetterOnAKeyOfPunctuationCost = bits(16);
+
+// Of those, the ones that stand alone in Russian: б, ж, х (list labels,
+// 4-х, 2 х 3). Alone, э ю ъ ё are rather ' . ] ` typed on the Russian
+// layout.
+constexpr bool onAKeyOfPunctuation(int russianSymbol) {
+    // б ж х, as symbols (Alphabets.h).
+    return russianSymbol == 1 || russianSymbol == 6 || russianSymbol == 21;
+}
+
 // A word written short, or an initial, as a whole with its full stop.
 constexpr int kAbbreviationReadCost = bits(6);
 // A word of three letters or fewer that no dictionary knows is unlikely,
@@ -242,6 +253,12 @@ int spellingCost(Language language, const int* symbols, std::size_t size) {
         b = symbols[i];
     }
     cost += table[(a * n + b) * n + edge];
+    if (size == 1 && language == Language::Russian && onAKeyOfPunctuation(symbols[0])) {
+        // б, ж, х alone: a list's label (б), a numeral's ending (4-х), an
+        // initial (Б.), as often as punctuation typed on the wrong layout,
+        // which is what they read as in English.
+        return std::min(cost, kLetterOnAKeyOfPunctuationCost);
+    }
     if (size <= static_cast<std::size_t>(kMaxPackedLength)) {
         const std::optional<int> tier = lexiconTier(language, symbols, size);
         if (tier == 0) {
