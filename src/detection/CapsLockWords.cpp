@@ -19,11 +19,9 @@ namespace sorviken::detection {
 namespace {
 
 // A word restored reads as a word where its best reading costs at most
-// this for each letter, counted as if it were not typed as it stands: real
-// words of either language cost up to about 6 bits a letter, names of
-// that shape 7 and more (iscsi 7.3, mdns 8.5, ios 9.5).
-// A word typed on the wrong layout may end in the keys of letters (gHBDTN,
-// for Привет,) read as punctuation here: the judge reads them after.
+// this for each of its characters, counted as if it were not typed as it
+// stands: real words of either language cost up to about 6 bits a letter,
+// names of that shape 7 and more (iscsi 7.3, mdns 8.5, ios 9.5).
 constexpr int kMostCostPerLetter = bits(7);
 // Beside a word restored so, a word of the same shape is restored where it
 // reads as a name may: names read as no word of either language.
@@ -85,10 +83,6 @@ bool closesWord(std::string_view line, std::size_t at) {
         return line.substr(at).starts_with("»") || line.substr(at).starts_with("\u00A0");
     }
 }
-
-} // namespace
-
-namespace {
 
 // Whether two capitals stand side by side somewhere in the line, as
 // every word typed so has them (its second and third letters): capitals'
@@ -251,6 +245,8 @@ struct Judged {
 };
 
 Judged judgeCandidate(const Candidate& candidate, LineJudge& scorer) {
+    // The best reading of either language, the bonus of one as typed taken
+    // back: the restored word was not typed so.
     Judged judged;
     for (const RememberedReading& r : scorer.readingsOf(candidate.restored)) {
         const int cost = r.cost + (r.direction == Direction::None ? kAsTypedBonus : 0);
@@ -269,23 +265,45 @@ Judged judgeCandidate(const Candidate& candidate, LineJudge& scorer) {
     return judged;
 }
 
+// Whether the user keeps the candidate's letters as they are restored.
+bool keptByTheUser(const Candidate& candidate, const UserWords* userWords) {
+    if (userWords == nullptr) {
+        return false;
+    }
+    std::vector<char32_t> letters;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(candidate.restored.data());
+    const auto* end = p + candidate.restored.size();
+    while (p < end) {
+        const Utf8Sequence s = readUtf8Sequence(p, end); // written here: no stray byte
+        if (isLetter(s.codePoint)) {
+            letters.push_back(s.codePoint);
+        }
+        p += s.length;
+    }
+    return userWords->keeps(letters.data(), letters.size());
+}
+
 } // namespace
 
 bool restoreCapsLockWords(std::string_view line, LineJudge& scorer, std::string& restored) {
-    std::vector<Candidate> candidates;
-    for (std::size_t at = 0; at < line.size();) {
-        if (auto candidate = candidateAt(line, at)) {
-            candidates.push_back(std::move(*candidate));
-        }
-    }
-    const UserWords* userWords = scorer.userWords();
-    std::vector<Judged> judged;
+    struct Judgement {
+        Candidate candidate;
+        Judged judged;
+    };
+    std::vector<Judgement> judgements;
     bool anyWord = false;
-    for (const Candidate& c : candidates) {
-        judged.push_back(judgeCandidate(c, scorer));
-        const Judged& j = judged.back();
-        anyWord = anyWord || (!j.firstBecomesPunctuation &&
-                              j.cost <= kMostCostPerLetter * static_cast<int>(c.characters));
+    for (std::size_t at = 0; at < line.size();) {
+        std::optional<Candidate> candidate = candidateAt(line, at);
+        if (!candidate || keptByTheUser(*candidate, scorer.userWords())) {
+            continue;
+        }
+        const Judged judged = judgeCandidate(*candidate, scorer);
+        if (judged.firstBecomesPunctuation) {
+            continue;
+        }
+        anyWord =
+            anyWord || judged.cost <= kMostCostPerLetter * static_cast<int>(candidate->characters);
+        judgements.push_back({std::move(*candidate), judged});
     }
     if (!anyWord) {
         return false;
@@ -293,30 +311,13 @@ bool restoreCapsLockWords(std::string_view line, LineJudge& scorer, std::string&
     // Where one word of the line was typed so, the others of its shape
     // were too, names among them that read as no word (дЭВИД иНАТ).
     restored.assign(line);
-    bool any = false;
-    for (std::size_t w = 0; w < candidates.size(); ++w) {
-        const Candidate& c = candidates[w];
-        std::vector<char32_t> letters;
-        const auto* p = reinterpret_cast<const std::uint8_t*>(c.restored.data());
-        for (const auto* q = p; q < p + c.restored.size();) {
-            const Utf8Sequence s = readUtf8Sequence(q, p + c.restored.size());
-            if (isLetter(s.codePoint)) {
-                letters.push_back(s.codePoint);
-            }
-            q += s.length;
+    for (const Judgement& j : judgements) {
+        const Candidate& c = j.candidate;
+        if (j.judged.cost <= kMostCostPerLetterBesideOthers * static_cast<int>(c.characters)) {
+            restored.replace(c.begin, c.end - c.begin, c.restored);
         }
-        if (judged[w].firstBecomesPunctuation ||
-            judged[w].cost > kMostCostPerLetterBesideOthers * static_cast<int>(c.characters) ||
-            (userWords != nullptr && userWords->keeps(letters.data(), letters.size()))) {
-            continue;
-        }
-        restored.replace(c.begin, c.end - c.begin, c.restored);
-        any = true;
     }
-    if (!any) {
-        restored.assign(line); // kept words alone: nothing to restore
-    }
-    return any;
+    return true;
 }
 
 } // namespace sorviken::detection

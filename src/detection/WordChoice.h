@@ -263,9 +263,11 @@ inline std::array<int, kStates> stepOfThePass(const std::array<int, kStates>& to
 #endif
 }
 
-// A word read as typed in Russian, far more likely so than converted to
-// English: a line that has one was typed as meant, at least there,
-// and a word converted in it costs this much more.
+// A word read as typed in its script's language far more likely than
+// converted (by kDoubtlessMargin) vouches for its line: a line with a
+// Russian word so, or with several English ones and no word that reads as
+// mistyped beyond doubt, was typed as meant, and a word converted in it
+// costs kConvertedBesideMeantCost more.
 inline constexpr int kDoubtlessMargin = bits(12);
 inline constexpr int kConvertedBesideMeantCost = bits(8);
 inline constexpr std::size_t kShortestVouchingWord = 4;
@@ -274,8 +276,8 @@ inline constexpr std::size_t kShortestVouchingWord = 4;
 // Russian sentences (Yf;vbnt Enter, Install Python Qt).
 inline constexpr std::size_t kEnglishWordsVouching = 2;
 
-// Only a Russian word counts: a Latin term as typed reads as English
-// beyond doubt in mistyped Russian text too (Yf;vbnt Enter).
+// Whether the word reads as typed beyond doubt in `language` (0 Russian, 1
+// English).
 template <typename Reading>
 bool readsAsTypedBeyondDoubt(const Reading* reading, std::size_t language) {
     const auto& asTyped = reading[language];
@@ -367,12 +369,11 @@ void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNoth
     }
     typedAsMeant = typedAsMeant || (englishWords >= kEnglishWordsVouching && mistypedWords == 0);
     if (typedAsMeant) {
-        // A line with a word that reads as typed beyond doubt was typed as
-        // meant, at least there; the words around a term kept in it are
-        // its own, not a mistake's (cwd, gc, LF in Russian text).
-        // The part of a compound after a Latin term was typed right after
-        // it, before the layout was changed back (URL-flhtc), unless it is
-        // short enough to be a part of the term (auto-gc).
+        // The words around a term kept in a line typed as meant are its
+        // own, not a mistake's (cwd, Xfce in Russian text). The part of a
+        // compound after a Latin term was typed right after it, before the
+        // layout was changed back (URL-flhtc), unless it is short enough to
+        // be a part of the term (auto-gc).
         for (std::size_t w = 0; w < count; ++w) {
             const bool compoundsPart =
                 w > 0 && hyphenBefore(w) && charactersOf(w) >= kShortestVouchingWord;
