@@ -140,6 +140,18 @@ Score scoreSentences(const std::vector<TestCase>& cases,
 // the typed one or what one of the two directions makes of it. The core
 // converts a capital through its small letter, so Ж typed for : comes back
 // as ; and no choice of directions gives back the colon.
+// A word typed with CapsLock on comes back with its case inverted, before
+// or after its layout: the letter of the other case counts too.
+char32_t otherCase(char32_t c) {
+    if ((c >= U'a' && c <= U'z') || (c >= U'а' && c <= U'я')) {
+        return c - 0x20;
+    }
+    if ((c >= U'A' && c <= U'Z') || (c >= U'А' && c <= U'Я')) {
+        return c + 0x20;
+    }
+    return c == U'ё' ? U'Ё' : c == U'Ё' ? U'ё' : c;
+}
+
 bool reachable(const std::string& typedText, const std::string& meantText) {
     const std::u32string typed = decodeUtf8(typedText);
     const std::u32string meant = decodeUtf8(meantText);
@@ -147,9 +159,13 @@ bool reachable(const std::string& typedText, const std::string& meantText) {
         return false;
     }
     for (std::size_t i = 0; i < typed.size(); ++i) {
-        if (meant[i] != typed[i] &&
-            meant[i] != convertCodePointByWalk(Direction::EngRus, typed[i]) &&
-            meant[i] != convertCodePointByWalk(Direction::RusEng, typed[i])) {
+        bool comesBack = false;
+        for (const char32_t t : {typed[i], otherCase(typed[i])}) {
+            comesBack = comesBack || meant[i] == t ||
+                        meant[i] == convertCodePointByWalk(Direction::EngRus, t) ||
+                        meant[i] == convertCodePointByWalk(Direction::RusEng, t);
+        }
+        if (!comesBack) {
             return false;
         }
     }
@@ -181,11 +197,16 @@ void addReachableWords(const std::vector<TestCase>& cases, Score& words) {
     }
 }
 
+// The goal is met against what can come back at all: a sentence whose
+// meant text no choice of directions gives (see reachable) counts for none.
 void printLine(const char* what, const Score& automatic, const Score& full, double goal,
                const Score& canComeBack) {
-    std::printf("  %-46s %6.2f%%  (%zu of %zu; goal %.1f%%, --full %.2f%%, reachable %.2f%%)%s\n",
-                what, automatic.percent(), automatic.right, automatic.total, goal, full.percent(),
-                canComeBack.percent(), automatic.percent() >= goal ? "" : "  BELOW GOAL");
+    const double ofReachable =
+        canComeBack.right ? 100.0 * automatic.right / canComeBack.right : 100.0;
+    std::printf("  %-46s %6.2f%%  (%zu of %zu; %.2f%% of the reachable, goal %.1f%%; --full "
+                "%.2f%%, reachable %.2f%%)%s\n",
+                what, automatic.percent(), automatic.right, automatic.total, ofReachable, goal,
+                full.percent(), canComeBack.percent(), ofReachable >= goal ? "" : "  BELOW GOAL");
 }
 
 std::u32string decodeUtf8(const std::string& text) {
@@ -307,18 +328,21 @@ int main(int argc, char** argv) {
     std::printf("Accuracy of --auto, whole sentences:\n");
     printLine("Russian typed on the English layout",
               scoreSentences(set.russianMistyped, automatic, &words, &wrong, "russian"),
-              scoreSentences(set.russianMistyped, full, &fullWords), 97,
+              scoreSentences(set.russianMistyped, full, &fullWords), 98.5,
               reachableShare(set.russianMistyped));
     printLine("English typed on the Russian layout",
               scoreSentences(set.englishMistyped, automatic, &words, &wrong, "english"),
-              scoreSentences(set.englishMistyped, full, &fullWords), 97,
+              scoreSentences(set.englishMistyped, full, &fullWords), 99,
               reachableShare(set.englishMistyped));
-    printLine("Correct sentences unchanged",
-              scoreSentences(set.correct, automatic, nullptr, &wrong, "correct"),
-              scoreSentences(set.correct, full), 99, reachableShare(set.correct));
+    printLine("Russian typed as meant, unchanged",
+              scoreSentences(set.russianCorrect, automatic, nullptr, &wrong, "russian-correct"),
+              scoreSentences(set.russianCorrect, full), 99.8, reachableShare(set.russianCorrect));
+    printLine("English typed as meant, unchanged",
+              scoreSentences(set.englishCorrect, automatic, nullptr, &wrong, "english-correct"),
+              scoreSentences(set.englishCorrect, full), 99.8, reachableShare(set.englishCorrect));
     printLine("Russian with Latin terms, Russian mistyped",
               scoreSentences(set.russianWithLatin, automatic, &words, &wrong, "latin-terms"),
-              scoreSentences(set.russianWithLatin, full, &fullWords), 90,
+              scoreSentences(set.russianWithLatin, full, &fullWords), 95,
               reachableShare(set.russianWithLatin));
     Score reachableWords;
     for (const auto* group : {&set.russianMistyped, &set.englishMistyped, &set.russianWithLatin}) {
@@ -326,6 +350,24 @@ int main(int argc, char** argv) {
     }
     printLine("Words of four letters or more (mistyped sets)", words, fullWords, 99.5,
               reachableWords);
+    std::printf("Patterns:\n");
+    printLine("Words written short, typed as meant",
+              scoreSentences(set.abbreviationsCorrect, automatic, nullptr, &wrong, "abbreviations"),
+              scoreSentences(set.abbreviationsCorrect, full), 99.8,
+              reachableShare(set.abbreviationsCorrect));
+    printLine("Words written short, mistyped",
+              scoreSentences(set.abbreviationsMistyped, automatic, nullptr, &wrong,
+                             "abbreviations-mistyped"),
+              scoreSentences(set.abbreviationsMistyped, full), 95,
+              reachableShare(set.abbreviationsMistyped));
+    printLine("Russian abbreviations in capitals, mistyped",
+              scoreSentences(set.capitalAbbreviationsMistyped, automatic, nullptr, &wrong,
+                             "capital-abbreviations"),
+              scoreSentences(set.capitalAbbreviationsMistyped, full), 95,
+              reachableShare(set.capitalAbbreviationsMistyped));
+    printLine("Words typed with CapsLock on, restored",
+              scoreSentences(set.capsLock, automatic, nullptr, &wrong, "capslock"),
+              scoreSentences(set.capsLock, full), 99, reachableShare(set.capsLock));
     if (std::getenv("DETECTION_BENCHMARK_SHOW_WRONG")) {
         // Each with its group, and whether it can come back at all (see
         // reachable), so that the failures can be sorted by cause.
@@ -339,8 +381,8 @@ int main(int argc, char** argv) {
     // The text for speed: every typed sentence of the set, a line each,
     // repeated to the size asked for.
     std::string block;
-    for (const auto* group :
-         {&set.russianMistyped, &set.englishMistyped, &set.correct, &set.russianWithLatin}) {
+    for (const auto* group : {&set.russianMistyped, &set.englishMistyped, &set.russianCorrect,
+                              &set.englishCorrect, &set.russianWithLatin}) {
         for (const TestCase& c : *group) {
             block += c.typed + "\n";
         }

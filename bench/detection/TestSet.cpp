@@ -3,6 +3,7 @@
 #include "Keyboard.h"
 
 #include <set>
+#include <vector>
 
 namespace sorviken::bench {
 
@@ -83,6 +84,159 @@ std::string mistypeAroundLatin(const std::string& meant) {
     return typed;
 }
 
+// Words written short that the abbreviation sets are drawn by.
+const char* const kAbbreviations[] = {"т.е.",  "т.д.",  "т.п.", "т.к.", "т. е.", "т. д.",
+                                      "т. п.", "т. к.", "др.",  "см.",  " г."};
+
+// Russian abbreviations in capitals, as words of their own.
+const char* const kCapitalAbbreviations[] = {"ЦП",  "ФИО", "СИ", "ОС", "ПК", "ПО", "БД",
+                                             "США", "РФ",  "МБ", "КБ", "ГБ", "ТБ", "ОЗУ"};
+
+bool hasCapitalAbbreviation(const std::string& text) {
+    for (const char* a : kCapitalAbbreviations) {
+        const std::string word(a);
+        for (std::size_t at = text.find(word); at != std::string::npos;
+             at = text.find(word, at + 1)) {
+            const bool starts = at == 0 || text[at - 1] == ' ' || text[at - 1] == '(';
+            const std::size_t end = at + word.size();
+            const bool ends = end == text.size() || text[end] == ' ' || text[end] == ',' ||
+                              text[end] == '.' || text[end] == ')';
+            if (starts && ends) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool hasAbbreviation(const std::string& text) {
+    for (const char* a : kAbbreviations) {
+        if (text.find(a) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A letter of the text at byte i: its length in bytes and whether it is a
+// capital or a small letter (ASCII, а..я, А..Я, ё, Ё); 0 where it is none.
+struct LetterAt {
+    std::size_t length = 0;
+    bool capital = false;
+};
+
+LetterAt letterAt(const std::string& text, std::size_t i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        return {1, c <= 'Z'};
+    }
+    if ((c == 0xD0 || c == 0xD1) && i + 1 < text.size()) {
+        const char32_t code = (char32_t{c} & 0x1F) << 6 | (text[i + 1] & 0x3F);
+        if ((code >= U'А' && code <= U'я') || code == U'ё' || code == U'Ё') {
+            return {2, code <= U'Я' || code == U'Ё'};
+        }
+    }
+    return {};
+}
+
+// The letter's other case, as the same number of bytes.
+void invertCase(std::string& text, std::size_t i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+        text[i] = static_cast<char>(c ^ 0x20);
+        return;
+    }
+    char32_t code = (char32_t{c} & 0x1F) << 6 | (text[i + 1] & 0x3F);
+    if (code == U'ё' || code == U'Ё') {
+        code = code == U'ё' ? U'Ё' : U'ё';
+    } else {
+        code = code <= U'Я' ? code + 0x20 : code - 0x20;
+    }
+    text[i] = static_cast<char>(0xC0 | (code >> 6));
+    text[i + 1] = static_cast<char>(0x80 | (code & 0x3F));
+}
+
+// The text as typed with CapsLock on, where that can be undone: each word
+// of a capital and at least two small letters comes with its case
+// inverted (Привет as пРИВЕТ); the other words are left, since a small
+// word typed so comes out in capitals, which stay. Empty where no word is
+// of that shape.
+std::string withCapsLockWords(const std::string& text) {
+    std::string typed = text;
+    bool any = false;
+    std::size_t i = 0;
+    while (i < typed.size()) {
+        const bool startsWord = i == 0 || typed[i - 1] == ' ';
+        const LetterAt first = letterAt(typed, i);
+        if (!startsWord || first.length == 0 || !first.capital) {
+            ++i;
+            continue;
+        }
+        std::vector<std::size_t> letters = {i};
+        std::size_t j = i + first.length;
+        bool allSmall = true;
+        while (j < typed.size()) {
+            const LetterAt next = letterAt(typed, j);
+            if (next.length == 0) {
+                break;
+            }
+            allSmall = allSmall && !next.capital;
+            letters.push_back(j);
+            j += next.length;
+        }
+        // Only a whole word: punctuation may end it, no letter of another
+        // kind may follow in it.
+        const bool wordEnds = j == typed.size() || typed[j] == ' ' || typed[j] == ',' ||
+                              typed[j] == '.' || typed[j] == ':' || typed[j] == '!' ||
+                              typed[j] == '?';
+        if (allSmall && letters.size() >= 3 && wordEnds) {
+            for (std::size_t at : letters) {
+                invertCase(typed, at);
+            }
+            any = true;
+        }
+        i = j;
+    }
+    return any ? typed : std::string();
+}
+
+// Russian typed on the US layout with CapsLock on: the keys are those of
+// the text meant, and CapsLock inverts the case of the Latin letters alone
+// (Обрыв comes out as j,HSD: the , of б is no letter, and Б with Shift
+// held is < whatever CapsLock says), in the words of the shape that
+// withCapsLockWords inverts; the other words as typed without it. Empty
+// where the sentence cannot be told from one typed in capitals.
+std::string onUsLayoutWithCapsLock(const std::string& meant) {
+    const std::string inverted = withCapsLockWords(meant);
+    std::string typed;
+    std::size_t at = 0;
+    while (at <= meant.size()) {
+        const std::size_t end = std::min(meant.find(' ', at), meant.size());
+        const std::string word = meant.substr(at, end - at);
+        std::string keys = typeOnUsLayout(word);
+        if (inverted.substr(at, end - at) != word) {
+            // Б, Ж, Э, Х, Ю, Ё come out with Shift held as < : " { > ~,
+            // whatever CapsLock says: Было typed so is БЫЛО with Shift,
+            // which no judge can tell apart, and the sentence is left out.
+            const auto first = static_cast<unsigned char>(keys.empty() ? ' ' : keys[0]);
+            if (!((first | 0x20) >= 'a' && (first | 0x20) <= 'z')) {
+                return {};
+            }
+            for (char& c : keys) {
+                if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+                    c = static_cast<char>(c ^ 0x20);
+                }
+            }
+        }
+        typed += keys;
+        if (end < meant.size()) {
+            typed += ' ';
+        }
+        at = end + 1;
+    }
+    return typed;
+}
+
 } // namespace
 
 bool isProse(const std::string& text) {
@@ -107,12 +261,34 @@ TestSet buildTestSet(const std::vector<Message>& messages) {
             continue;
         }
         set.englishMistyped.push_back({typeOnRussianLayout(m.source), m.source});
-        set.correct.push_back({m.source, m.source});
-        set.correct.push_back({m.translation, m.translation});
+        set.englishCorrect.push_back({m.source, m.source});
+        set.russianCorrect.push_back({m.translation, m.translation});
         if (hasLatinLetter(m.translation)) {
             set.russianWithLatin.push_back({mistypeAroundLatin(m.translation), m.translation});
         } else {
             set.russianMistyped.push_back({typeOnUsLayout(m.translation), m.translation});
+        }
+        if (hasAbbreviation(m.translation)) {
+            set.abbreviationsCorrect.push_back({m.translation, m.translation});
+            set.abbreviationsMistyped.push_back(hasLatinLetter(m.translation)
+                                                    ? set.russianWithLatin.back()
+                                                    : set.russianMistyped.back());
+        }
+        if (hasCapitalAbbreviation(m.translation)) {
+            set.capitalAbbreviationsMistyped.push_back(hasLatinLetter(m.translation)
+                                                           ? set.russianWithLatin.back()
+                                                           : set.russianMistyped.back());
+        }
+        if (const std::string typed = withCapsLockWords(m.source); !typed.empty()) {
+            set.capsLock.push_back({typed, m.source});
+        }
+        if (const std::string typed = withCapsLockWords(m.translation); !typed.empty()) {
+            set.capsLock.push_back({typed, m.translation});
+            if (!hasLatinLetter(m.translation)) {
+                if (const std::string keys = onUsLayoutWithCapsLock(m.translation); !keys.empty()) {
+                    set.capsLock.push_back({keys, m.translation});
+                }
+            }
         }
     }
     return set;

@@ -19,8 +19,19 @@ struct TestCase {
 struct TestSet {
     std::vector<TestCase> russianMistyped;  // typed whole on the English layout
     std::vector<TestCase> englishMistyped;  // typed whole on the Russian layout
-    std::vector<TestCase> correct;          // typed as meant, in either language
+    std::vector<TestCase> russianCorrect;   // Russian typed as meant
+    std::vector<TestCase> englishCorrect;   // English typed as meant
     std::vector<TestCase> russianWithLatin; // only the Russian words mistyped
+    // The patterns that once went wrong, drawn from the same messages:
+    // words written short with full stops (т.е., и т. д., см.), typed as
+    // meant and on the English layout;
+    std::vector<TestCase> abbreviationsCorrect;
+    std::vector<TestCase> abbreviationsMistyped;
+    // Russian abbreviations in capitals (ЦП, ФИО) in mistyped sentences;
+    std::vector<TestCase> capitalAbbreviationsMistyped;
+    // words typed with CapsLock on (Привет as пРИВЕТ), in either language,
+    // as meant or, in Russian, on the English layout as well (gHBDTN).
+    std::vector<TestCase> capsLock;
 };
 
 // Messages that read as one line of prose: no format directives, escapes,

@@ -5,6 +5,7 @@
 #include "Filter.h"
 #include "SystemIo.h"
 #include "TrailingRunInDirection.h"
+#include "UserWordsFolder.h"
 
 #include <cerrno>
 #include <string>
@@ -31,8 +32,10 @@ int runBeforeCaret(const FilterOptions& options) {
             return 2;
         }
     }
+    const detection::UserWords userWords =
+        options.automatic && options.userWords ? readUserWordsOrWarn() : detection::UserWords{};
     const auto run = options.automatic
-                         ? detection::findTrailingMistypedRun(line)
+                         ? detection::findTrailingMistypedRun(line, &userWords)
                          : detection::findTrailingRunInDirection(options.direction, line);
     if (!run || run->characterCount == 0) {
         return 1;

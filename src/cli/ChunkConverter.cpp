@@ -1,5 +1,6 @@
 #include "ChunkConverter.h"
 
+#include "UserWordsFolder.h"
 #include "Windows1251Conversion.h"
 #include "Windows1251Text.h"
 
@@ -8,7 +9,10 @@ namespace sorviken::cli {
 ChunkConverter::ChunkConverter(const FilterOptions& options, std::size_t maxChunkSize)
     : direction_(options.direction), encoding_(options.encoding), utf8_(options.direction) {
     if (options.automatic) {
-        automatic_.emplace();
+        if (options.userWords) {
+            userWords_ = std::make_unique<const detection::UserWords>(readUserWordsOrWarn());
+        }
+        automatic_.emplace(userWords_.get());
         // A chunk may complete a line held back before it; Cyrillic takes
         // two bytes for one, so the strings grow to that once and stay.
         const std::size_t most = detection::AutomaticStream::kLongestSegment + maxChunkSize;

@@ -6,6 +6,7 @@
 #include "AutomaticStream.h"
 #include "CommandLine.h"
 #include "Direction.h"
+#include "UserWords.h"
 #include "Utf8Conversion.h"
 
 #include <cstddef>
@@ -43,6 +44,9 @@ private:
 
     // The automatic direction's stream, and its text in UTF-8 for
     // Windows-1251 input.
+    // The user's words, where the stream asks for them, in a place of
+    // their own that the stream points to.
+    std::unique_ptr<const detection::UserWords> userWords_;
     std::optional<detection::AutomaticStream> automatic_;
     std::string automaticOutput_;
     std::string decoded_;

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "ApplicationIdentity.h"
 #include "DirectionOptions.h"
 #include "Implementations.h"
 
@@ -20,6 +21,7 @@ enum OptionId : int {
     kHelp,
     kVersion,
     kBeforeCaret,
+    kNoUserWords,
     kFirstDirection,
 };
 
@@ -33,6 +35,7 @@ std::vector<option> longOptions() {
     options.push_back({"help", no_argument, nullptr, kHelp});
     options.push_back({"version", no_argument, nullptr, kVersion});
     options.push_back({"before-caret", no_argument, nullptr, kBeforeCaret});
+    options.push_back({"no-user-words", no_argument, nullptr, kNoUserWords});
     options.push_back({nullptr, 0, nullptr, 0});
     return options;
 }
@@ -58,7 +61,7 @@ CommandLine refuse(std::string error) {
 
 std::string synopsis() {
     return "Usage: " + std::string(kProgramName) + " (" + directionSynopsis() +
-           ") [--encoding NAME] [FILE...]\n";
+           ") [--encoding NAME] [--no-user-words] [FILE...]\n";
 }
 
 } // namespace
@@ -108,6 +111,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
             return result;
         case kBeforeCaret:
             beforeCaret = true;
+            break;
+        case kNoUserWords:
+            result.options.userWords = false;
             break;
         default:
             return refuse(""); // getopt has said what is wrong
@@ -159,8 +165,15 @@ Direction, exactly one (the same one may be repeated):
 Options:
       --encoding NAME  utf-8 (the default) or windows-1251 (raw bytes in and
                        out, for legacy files)
+      --no-user-words  with --auto, leave out the user's own word lists
       --help           show this help and exit
       --version        show the version and exit
+
+With --auto, the words of ~/.config/)" +
+           std::string(kApplicationId) + R"(/keep-words are never
+converted, and those of .../words count as words of their language (one
+word a line, '#' starts a comment; $XDG_CONFIG_HOME stands for ~/.config
+where it is set).
 
 In UTF-8, a character that Windows-1251 lacks, and any byte that is not
 valid UTF-8, passes through unchanged. Line ends are kept as they are.

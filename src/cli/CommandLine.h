@@ -24,6 +24,9 @@ struct FilterOptions {
     // --auto: each word converted the way it looks mistyped, or kept; the
     // direction is then not used.
     bool automatic = false;
+    // --no-user-words: the automatic direction without the user's word
+    // lists (UserWords.h).
+    bool userWords = true;
     Encoding encoding = Encoding::Utf8;
     std::vector<std::string> files; // empty: standard input; "-" is standard input too
 };

@@ -1,8 +1,11 @@
 #include "FixConversion.h"
 
+#include "ApplicationIdentity.h"
 #include "AutomaticDirection.h"
 #include "CaretSteps.h"
 #include "TrailingRunInDirection.h"
+#include "UserList.h"
+#include "UserPaths.h"
 #include "Utf8.h"
 #include "Utf8Conversion.h"
 
@@ -11,6 +14,22 @@
 
 namespace sorviken::desktop {
 
+namespace {
+
+// The user's words, read anew for each fix, so that an edited list counts
+// from the next fix on; a list refused is said once.
+detection::UserWords userWords() {
+    std::vector<std::string> warnings;
+    detection::UserWords words =
+        detection::readUserWords(configHome(processEnvironment) / kApplicationId, warnings);
+    for (const std::string& warning : warnings) {
+        warnOnce(warning);
+    }
+    return words;
+}
+
+} // namespace
+
 std::string replacementOfSelection(const FixRequest& request, std::string_view selected) {
     if (request.previous && selected == request.previous->converted) {
         return request.previous->original;
@@ -18,10 +37,11 @@ std::string replacementOfSelection(const FixRequest& request, std::string_view s
     if (!request.automatic) {
         return convertUtf8(request.direction, selected);
     }
-    if (!detection::anyWordMistyped(selected)) {
+    const detection::UserWords words = userWords();
+    if (!detection::anyWordMistyped(selected, &words)) {
         return convertUtf8(Direction::Full, selected);
     }
-    return detection::convertAutomatically(selected);
+    return detection::convertAutomatically(selected, &words);
 }
 
 std::size_t characterCount(std::string_view utf8) {
@@ -64,8 +84,9 @@ std::optional<ReplacementBeforeCaret> replacementBeforeCaret(const FixRequest& r
         return ReplacementBeforeCaret{characterCount(request.previous->converted),
                                       request.previous->converted, request.previous->original};
     }
+    const detection::UserWords words = request.automatic ? userWords() : detection::UserWords{};
     auto run = request.automatic
-                   ? detection::findTrailingMistypedRun(lineBeforeCaret)
+                   ? detection::findTrailingMistypedRun(lineBeforeCaret, &words)
                    : detection::findTrailingRunInDirection(request.direction, lineBeforeCaret);
     if (!run || run->characterCount == 0) {
         return std::nullopt;

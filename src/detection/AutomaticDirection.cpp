@@ -1,12 +1,13 @@
 #include "AutomaticDirection.h"
 
 #include "AutomaticStream.h"
+#include "CapsLockWords.h"
 #include "LineJudge.h"
 
 namespace sorviken::detection {
 
-std::string convertAutomatically(std::string_view text) {
-    AutomaticStream stream;
+std::string convertAutomatically(std::string_view text, const UserWords* userWords) {
+    AutomaticStream stream(userWords);
     std::string out;
     out.reserve(text.size() + text.size() / 4);
     stream.convert(text, out);
@@ -14,11 +15,16 @@ std::string convertAutomatically(std::string_view text) {
     return out;
 }
 
-bool anyWordMistyped(std::string_view text) {
+bool anyWordMistyped(std::string_view text, const UserWords* userWords) {
     // A selection's few lines meet few words again: not worth the memory.
-    LineJudge judge(LineJudge::Memory::ScoreEveryWord);
+    LineJudge judge(LineJudge::Memory::ScoreEveryWord, userWords);
     bool any = false;
+    std::string restored;
     forEachLine(text, [&](std::string_view line) {
+        if (!any) {
+            // A word typed with CapsLock on is changed as a mistyped one is.
+            any = mayHoldCapsLockWord(line) && restoreCapsLockWords(line, judge, restored);
+        }
         if (!any) {
             judge.judge(line);
             any = judge.anyWordMistyped();
@@ -27,18 +33,34 @@ bool anyWordMistyped(std::string_view text) {
     return any;
 }
 
-std::optional<TrailingRun> findTrailingMistypedRun(std::string_view line) {
+std::optional<TrailingRun> findTrailingMistypedRun(std::string_view line,
+                                                   const UserWords* userWords) {
     // Only the last line counts: the caret's.
     const std::size_t lineStart = line.find_last_of('\n');
     const std::size_t skipped = lineStart == std::string_view::npos ? 0 : lineStart + 1;
-    LineJudge judge(LineJudge::Memory::ScoreEveryWord);
-    judge.judge(line.substr(skipped));
+    LineJudge judge(LineJudge::Memory::ScoreEveryWord, userWords);
+    const std::string_view typed = line.substr(skipped);
+    std::string restored;
+    const bool capsLock =
+        mayHoldCapsLockWord(typed) && restoreCapsLockWords(typed, judge, restored);
+    const std::string_view judged = capsLock ? std::string_view(restored) : typed;
+    judge.judge(judged);
     const auto& words = judge.words();
-    if (words.empty() || words.back().direction == Direction::None) {
+    // A word changes where it is converted or its case was restored; the
+    // restored line's bytes stand where the typed one's do.
+    const auto changes = [&](const JudgedWord& word) {
+        if (word.direction != Direction::None) {
+            return true;
+        }
+        const std::size_t from = judge.byteOffset(word.begin);
+        const std::size_t to = judge.byteOffset(word.end);
+        return capsLock && judged.substr(from, to - from) != typed.substr(from, to - from);
+    };
+    if (words.empty() || !changes(words.back())) {
         return std::nullopt;
     }
     std::size_t first = words.size() - 1;
-    while (first > 0 && words[first - 1].direction != Direction::None) {
+    while (first > 0 && changes(words[first - 1])) {
         --first;
     }
     TrailingRun run;

@@ -3,22 +3,25 @@
 // The automatic direction: each word converted the way it was mistyped,
 // or kept where it was typed as meant (see LineJudge.h for the judgement).
 // Lines are judged each on its own; line ends and every character that is
-// not converted stay as they are.
+// not converted stay as they are. Each takes the user's own words
+// (UserWords.h), or none.
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "UserWords.h"
+
 namespace sorviken::detection {
 
 // The text with every word that looks mistyped converted.
-std::string convertAutomatically(std::string_view text);
+std::string convertAutomatically(std::string_view text, const UserWords* userWords = nullptr);
 
 // Whether any word of the text looks mistyped. A fix asked for by the user
 // converts the whole text in full direction where none does, so that the
 // request always changes something.
-bool anyWordMistyped(std::string_view text);
+bool anyWordMistyped(std::string_view text, const UserWords* userWords = nullptr);
 
 // The words just before the caret that look mistyped: the last run of such
 // words in `line`, the text before the caret on its line. The run starts at
@@ -30,6 +33,7 @@ struct TrailingRun {
     std::size_t characterCount = 0;  // characters from there to the end of the line
     std::string replacement;         // what the run becomes
 };
-std::optional<TrailingRun> findTrailingMistypedRun(std::string_view line);
+std::optional<TrailingRun> findTrailingMistypedRun(std::string_view line,
+                                                   const UserWords* userWords = nullptr);
 
 } // namespace sorviken::detection

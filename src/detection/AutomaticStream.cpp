@@ -1,19 +1,23 @@
 #include "AutomaticStream.h"
 
+#include "CapsLockWords.h"
 #include "Utf8.h"
 
 #include <algorithm>
 
 namespace sorviken::detection {
 
-AutomaticStream::AutomaticStream()
-    : judge_(LineJudge::Memory::RememberWords), quick_{QuickLineJudge(judge_),
-                                                       QuickLineJudge(judge_)} {
+AutomaticStream::AutomaticStream(const UserWords* userWords)
+    : judge_(LineJudge::Memory::RememberWords, userWords), quick_{QuickLineJudge(judge_),
+                                                                  QuickLineJudge(judge_)} {
     held_.reserve(kLongestSegment);
 }
 
 void AutomaticStream::judgeSegment(std::string_view segment, std::string& out) {
     judgeWaiting(out);
+    if (mayHoldCapsLockWord(segment) && restoreCapsLockWords(segment, judge_, restoredSegment_)) {
+        segment = restoredSegment_;
+    }
     if (quick_[0].judge(segment)) {
         quick_[0].writeConverted(out);
         return;
@@ -27,6 +31,10 @@ void AutomaticStream::judgeAhead(std::string_view line, std::string& out) {
     // no reading, and the words that judging the line waiting remembers
     // are read only when this line is judged, after it.
     const std::size_t free = waiting_ && waiting_->judge == 0 ? 1 : 0;
+    // The line waiting is the other judge's, and so is its restored copy.
+    if (mayHoldCapsLockWord(line) && restoreCapsLockWords(line, judge_, restoredLines_[free])) {
+        line = restoredLines_[free];
+    }
     const bool cut = quick_[free].cut(line);
     judgeWaiting(out);
     waiting_ = WaitingLine{line, free, cut};

@@ -27,7 +27,8 @@ public:
     // space or tab before this point, or, with none, at a character's edge.
     static constexpr std::size_t kLongestSegment = 64 * 1024;
 
-    AutomaticStream();
+    // `userWords`, if given, must outlive the stream.
+    explicit AutomaticStream(const UserWords* userWords = nullptr);
 
     // Converts what is complete and holds back the rest of the last line.
     void convert(std::string_view chunk, std::string& out);
@@ -53,6 +54,11 @@ private:
     };
     std::optional<WaitingLine> waiting_;
     std::string held_;
+    // Lines with their words typed with CapsLock on restored
+    // (CapsLockWords.h): one for each quick judge's line, one for a
+    // segment judged at once.
+    std::array<std::string, 2> restoredLines_;
+    std::string restoredSegment_;
 };
 
 // Calls `each` for every line of `text` with its line break, the last one

@@ -1,9 +1,11 @@
 #include "LanguageModel.h"
 
+#include "Abbreviations.h"
 #include "ModelTables.h"
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace sorviken::detection {
 
@@ -15,6 +17,19 @@ constexpr int bits(int n) {
 
 // A frequent word costs at most this, however it is spelled.
 constexpr int kFrequentWordCost = bits(7);
+// A Russian letter alone whose key gives punctuation on the US layout.
+constexpr int kLetterOnAKeyOfPunctuationCost = bits(16);
+
+// Of those, the ones that stand alone in Russian: б, ж, х (list labels,
+// 4-х, 2 х 3). Alone, э ю ъ ё are rather ' . ] ` typed on the Russian
+// layout.
+constexpr bool onAKeyOfPunctuation(int russianSymbol) {
+    // б ж х, as symbols (Alphabets.h).
+    return russianSymbol == 1 || russianSymbol == 6 || russianSymbol == 21;
+}
+
+// A word written short, or an initial, as a whole with its full stop.
+constexpr int kAbbreviationReadCost = bits(6);
 // A word of three letters or fewer that no dictionary knows is unlikely,
 // whatever its letters.
 constexpr int kUnknownShortWordPenalty = bits(8);
@@ -78,6 +93,114 @@ int leadingCost(char32_t c, Language language) {
     }
 }
 
+// The endings of file and domain names (README.md, vk.com, <elf.h>): a dot
+// before one is a name's, not a foreign character, nor ю typed on the
+// wrong layout. None of them follows ю in a Russian word typed on the US
+// layout but .c (плюс is gk.c), which counts after three letters or more.
+constexpr std::u32string_view kNameEndings[] = {
+    U"com",     U"net",   U"org",  U"ru",   U"su",   U"ua",   U"by",  U"de",   U"uk",  U"eu",
+    U"io",      U"me",    U"info", U"edu",  U"gov",  U"dev",  U"app", U"h",    U"hpp", U"cc",
+    U"cpp",     U"cxx",   U"py",   U"js",   U"ts",   U"json", U"xml", U"html", U"htm", U"css",
+    U"md",      U"txt",   U"sh",   U"conf", U"cfg",  U"ini",  U"log", U"deb",  U"rpm", U"tar",
+    U"gz",      U"bz2",   U"xz",   U"zip",  U"so",   U"pdf",  U"png", U"jpg",  U"svg", U"yaml",
+    U"yml",     U"toml",  U"rs",   U"go",   U"java", U"rb",   U"pl",  U"php",  U"sql", U"desktop",
+    U"service", U"cmake", U"in",   U"lock", U"list",
+};
+constexpr std::size_t kShortestNameBeforeC = 3;
+// A file or domain name's dots and ending, as a whole.
+constexpr int kNameEndingCost = bits(3);
+// Angle brackets around a header's name (<elf.h>), each.
+constexpr int kHeaderBracketCost = bits(2);
+
+bool isNameEnding(const char32_t* text, std::size_t size, std::size_t nameLength) {
+    for (std::u32string_view ending : kNameEndings) {
+        if (ending.size() != size) {
+            continue;
+        }
+        bool same = true;
+        for (std::size_t i = 0; i < size && same; ++i) {
+            same = (text[i] | 0x20) == ending[i];
+        }
+        if (same) {
+            return true;
+        }
+    }
+    return size == 1 && (text[0] | 0x20) == U'c' && nameLength >= kShortestNameBeforeC;
+}
+
+int spellingCostOf(Language language, const char32_t* text, std::size_t size);
+
+// The English reading of a file or a domain name: Latin letters (and
+// digits, hyphens) in parts joined by dots, the last part a known ending,
+// at least two characters before the first dot; nullopt for anything else.
+// `first` and `last` are the first and the last letter of the text.
+std::optional<int> fileOrDomainNameCost(const char32_t* text, std::size_t size, std::size_t first,
+                                        std::size_t last) {
+    std::size_t lastDot = size;
+    std::size_t firstDot = size;
+    for (std::size_t i = first; i <= last; ++i) {
+        const char32_t c = text[i];
+        if (c == U'.') {
+            if (i == first || text[i - 1] == U'.') {
+                return std::nullopt;
+            }
+            firstDot = std::min(firstDot, i);
+            lastDot = i;
+        } else if (!isEnglishLetter(c) && !(c >= U'0' && c <= U'9') && c != U'-') {
+            return std::nullopt;
+        }
+    }
+    if (lastDot == size || firstDot - first < 2 ||
+        !isNameEnding(text + lastDot + 1, last - lastDot, lastDot - first)) {
+        return std::nullopt;
+    }
+    const bool header = first == 1 && text[0] == U'<' && last + 2 == size && text[size - 1] == U'>';
+    int cost = kNameEndingCost + (header ? 2 * kHeaderBracketCost : 0);
+    if (!header) {
+        for (std::size_t i = 0; i < first; ++i) {
+            cost += leadingCost(text[i], Language::English);
+        }
+        for (std::size_t i = last + 1; i < size; ++i) {
+            cost += trailingCost(text[i], Language::English);
+        }
+    }
+    // The parts before the ending, spelled each on its own.
+    std::size_t from = first;
+    for (std::size_t i = first; i <= lastDot; ++i) {
+        if (i == lastDot || text[i] == U'.') {
+            cost += spellingCostOf(Language::English, text + from, i - from);
+            from = i + 1;
+        }
+    }
+    return cost;
+}
+
+// The spelling of a part of letters, digits and hyphens: its runs of
+// letters each, and a foreign character's cost for a digit.
+int spellingCostOf(Language language, const char32_t* text, std::size_t size) {
+    constexpr std::size_t kLongestScored = 64;
+    std::array<int, kLongestScored> symbols{};
+    std::size_t run = 0;
+    int cost = 0;
+    for (std::size_t i = 0; i <= size; ++i) {
+        const int s = i < size ? symbolOf(language, text[i]) : kNoSymbol;
+        if (s != kNoSymbol) {
+            if (run < kLongestScored) {
+                symbols[run++] = s;
+            }
+            continue;
+        }
+        if (run > 0) {
+            cost += spellingCost(language, symbols.data(), run);
+            run = 0;
+        }
+        if (i < size && text[i] != U'-') {
+            cost += kForeignCharacterCost;
+        }
+    }
+    return cost;
+}
+
 const std::uint8_t* trigramCosts(Language language) {
     return language == Language::Russian ? kRussianTrigramCosts : kEnglishTrigramCosts;
 }
@@ -130,6 +253,12 @@ int spellingCost(Language language, const int* symbols, std::size_t size) {
         b = symbols[i];
     }
     cost += table[(a * n + b) * n + edge];
+    if (size == 1 && language == Language::Russian && onAKeyOfPunctuation(symbols[0])) {
+        // б, ж, х alone: a list's label (б), a numeral's ending (4-х), an
+        // initial (Б.), as often as punctuation typed on the wrong layout,
+        // which is what they read as in English.
+        return std::min(cost, kLetterOnAKeyOfPunctuationCost);
+    }
     if (size <= static_cast<std::size_t>(kMaxPackedLength)) {
         const std::optional<int> tier = lexiconTier(language, symbols, size);
         if (tier == 0) {
@@ -170,8 +299,23 @@ std::optional<ReadingCost> readingCost(const char32_t* text, std::size_t size) {
     for (std::size_t i = 0; i < first; ++i) {
         cost += leadingCost(text[i], language);
     }
+    // A word written short (т.е., см.) or an initial, with its full stop.
+    if (last + 1 < size && text[last + 1] == U'.' &&
+        isAbbreviation(language, text + first, last + 2 - first)) {
+        cost += kAbbreviationReadCost;
+        for (std::size_t i = last + 2; i < size; ++i) {
+            cost += trailingCost(text[i], language);
+        }
+        return ReadingCost{language, cost};
+    }
     for (std::size_t i = last + 1; i < size; ++i) {
         cost += trailingCost(text[i], language);
+    }
+
+    if (language == Language::English) {
+        if (const std::optional<int> name = fileOrDomainNameCost(text, size, first, last)) {
+            return ReadingCost{language, *name};
+        }
     }
 
     // The letters in runs: a hyphen or a foreign character ends one.

@@ -1,5 +1,6 @@
 #include "LineJudge.h"
 
+#include "Abbreviations.h"
 #include "CharacterClasses.h"
 #include "KeyReadings.h"
 #include "LanguageModel.h"
@@ -18,6 +19,13 @@ namespace {
 // Punctuation kept as typed at the edge of a converted word: the layout
 // changed inside the word, which is rare.
 constexpr int kLayoutChangeInWordCost = bits(6);
+// A word of letters read as punctuation alone, beyond the punctuation's
+// own cost.
+constexpr int kLetterReadAsPunctuationCost = bits(10);
+// A word of the user's list of words, as its reading's spelling.
+constexpr int kUserWordCost = bits(7);
+// The least difference of cost, which decides a tie.
+constexpr int kTieBreak = 1;
 // A short word in Latin capitals read as a mistyped Russian word.
 constexpr int kAbbreviationConvertedCost = bits(20);
 constexpr std::size_t kLongestAbbreviation = 4;
@@ -35,7 +43,8 @@ constexpr std::size_t languageIndex(Language language) {
 
 } // namespace
 
-LineJudge::LineJudge(Memory memory) {
+LineJudge::LineJudge(Memory memory, const UserWords* userWords)
+    : userWords_(userWords != nullptr && !userWords->empty() ? userWords : nullptr) {
     if (memory == Memory::RememberWords) {
         remembered_.emplace();
     }
@@ -50,6 +59,7 @@ void LineJudge::judge(std::string_view line) {
     readings_.clear();
     wordPlaces_.clear();
     findLastClosingBracket();
+    prompt_ = startsWithPrompt(line);
     cutChunks();
     // Scored once all the words are found, so that the sets of the words
     // remembered, asked for as each word was found, have come in meanwhile.
@@ -156,14 +166,43 @@ void LineJudge::cutChunks() {
                     (characters_[start].is(kStartsTechnically) &&
                      (secondClasses & (kWordCharacter | kStartsTechnically))) ||
                     (characters_[start].code == U'~' && second == U'/');
+        // A word written short typed on the US layout (n/t/ for т.е.) is
+        // one word, however its slashes look; its keys are ASCII, a
+        // character each.
+        abbreviationBegin_ = kNone;
+        if (latin) {
+            const std::size_t from = byteOffset(start);
+            if (const std::size_t length =
+                    mistypedAbbreviationLength(line_.substr(from, byteOffset(i) - from))) {
+                technical = false;
+                abbreviationBegin_ = start;
+                abbreviationEnd_ = start + length;
+            }
+        }
         if (!technical || !latin) {
             findWords(begin, i);
         } else {
+            markCommandBeforePath(begin);
             keepTechnicalChunk(begin, i);
         }
     }
 
     findNeighbours(punctuation_, words_);
+}
+
+void LineJudge::markCommandBeforePath(std::size_t chunkBegin) {
+    // A short Latin word alone in the chunk right before a path.
+    if (words_.empty() || !startsPath(line_, byteOffset(chunkBegin))) {
+        return;
+    }
+    JudgedWord& before = words_.back();
+    const bool chunkEndsWithWord =
+        blanksBetween(line_, byteOffset(before.end), byteOffset(chunkBegin));
+    if (before.aloneInChunk && chunkEndsWithWord && isShortLatinWord(bytesOf(before)) &&
+        (before.begin == 0 || characters_[before.begin - 1].is(kSpace)) &&
+        before.context == WordContext::None) {
+        before.context = WordContext::BeforePath;
+    }
 }
 
 void LineJudge::addPunctuation(std::size_t from, std::size_t to) {
@@ -199,9 +238,15 @@ void LineJudge::keepTechnicalChunk(std::size_t begin, std::size_t end) {
 }
 
 void LineJudge::findWords(std::size_t begin, std::size_t end) {
+    const std::size_t wordsBefore = words_.size();
     std::size_t i = begin;
     while (i < end) {
         const std::size_t from = i;
+        if (from == abbreviationBegin_) {
+            i = abbreviationEnd_;
+            addWord(from, i);
+            continue;
+        }
         if (!characters_[i].is(kWordCharacter)) {
             while (i < end && !characters_[i].is(kWordCharacter)) {
                 ++i;
@@ -219,13 +264,23 @@ void LineJudge::findWords(std::size_t begin, std::size_t end) {
             addPunctuation(from, i);
             continue;
         }
-        words_.push_back({from, i, from, from, Direction::None});
-        if (remembered_) {
-            const std::string_view bytes = bytesOf(words_.back());
-            const std::size_t place = WordReadingCache::placeOf(bytes);
-            remembered_->prefetch(place, bytes.size());
-            wordPlaces_.push_back(place);
-        }
+        addWord(from, i);
+    }
+    if (words_.size() == wordsBefore + 1) {
+        words_.back().aloneInChunk = true;
+    }
+}
+
+void LineJudge::addWord(std::size_t from, std::size_t to) {
+    // A name called (keyctl(2)) is code.
+    const bool called = characters_[from].is(kEnglishLetter) && callsAt(line_, byteOffset(to));
+    words_.push_back({from, to, from, from, Direction::None, false,
+                      called ? WordContext::Code : WordContext::None});
+    if (remembered_) {
+        const std::string_view bytes = bytesOf(words_.back());
+        const std::size_t place = WordReadingCache::placeOf(bytes);
+        remembered_->prefetch(place, bytes.size());
+        wordPlaces_.push_back(place);
     }
 }
 
@@ -271,7 +326,7 @@ void LineJudge::scoreWord(std::size_t index) {
 std::array<RememberedReading, 2> LineJudge::readingsOf(std::string_view word) {
     line_ = word;
     decode(word);
-    words_.assign(1, {0, characters_.size(), 0, 0, Direction::None});
+    words_.assign(1, {0, characters_.size(), 0, 0, Direction::None, true, WordContext::None});
     readings_.clear();
     lastClosingBracket_ = kNone;
     scoreWordAnew(0);
@@ -322,6 +377,17 @@ void LineJudge::scoreWordAnew(std::size_t index) {
     // its letters say little, so each reading costs the same and its
     // sentence decides.
     const bool cyrillicAbbreviation = looksLikeAbbreviation(word.begin, word.end, U'А', U'Я');
+    // One in Latin capitals whose keys spell a Russian abbreviation (WG for
+    // ЦП) says as little: a Latin name, or that abbreviation mistyped.
+    bool typesRussianAbbreviation = looksLikeAbbreviation(word.begin, word.end, U'A', U'Z');
+    if (typesRussianAbbreviation) {
+        scratch_.clear();
+        for (std::size_t k = lead; k < size - trail; ++k) {
+            scratch_.push_back(
+                convertCharacter(Direction::EngRus, characters_[word.begin + k].code));
+        }
+        typesRussianAbbreviation = isRussianCapitalAbbreviation(scratch_.data(), scratch_.size());
+    }
 
     // Keeps the reading if it is the cheapest so far in its language.
     auto record = [&](Direction direction, std::size_t keepLead, std::size_t keepTrail,
@@ -339,11 +405,29 @@ void LineJudge::scoreWordAnew(std::size_t index) {
         // Where the letters say nothing, no reading is preferred: the
         // sentence decides alone.
         const bool saysNothing =
-            cyrillicAbbreviation && !isFrequentWord(reading.language, letters, letterCount);
-        const int spelling = saysNothing ? kAbbreviationCost : reading.cost;
+            (cyrillicAbbreviation && !isFrequentWord(reading.language, letters, letterCount)) ||
+            typesRussianAbbreviation;
+        int spelling = saysNothing ? kAbbreviationCost : reading.cost;
+        if (typesRussianAbbreviation && none) {
+            spelling -= kTieBreak; // alone, or where the sentence says nothing, as typed
+        }
+        if (userWords_ != nullptr) {
+            // A word of the user's own reads as the commonest words do.
+            std::size_t from = 0;
+            std::size_t to = letterCount;
+            while (from < to && !isLetter(letters[from])) {
+                ++from;
+            }
+            while (to > from && !isLetter(letters[to - 1])) {
+                --to;
+            }
+            if (userWords_->knows(letters + from, to - from)) {
+                spelling = std::min(spelling, kUserWordCost);
+            }
+        }
         int cost = spelling - (none && !saysNothing ? kAsTypedBonus : 0) +
                    (edgesKept ? kLayoutChangeInWordCost : 0);
-        if (latinAbbreviation && direction == Direction::EngRus &&
+        if (latinAbbreviation && direction == Direction::EngRus && !typesRussianAbbreviation &&
             !isFrequentWord(Language::Russian, letters, letterCount)) {
             cost += kAbbreviationConvertedCost;
         }
@@ -356,26 +440,46 @@ void LineJudge::scoreWordAnew(std::size_t index) {
     scratch_.resize(size);
     auto consider = [&](Direction direction, std::size_t keepLead, std::size_t keepTrail) {
         bool changed = false;
+        // A word is mistyped key by key: a reading that converts it turns
+        // letters of one script into the other's. One that changes only
+        // the keys of punctuation beside letters already of its script
+        // (ядро. read as ядрою, т.е. as тюею) would write a word half
+        // typed one way and half the other, which nobody types.
+        bool letterConverted = false;
         for (std::size_t k = 0; k < size; ++k) {
             const char32_t c = characters_[word.begin + k].code;
             const bool converted = k >= keepLead && k < size - keepTrail;
             scratch_[k] = converted ? convertCharacter(direction, c) : c;
             changed = changed || scratch_[k] != c;
+            letterConverted = letterConverted || (scratch_[k] != c && isLetter(c));
         }
-        if (direction != Direction::None && !changed) {
-            return; // the same as the reading as typed
+        if (direction != Direction::None && (!changed || !letterConverted)) {
+            return; // the same as the reading as typed, or no word's mistake
         }
         if (const std::optional<ReadingCost> reading = readingCost(scratch_.data(), size)) {
             record(direction, keepLead, keepTrail, *reading);
         } else if (const std::optional<int> punctuation = punctuationCost(scratch_.data(), size)) {
-            // Only punctuation (ю read as a full stop) fits either language.
+            // Only punctuation (э read as a quote, ж as a semicolon) fits
+            // either language; a letter standing alone (б in «пункт (б)»)
+            // is more often that letter.
             for (Language language : {Language::Russian, Language::English}) {
-                record(direction, keepLead, keepTrail, ReadingCost{language, *punctuation});
+                record(direction, keepLead, keepTrail,
+                       ReadingCost{language, *punctuation + kLetterReadAsPunctuationCost});
             }
         }
     };
 
     consider(Direction::None, 0, 0);
+    if (userWords_ != nullptr && lead + trail < size) {
+        // A word the user keeps is never converted.
+        scratch_.resize(size);
+        for (std::size_t k = 0; k < size; ++k) {
+            scratch_[k] = characters_[word.begin + k].code;
+        }
+        if (userWords_->keeps(scratch_.data() + lead, size - lead - trail)) {
+            return;
+        }
+    }
     // Any of the edges' characters may be punctuation as typed, from the
     // outside in: умолчанию] is evjkxfyb.] with the ] kept alone.
     for (Direction direction : {Direction::EngRus, Direction::RusEng}) {
@@ -444,9 +548,14 @@ void LineJudge::chooseLanguages() {
         return words_[w - 1].end + 1 == begin && characters_[begin - 1].code == U'-';
     };
     const auto charactersOf = [&](std::size_t w) { return words_[w].end - words_[w].begin; };
+    const auto aloneInChunk = [&](std::size_t w) { return words_[w].aloneInChunk; };
+    const auto contextOf = [&](std::size_t w) {
+        return prompt_ && characters_[words_[w].begin].is(kEnglishLetter) ? WordContext::Code
+                                                                          : words_[w].context;
+    };
     detection::chooseLanguages(
-        readings_, words_.size(), saysNothing, hyphenBefore, charactersOf, cameFrom_,
-        [&](std::size_t w, std::size_t state) {
+        readings_, words_.size(), saysNothing, hyphenBefore, charactersOf, aloneInChunk, contextOf,
+        cameFrom_, [&](std::size_t w, std::size_t state) {
             const Reading& chosen = readings_[2 * w + state];
             JudgedWord& word = words_[w];
             word.direction = chosen.direction;

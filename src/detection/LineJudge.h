@@ -13,7 +13,9 @@
 // costs extra and the reading as typed is preferred, so short words follow
 // their sentence. Punctuation follows the word it stands by.
 
+#include "CommandContext.h"
 #include "Direction.h"
+#include "UserWords.h"
 #include "WordChoice.h"
 #include "WordReadingCache.h"
 
@@ -36,6 +38,8 @@ struct JudgedWord {
     std::size_t convertFrom = 0;
     std::size_t convertTo = 0;
     Direction direction = Direction::None; // None: typed as meant
+    bool aloneInChunk = false;             // no other word between its white space
+    WordContext context = WordContext::None;
 };
 
 class LineJudge {
@@ -44,7 +48,8 @@ public:
     // exactly as one that scores every word anew, only faster; the plain
     // one is the reference that the tests hold the other to.
     enum class Memory { RememberWords, ScoreEveryWord };
-    explicit LineJudge(Memory memory = Memory::RememberWords);
+    // `userWords`, if given, must outlive the judge.
+    explicit LineJudge(Memory memory = Memory::RememberWords, const UserWords* userWords = nullptr);
 
     // Judges one line (a line break in it, if any, is white space). Bytes
     // that are not UTF-8 are kept and count as one character each.
@@ -61,6 +66,9 @@ public:
     void writeConverted(std::string& out, std::size_t from = 0) const;
 
     bool anyWordMistyped() const;
+
+    // The user's words that it judges with, or nullptr.
+    const UserWords* userWords() const { return userWords_; }
 
     // The readings of the words met so far, for a judge that reads lines
     // of them alone (QuickLineJudge); nullptr for a judge that scores
@@ -86,7 +94,11 @@ private:
     void cutChunks();
     void findWords(std::size_t begin, std::size_t end);
     void keepTechnicalChunk(std::size_t begin, std::size_t end);
+    // Marks the word before a chunk that starts with a path as a command,
+    // where it may be one (CommandContext.h).
+    void markCommandBeforePath(std::size_t chunkBegin);
     void addPunctuation(std::size_t from, std::size_t to);
+    void addWord(std::size_t from, std::size_t to);
     void chooseLanguages();
     void settlePunctuation();
     void scoreWord(std::size_t index);
@@ -120,8 +132,14 @@ private:
     std::vector<std::uint8_t> cameFrom_;
     std::vector<char32_t> scratch_;
     std::optional<WordReadingCache> remembered_;
-    std::vector<std::size_t> wordPlaces_; // each word's sets in remembered_
-    std::size_t lastClosingBracket_ = 0;  // a character, or none (the largest size_t)
+    const UserWords* userWords_ = nullptr; // none: nullptr, or empty lists
+    std::vector<std::size_t> wordPlaces_;  // each word's sets in remembered_
+    std::size_t lastClosingBracket_ = 0;   // a character, or none (the largest size_t)
+    bool prompt_ = false;                  // the line starts with a shell's prompt
+    // The chunk's word written short on the US layout (n/t/), in
+    // characters; none: abbreviationBegin_ is the largest size_t.
+    std::size_t abbreviationBegin_ = 0;
+    std::size_t abbreviationEnd_ = 0;
 
     std::vector<PunctuationRun> punctuation_;
 };

@@ -1,5 +1,6 @@
 #include "QuickLineJudge.h"
 
+#include "Abbreviations.h"
 #include "ByteClassMasks.h"
 #include "CharacterClasses.h"
 #include "KeyReadings.h"
@@ -90,6 +91,7 @@ bool QuickLineJudge::cut(std::string_view line) {
     words_.startLine(line.size());
     punctuation_.startLine(line.size());
     wordTooLong_ = false;
+    prompt_ = startsWithPrompt(line_);
     // A word too long for its reading's edges may be dropped again with a
     // technical chunk; the line is left to LineJudge all the same.
     return cutChunks() && !wordTooLong_;
@@ -106,20 +108,23 @@ void QuickLineJudge::judgeCut() {
         return words_[w - 1].end + 1 == begin && line_[begin - 1] == '-';
     };
     const auto charactersOf = [&](std::size_t w) { return words_[w].characters; };
-    detection::chooseLanguages(readings_, words_.size(), saysNothing, hyphenBefore, charactersOf,
-                               cameFrom_, [&](std::size_t w, std::size_t state) {
-                                   const RememberedReading& chosen = readings_[2 * w + state];
-                                   Word& word = words_[w];
-                                   word.direction = chosen.direction;
-                                   // The characters kept at a word's edges are keys of letters
-                                   // on the other layout, all of them ASCII: a byte each.
-                                   word.convertFrom =
-                                       word.begin + std::uint32_t{chosen.convertFrom};
-                                   word.convertTo =
-                                       chosen.direction == Direction::None
-                                           ? word.convertFrom
-                                           : word.end - (word.characters - chosen.convertTo);
-                               });
+    const auto aloneInChunk = [&](std::size_t w) { return words_[w].aloneInChunk; };
+    const auto contextOf = [&](std::size_t w) {
+        return prompt_ && isEnglishLetter(words_[w].first) ? WordContext::Code : words_[w].context;
+    };
+    detection::chooseLanguages(
+        readings_, words_.size(), saysNothing, hyphenBefore, charactersOf, aloneInChunk, contextOf,
+        cameFrom_, [&](std::size_t w, std::size_t state) {
+            const RememberedReading& chosen = readings_[2 * w + state];
+            Word& word = words_[w];
+            word.direction = chosen.direction;
+            // The characters kept at a word's edges are keys of letters
+            // on the other layout, all of them ASCII: a byte each.
+            word.convertFrom = word.begin + std::uint32_t{chosen.convertFrom};
+            word.convertTo = chosen.direction == Direction::None
+                                 ? word.convertFrom
+                                 : word.end - (word.characters - chosen.convertTo);
+        });
     const auto directionOf = [&](std::size_t w) { return words_[w].direction; };
     const auto typedLatin = [&](std::size_t w) {
         return isEnglishLetter(words_[w].first) || !isRussianLetter(words_[w].first);
@@ -138,8 +143,11 @@ inline void QuickLineJudge::addWord(std::size_t begin, std::size_t end, std::siz
     wordTooLong_ = wordTooLong_ || characters > kLongestWord;
     // Within kLongestLine, which cut holds the line to.
     const auto at = [](std::size_t position) { return static_cast<std::uint32_t>(position); };
+    // As LineJudge::findWords: a name called (keyctl(2)) is code.
+    const bool called = first < 0x80 && isEnglishLetter(first) && callsAt(line_, end);
     words_.push_back({at(begin), at(end), at(begin), at(begin), at(characters), place, first,
-                      Direction::None, wholeChunk});
+                      Direction::None, wholeChunk, wholeChunk,
+                      called ? WordContext::Code : WordContext::None});
 }
 
 // In line in cutChunks, its one caller, once for each chunk of most lines.
@@ -342,6 +350,19 @@ bool QuickLineJudge::cutChunkByCharacters(std::size_t& i) {
     const std::size_t end = i;
     contentEnd_ = end;
 
+    if (latin) {
+        // A word written short typed on the US layout (n/t/) is LineJudge's
+        // to cut: a word with slashes in it.
+        std::size_t start = begin;
+        Decoded atStart = decodeAt(line_, start);
+        while (start + atStart.length < end && isOpeningMark(atStart.code)) {
+            start += atStart.length;
+            atStart = decodeAt(line_, start);
+        }
+        if (mistypedAbbreviationLength(line_.substr(start, end - start)) > 0) {
+            return false;
+        }
+    }
     if (latin && !technical) {
         technical =
             joinerAfterWord && (last == U'+' || last == U'#') && (firstClasses & kEnglishLetter);
@@ -364,12 +385,29 @@ bool QuickLineJudge::cutChunkByCharacters(std::size_t& i) {
         if (bracketWord) {
             return false; // a bracket or х: LineJudge reads it with the line
         }
+        if (words_.size() == wordsBefore + 1) {
+            words_[wordsBefore].aloneInChunk = true;
+        }
     } else {
         words_.truncate(wordsBefore);
         punctuation_.truncate(punctuationBefore);
+        markCommandBeforePath(begin);
         keepTechnicalChunk(begin, tail, end);
     }
     return true;
+}
+
+void QuickLineJudge::markCommandBeforePath(std::size_t chunkBegin) {
+    if (words_.empty() || !startsPath(line_, chunkBegin)) {
+        return;
+    }
+    Word& before = words_.back();
+    const bool startsChunk = before.begin == 0 || (classesBefore(line_, before.begin) & kSpace);
+    if (before.aloneInChunk && blanksBetween(line_, before.end, chunkBegin) &&
+        isShortLatinWord(line_.substr(before.begin, before.end - before.begin)) && startsChunk &&
+        before.context == WordContext::None) {
+        before.context = WordContext::BeforePath;
+    }
 }
 
 void QuickLineJudge::addPunctuation(std::size_t from, std::size_t to) {

@@ -77,6 +77,8 @@ private:
         // The whole of its chunk, white space or the line's edge on either
         // side: no option and no name with digits.
         bool wholeChunk;
+        bool aloneInChunk; // no other word between its white space
+        WordContext context;
     };
 
     bool cutChunks();
@@ -87,6 +89,8 @@ private:
     // it; false where the quick judge cannot judge the line.
     bool cutChunkByCharacters(std::size_t& i);
     void keepTechnicalChunk(std::size_t begin, std::size_t tail, std::size_t end);
+    // As LineJudge::markCommandBeforePath.
+    void markCommandBeforePath(std::size_t chunkBegin);
     void addPunctuation(std::size_t from, std::size_t to);
     void readWords();
     bool looksLikeOption(const Word& word) const;
@@ -108,6 +112,7 @@ private:
     ByteClassMasks masks_;
     std::size_t contentEnd_ = 0; // after the last chunk
     bool wordTooLong_ = false;   // longer than kLongestWord characters
+    bool prompt_ = false;        // the line starts with a shell's prompt
     // Each word and each run of punctuation takes a byte of the line at
     // least, and no two share one: the line's length bounds them.
     LineRecords<Word> words_;

@@ -9,6 +9,7 @@
 
 #include "Alphabets.h"
 #include "CharacterClasses.h"
+#include "CommandContext.h"
 #include "Direction.h"
 #include "KeyReadings.h"
 
@@ -262,29 +263,87 @@ inline std::array<int, kStates> stepOfThePass(const std::array<int, kStates>& to
 #endif
 }
 
+// A word read as typed in its script's language far more likely than
+// converted (by kDoubtlessMargin) vouches for its line: a line with a
+// Russian word so, or with several English ones and no word that reads as
+// mistyped beyond doubt, was typed as meant, and a word converted in it
+// costs kConvertedBesideMeantCost more.
+inline constexpr int kDoubtlessMargin = bits(12);
+inline constexpr int kConvertedBesideMeantCost = bits(8);
+inline constexpr std::size_t kShortestVouchingWord = 4;
+// English words as typed vouch only several together and where no word
+// reads as mistyped beyond doubt: English terms are kept in mistyped
+// Russian sentences (Yf;vbnt Enter, Install Python Qt).
+inline constexpr std::size_t kEnglishWordsVouching = 2;
+
+// Whether the word reads as typed beyond doubt in `language` (0 Russian, 1
+// English).
+template <typename Reading>
+bool readsAsTypedBeyondDoubt(const Reading* reading, std::size_t language) {
+    const auto& asTyped = reading[language];
+    const auto& other = reading[1 - language];
+    return asTyped.direction == Direction::None && asTyped.cost < kImpossible &&
+           other.direction != Direction::None &&
+           (other.cost >= kImpossible || asTyped.cost + kDoubtlessMargin <= other.cost);
+}
+
+// The most a word before a path may cost read as Russian on the other
+// layout and still be that Russian word (d /etc is в /etc): the commonest
+// words cost less.
+inline constexpr int kCommonestConvertedCost = bits(10);
+
+template <typename Reading> bool keptByContext(WordContext context, const Reading* reading) {
+    return context == WordContext::Code ||
+           (context == WordContext::BeforePath && !(reading[0].direction != Direction::None &&
+                                                    reading[0].cost <= kCommonestConvertedCost));
+}
+
+// A word whose reading converted costs far less than either as typed.
+template <typename Reading> bool readsMistypedBeyondDoubt(const Reading* reading) {
+    int asTyped = kImpossible;
+    int converted = kImpossible;
+    for (std::size_t s = 0; s < 2; ++s) {
+        int& best = reading[s].direction == Direction::None ? asTyped : converted;
+        best = std::min(best, reading[s].cost);
+    }
+    return converted < kImpossible &&
+           (asTyped >= kImpossible || converted + kDoubtlessMargin <= asTyped);
+}
+
 // Chooses a language for each of `count` words. `readings` holds two per
 // word, the Russian one and the English one, each with `cost` and
 // `direction`; their costs are adjusted in place for words with no reading
 // and for words whose letters say nothing of their language
 // (`saysNothing(w)`: an option, a short name with digits). `hyphenBefore(w)`
 // tells whether word w follows the one before it across a hyphen alone,
-// `charactersOf(w)` how many characters it has.
+// `charactersOf(w)` how many characters it has, `aloneInChunk(w)` whether
+// no other word shares its chunk, `contextOf(w)` what its line says of it
+// (CommandContext.h): a word kept by its context has no converted reading.
 // `chosen(w, reading)` is told each word's choice, 0 or 1, from the last
 // word to the first.
 template <typename Readings, typename SaysNothing, typename HyphenBefore, typename CharactersOf,
-          typename Chosen>
+          typename AloneInChunk, typename ContextOf, typename Chosen>
 void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNothing,
                      HyphenBefore hyphenBefore, CharactersOf charactersOf,
+                     AloneInChunk aloneInChunk, ContextOf contextOf,
                      std::vector<std::uint8_t>& cameFrom, Chosen chosen) {
     if (count == 0) {
         return;
     }
     cameFrom.resize(kStates * count);
-    std::array<int, kStates> total{};
-    // The kind of step into the word before, its own half.
-    unsigned before = 0;
+    bool typedAsMeant = false;
+    std::size_t englishWords = 0;
+    std::size_t mistypedWords = 0;
     for (std::size_t w = 0; w < count; ++w) {
         auto* reading = &readings[2 * w];
+        if (keptByContext(contextOf(w), reading)) {
+            for (std::size_t s = 0; s < 2; ++s) {
+                if (reading[s].direction != Direction::None) {
+                    reading[s].cost = kImpossible;
+                    reading[s].direction = Direction::None;
+                }
+            }
+        }
         if (reading[0].cost >= kImpossible && reading[1].cost >= kImpossible) {
             // No reading at all: kept, and no hint for its neighbours.
             reading[0].cost = reading[1].cost = 0;
@@ -300,6 +359,37 @@ void chooseLanguages(Readings& readings, std::size_t count, SaysNothing saysNoth
                 }
             }
         }
+        // A short word reads as a Russian one by chance more often (шт
+        // for in), and so does a part of a compound (ELF-файле).
+        if (charactersOf(w) >= kShortestVouchingWord && aloneInChunk(w)) {
+            typedAsMeant = typedAsMeant || readsAsTypedBeyondDoubt(reading, 0);
+            englishWords += readsAsTypedBeyondDoubt(reading, 1) ? 1 : 0;
+        }
+        mistypedWords += readsMistypedBeyondDoubt(reading) ? 1 : 0;
+    }
+    typedAsMeant = typedAsMeant || (englishWords >= kEnglishWordsVouching && mistypedWords == 0);
+    if (typedAsMeant) {
+        // The words around a term kept in a line typed as meant are its
+        // own, not a mistake's (cwd, Xfce in Russian text). The part of a
+        // compound after a Latin term was typed right after it, before the
+        // layout was changed back (URL-flhtc), unless it is short enough to
+        // be a part of the term (auto-gc).
+        for (std::size_t w = 0; w < count; ++w) {
+            const bool compoundsPart =
+                w > 0 && hyphenBefore(w) && charactersOf(w) >= kShortestVouchingWord;
+            for (std::size_t s = 0; s < 2 && !compoundsPart; ++s) {
+                auto& reading = readings[2 * w + s];
+                if (reading.direction != Direction::None && reading.cost < kImpossible) {
+                    reading.cost += kConvertedBesideMeantCost;
+                }
+            }
+        }
+    }
+    std::array<int, kStates> total{};
+    // The kind of step into the word before, its own half.
+    unsigned before = 0;
+    for (std::size_t w = 0; w < count; ++w) {
+        auto* reading = &readings[2 * w];
         const unsigned converts = (reading[0].direction != Direction::None ? kRussianConverts : 0) |
                                   (reading[1].direction != Direction::None ? kEnglishConverts : 0);
         if (w == 0) {

@@ -4,6 +4,7 @@
 
 #include "RunProgram.h"
 
+#include "ApplicationIdentity.h"
 #include "AutomaticDirection.h"
 #include "Filter.h"
 #include "Utf8.h"
@@ -11,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 namespace sorviken::testing {
@@ -162,6 +167,64 @@ TEST(AutomaticThroughTheProgram, AnotherDirectionBesideItIsRefused) {
             << outcome.errors;
     }
     EXPECT_EQ(runProgram({"--auto", "--au"}, "ghbdtn\n").output, "привет\n");
+}
+
+// The program's own folder in a configuration home of the test's, for the
+// time of one test; the one there was before comes back after.
+class UserWordLists {
+public:
+    UserWordLists() {
+        if (const char* before = std::getenv("XDG_CONFIG_HOME")) {
+            before_ = before;
+        }
+        folder_ = scratch_.path() / kApplicationId;
+        std::filesystem::create_directories(folder_);
+        ::setenv("XDG_CONFIG_HOME", scratch_.path().c_str(), 1);
+    }
+    ~UserWordLists() {
+        if (before_) {
+            ::setenv("XDG_CONFIG_HOME", before_->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_CONFIG_HOME");
+        }
+    }
+    UserWordLists(const UserWordLists&) = delete;
+    UserWordLists& operator=(const UserWordLists&) = delete;
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    ScratchDirectory scratch_;
+    std::filesystem::path folder_;
+    std::optional<std::string> before_;
+};
+
+TEST(AutomaticThroughTheProgram, ReadsTheUserWordListsUnlessToldNot) {
+    const UserWordLists lists;
+    std::ofstream(lists.folder() / "keep-words") << "ghbdtn\n";
+    std::ofstream(lists.folder() / "words") << "гугл\n";
+    const std::string typed = "Мой логин ghbdtn\nОткрой ueuk ctqxfc\n";
+    const Outcome withLists = runAutomatic(typed);
+    EXPECT_EQ(withLists.exitStatus, 0);
+    EXPECT_EQ(withLists.output, "Мой логин ghbdtn\nОткрой гугл сейчас\n");
+    EXPECT_EQ(withLists.errors, "");
+    EXPECT_EQ(runAutomatic(typed, {"--no-user-words"}).output,
+              "Мой логин привет\nОткрой ueuk сейчас\n");
+    // The words before the caret, as the GNOME Shell extension asks.
+    const Outcome beforeCaret = runProgram({"--before-caret"}, "Мой логин ghbdtn");
+    EXPECT_EQ(beforeCaret.exitStatus, 1);
+    EXPECT_EQ(beforeCaret.output, "");
+}
+
+TEST(AutomaticThroughTheProgram, ARefusedWordListIsSaidAndTheRestConverts) {
+    const UserWordLists lists;
+    std::ofstream(lists.folder() / "keep-words") << "ghbdtn\n";
+    std::filesystem::create_directory(lists.folder() / "words");
+    const Outcome outcome = runAutomatic("Мой логин ghbdtn\nvbh\n");
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.output, "Мой логин ghbdtn\nмир\n");
+    EXPECT_NE(outcome.errors.find((lists.folder() / "words").string() + ": not a regular file"),
+              std::string::npos)
+        << outcome.errors;
 }
 
 } // namespace

@@ -17,7 +17,7 @@ namespace {
 using ::testing::HasSubstr;
 
 const std::string kUsage = "Usage: sorviken-convert (--full | --eng-rus | --rus-eng | --auto) "
-                           "[--encoding NAME] [FILE...]\n";
+                           "[--encoding NAME] [--no-user-words] [FILE...]\n";
 
 struct UsageCase {
     std::vector<std::string> arguments;

@@ -134,6 +134,89 @@ INSTANTIATE_TEST_SUITE_P(
         // Line ends and empty lines are kept.
         Golden{"ghbdtn\r\n\nруддщ\n", "привет\r\n\nhello\n"}));
 
+// Words typed with CapsLock on get their case back, on the layout meant or
+// the other one; words in capitals alone, and names of that shape, stay.
+INSTANTIATE_TEST_SUITE_P(
+    CapsLock, GoldenExample,
+    ::testing::Values(Golden{"hELLO wORLD", "Hello World"}, Golden{"gHBDTN", "Привет"},
+                      Golden{"пРИВЕТ, как дела?", "Привет, как дела?"},
+                      Golden{"I said gHBDTN vbh", "I said Привет мир"},
+                      // The keys of letters beside the letters, which CapsLock
+                      // leaves alone: Обрыв on the US layout. Было comes out
+                      // as БЫЛО does with Shift held, and stays capitals.
+                      Golden{"j,HSD rfyfkf", "Обрыв канала"}, Golden{"<SKJ ntgkj", "БЫЛО тепло"},
+                      // A name beside a word typed so was typed so too.
+                      Golden{"дЭВИД иНАТ пишет", "Дэвид Инат пишет"},
+                      Golden{"HELLO world", "HELLO world"},
+                      Golden{"Use iOS and eBPF with mDNS", "Use iOS and eBPF with mDNS"},
+                      // A part of a path or a name with digits is no word.
+                      Golden{"open /usr/bIN", "open /usr/bIN"}, Golden{"x86-aMD64", "x86-aMD64"},
+                      // The Russian layout's . before capitals (.SUBSPACE).
+                      Golden{"Штмфдшв юЫГИЫЗФСУ фкпгьуте", "Invalid .SUBSPACE argument"}));
+
+// Commands, file and domain names keep their script where the line says
+// they are such: a path after a short word, a call's brackets, a shell's
+// prompt, a name's ending after its dot. The commonest Russian words before
+// a path are still converted (d /tmp is в /tmp).
+INSTANTIATE_TEST_SUITE_P(
+    Context, GoldenExample,
+    ::testing::Values(
+        Golden{"cd ~/docs", "cd ~/docs"}, Golden{"ls /tmp", "ls /tmp"},
+        Golden{"Dsgjkybnt cd ~/docs", "Выполните cd ~/docs"},
+        Golden{"Cj[hfybnt d /tmp", "Сохраните в /tmp"},
+        Golden{"Gjcvjnhbnt d ./build", "Посмотрите в ./build"},
+        Golden{"Bcgjkmpeqnt keyctl(2) lkz rk.xtq", "Используйте keyctl(2) для ключей"},
+        Golden{"me@box:~$ cat notes", "me@box:~$ cat notes"}, Golden{"vk.com", "vk.com"},
+        Golden{"rbc.ru", "rbc.ru"}, Golden{"Pfqlbnt yf rbc.ru", "Зайдите на rbc.ru"},
+        Golden{"#include <elf.h>", "#include <elf.h>"},
+        Golden{"Jnrhjqnt <elf.h> b main.c", "Откройте <elf.h> и main.c"},
+        Golden{"Ds,thbnt afqk notes.txt", "Выберите файл notes.txt"},
+        // ю before с in a Russian word is no name's ending.
+        Golden{"gk.c vbyec", "плюс минус"},
+        // Words written short, typed on the US layout: their
+        // slashes are full stops, and no path's.
+        Golden{"Nfr yt ,eltn? n/t/ dct", "Так не будет, т.е. все"},
+        Golden{"ndjq rjl b n/ l/", "твой код и т. д."}, Golden{"(n/t/ EOF)", "(т.е. EOF)"},
+        Golden{"Ghjdthrb b lh/", "Проверки и др."},
+        Golden{"Cltkfyj d 2020 u/", "Сделано в 2020 г."}, Golden{"ls /usr/n/t/", "ls /usr/n/t/"},
+        // Russian abbreviations in capitals typed on the US layout follow
+        // their sentence; a Latin name stays.
+        Golden{"Pfuhepbnm WG lj 100%", "Загрузить ЦП до 100%"},
+        Golden{"Dcnfdmnt CD d ghbdjl", "Вставьте CD в привод"}, Golden{"Tlbybws CB", "Единицы СИ"},
+        Golden{"Use the WG tunnel", "Use the WG tunnel"}, Golden{"WG", "WG"}));
+
+TEST(Detection, WordsTypedWithCapsLockOnCountAsMistyped) {
+    EXPECT_TRUE(anyWordMistyped("hELLO wORLD"));
+    const auto run = findTrailingMistypedRun("Привет hELLO");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->characterOffset, 7u);
+    EXPECT_EQ(run->replacement, "Hello");
+}
+
+// Text typed as meant that the judge once damaged: a Russian word keeps the
+// punctuation beside it, words written short keep their full stops, and a
+// Latin term in a Russian sentence stays.
+class TypedAsMeant : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TypedAsMeant, StaysAsItIs) {
+    EXPECT_EQ(convertAutomatically(GetParam()), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Detection, TypedAsMeant,
+    ::testing::Values("Лучше подождать, чем испортить ядро.", "Иначе символ не имеет имени.",
+                      "Вложения, встроенные в письмо.", "Проверять (т.е. раз в секунду)",
+                      "Много ошибок и т.п.", "Для оболочек и т. п.",
+                      "Числа (до 4-х) в любых сочетаниях", "Шаблон <маска имени файла> не является",
+                      "Подробнее см. выше и др.", "Сделано в 2020 г.", "(б) Проверки ограничения",
+                      "Линейный Б", "Эрик Б. Декер (Eric B. Decker)",
+                      "Ричард М. Столлман (Richard M. Stallman)", "не удалось вернуться в cwd",
+                      "Панель Xfce", "Терминал Xfce",
+                      // English as typed: several words vouch for the line
+                      // where none reads as mistyped.
+                      "Output to this directory instead of cwd", "Register must be ivtp or tvtp",
+                      "Set the line ending of the document to DOS / Windows"));
+
 TEST(Detection, ReportsWhetherAnyWordLooksMistyped) {
     EXPECT_TRUE(anyWordMistyped("I said ghbdtn"));
     EXPECT_TRUE(anyWordMistyped("correct line\nруддщ"));

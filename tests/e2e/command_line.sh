@@ -80,7 +80,7 @@ expect() {
 }
 
 usage="Usage: sorviken [QT-OPTION...]"
-convert_usage="Usage: sorviken-convert (--full | --eng-rus | --rus-eng | --auto) [--encoding NAME] [FILE...]"
+convert_usage="Usage: sorviken-convert (--full | --eng-rus | --rus-eng | --auto) [--encoding NAME] [--no-user-words] [FILE...]"
 no_session="sorviken: no graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)"
 
 # The command lines that need no display give the same answer with one and

@@ -1,6 +1,7 @@
 // The automatic direction on any input: chunk borders change nothing, the
 // judge that remembers words judges as the plain one, every character
-// written is the typed one or what --eng-rus or --rus-eng makes of it, the
+// written is the typed one or what --eng-rus or --rus-eng makes of it (in
+// its other case where CapsLock was on), the
 // quick judge of lines of remembered words judges as the plain one, and
 // the trailing run of mistyped words is the end of the converted line.
 
@@ -49,8 +50,20 @@ std::vector<Utf8Sequence> sequencesOf(std::string_view text) {
     return sequences;
 }
 
+// A letter's other case; any other character itself.
+char32_t otherCase(char32_t c) {
+    if ((c >= U'a' && c <= U'z') || (c >= U'а' && c <= U'я')) {
+        return c - 0x20;
+    }
+    if ((c >= U'A' && c <= U'Z') || (c >= U'А' && c <= U'Я')) {
+        return c + 0x20;
+    }
+    return c == U'ё' ? U'Ё' : c == U'Ё' ? U'ё' : c;
+}
+
 // Each character of `out` is the one of `in` at its place, or its
-// conversion by one of the two directions.
+// conversion by one of the two directions; a letter of a word typed with
+// CapsLock on may come in its other case, before or after conversion.
 bool writesOnlyWhatTheDirectionsWould(std::string_view in, std::string_view out) {
     const auto typed = sequencesOf(in);
     const auto written = sequencesOf(out);
@@ -61,8 +74,13 @@ bool writesOnlyWhatTheDirectionsWould(std::string_view in, std::string_view out)
         const char32_t t = typed[i].codePoint;
         const char32_t w = written[i].codePoint;
         const bool character = typed[i].kind == Utf8Sequence::Kind::Character;
-        if (w != t && !(character && (w == convertCodePointByWalk(Direction::EngRus, t) ||
-                                      w == convertCodePointByWalk(Direction::RusEng, t)))) {
+        bool allowed = w == t;
+        for (const char32_t c : {t, otherCase(t)}) {
+            allowed = allowed ||
+                      (character && (w == c || w == convertCodePointByWalk(Direction::EngRus, c) ||
+                                     w == convertCodePointByWalk(Direction::RusEng, c)));
+        }
+        if (!allowed) {
             return false;
         }
     }
