@@ -415,6 +415,8 @@ manager | late_manager)
     delay=0
     [ "$scenario" = manager ] || delay=400
     start_program manager "$manager_tool" --delay "$delay"
+    manager_ready() { grep -q '^ready' "$work/manager.log"; }
+    wait_until "the manager to watch the clipboard" manager_ready
     expected=('привет мир' 'ghbdtn vbh' 'привет мир' 'ghbdtn vbh')
     for round in 0 1 2 3; do
         resets=$(grep -c '^re-set' "$work/manager.log" || true)
