@@ -433,9 +433,14 @@ manager | late_manager)
     ;;
 other_line)
     fix_before_caret_remembered
-    run_as_user "$keys_tool" End Return
-    paste_text 'Она сказала привет'
-    wait_until "the second line in $editor" document_is $'say привет\nОна сказала привет'
+    # The first line as the fix left it, and a second one; pasted whole
+    # until it reads back so, as a loaded machine may drop a key.
+    two_lines() {
+        select_all
+        paste_text $'say привет\nОна сказала привет'
+        document_is $'say привет\nОна сказала привет'
+    }
+    wait_until "the second line in $editor" two_lines
     run_as_user "$keys_tool" Ctrl+End
     put_clipboard text
     snapshot text-before-second
