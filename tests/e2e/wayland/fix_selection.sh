@@ -34,8 +34,9 @@
 # gnome-text-editor, after a correct "скажи привет", changes nothing.
 # SCENARIO manager, late_manager: a clipboard manager of ours that offers
 # each new clipboard again as its own (the conversion too), at once or
-# 400 ms late: four fixes in a row each paste the conversion and leave the
-# clipboard as it was, byte for byte.
+# 400 ms late: four fixes of the selection in a row and one of the words
+# before the caret each paste the conversion and leave the clipboard as it
+# was, byte for byte.
 # SCENARIO password (password-field, qt-password-field): "ghbdtn" typed, the
 # fix with nothing selected, with the caret at the end and in the middle,
 # then (GTK) with all of it selected: the field, its caret and selection and the clipboard are as
@@ -429,7 +430,16 @@ manager | late_manager)
         wait_until "the clipboard to be as before, round $round" same_clipboard "before-$round" "after-$round"
         wait_until "the fixed text in $editor, round $round" document_is "${expected[$round]}"
     done
-    grep -q '^re-set' "$work/manager.log" || fail "the manager offered nothing again"
+    # With nothing selected: the words before the caret, two copies and a
+    # paste, each offered again by the manager.
+    run_as_user "$keys_tool" End
+    resets=$(grep -c '^re-set' "$work/manager.log" || true)
+    put_clipboard text
+    wait_until "the manager to offer the clipboard as its own" taken_over
+    snapshot before-caret
+    run_fix 0
+    wait_until "the clipboard to be as before, before the caret" same_clipboard before-caret after-caret
+    wait_until "the words before the caret fixed in $editor" document_is 'привет мир'
     ;;
 other_line)
     fix_before_caret_remembered
