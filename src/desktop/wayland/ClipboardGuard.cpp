@@ -135,7 +135,7 @@ void Guard::settle() {
 bool Guard::takenOverByManager() {
     // The new owner's offer comes with the cancel, or just after it.
     connection_.roundtrip();
-    const auto text = readText(connection_, device_.clipboard(), std::chrono::milliseconds(1000));
+    const auto text = readClipboardText(connection_, device_, std::chrono::milliseconds(1000));
     if (!text || *text != converted_) {
         return false;
     }
@@ -227,8 +227,7 @@ void Guard::restore() {
     const auto savedText = textOf(saved_.contents);
     for (int again = 0; managerSeen_ && again < kRestoresAfterManager; ++again) {
         awaitQuietClipboard();
-        const auto text =
-            readText(connection_, device_.clipboard(), std::chrono::milliseconds(1000));
+        const auto text = readClipboardText(connection_, device_, std::chrono::milliseconds(1000));
         if (!text || *text != converted_ || savedText == converted_) {
             return;
         }

@@ -8,7 +8,11 @@
 // finishes alone: it lets the focused program fetch a paste that was
 // already asked for, then puts the clipboard back. The guard shares the fix
 // lock until the clipboard is back, and keeps the clipboard alive
-// afterwards (ClipboardKeeper).
+// afterwards (ClipboardKeeper). A clipboard manager that offers the
+// conversion again as its own takes it over: the program's fetch is then
+// out of sight (PasteFetch::Unseen), and the guard holds on until the fix,
+// having read the paste back, asks for the old clipboard; a manager's
+// late copy of the conversion over the restored clipboard is undone.
 
 #include "FixLock.h"
 #include "GuardClient.h"

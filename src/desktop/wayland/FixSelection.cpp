@@ -34,6 +34,10 @@ namespace sorviken::desktop::wayland {
 
 namespace {
 
+// The most offers one copy is taken to bring: the program's and those of
+// clipboard managers that offer it again at once.
+constexpr std::uint64_t kOffersOfOneCopy = 4;
+
 std::string programName(const FocusedToplevel& program) {
     return focusedProgramName(program.appId);
 }
@@ -81,6 +85,9 @@ private:
     struct Copy {
         bool copied = false;
         std::chrono::milliseconds waited{0};
+        // The clipboard's offers the copy brought: the program's, and a
+        // clipboard manager's of the same at once.
+        std::uint64_t offers = 0;
     };
     Copy copySelection(VirtualKeyboard& keyboard, SelectionDevice& device, const Hotkey& chord,
                        bool selectionShown);
@@ -208,6 +215,16 @@ SelectionFixer::Copy SelectionFixer::copySelection(VirtualKeyboard& keyboard,
     copy.waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     if (copy.copied) {
         copyAnswer_ = copy.waited;
+        // A clipboard manager that offers each new clipboard again as its
+        // own does so at once: its offer is part of this copy, not a
+        // second one come late.
+        for (auto offers = device.clipboardOffers();
+             connection_.waitFor(Clock::now() + timeouts_.quiet,
+                                 [&] { return device.clipboardOffers() != offers; }) &&
+             device.clipboardOffers() - before < kOffersOfOneCopy;
+             offers = device.clipboardOffers()) {
+        }
+        copy.offers = device.clipboardOffers() - before;
     }
     return copy;
 }
@@ -272,7 +289,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
                     " does not copy in it; nothing was changed"};
     }
 
-    const auto text = readText(connection_, device.clipboard(), timeouts_.perTarget);
+    const auto text = readClipboardText(connection_, device, timeouts_.perTarget);
     const bool selected = copyIsSelection(text, selectedBefore, keys.copiesLineWithoutSelection);
     if (text && !selected && triesWordsBeforeCaret(keys, true)) {
         // A program not known to copy its line did, by the copy's shape.
@@ -354,7 +371,7 @@ FixResult SelectionFixer::checkUnseenPaste(VirtualKeyboard& keyboard, SelectionD
     }
     const Copy copy = copySelection(keyboard, device, keys.copy, true);
     const auto readBack =
-        copy.copied ? readText(connection_, device.clipboard(), timeouts_.perTarget) : std::nullopt;
+        copy.copied ? readClipboardText(connection_, device, timeouts_.perTarget) : std::nullopt;
     // What the keys selected, collapsed at its end: where the caret was.
     keyboard.sendChord(right);
     connection_.roundtrip();
@@ -454,13 +471,13 @@ FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDev
                                              "before it on its line"};
     }
     const auto line =
-        copy.copied ? std::optional(readText(connection_, device.clipboard(), timeouts_.perTarget)
+        copy.copied ? std::optional(readClipboardText(connection_, device, timeouts_.perTarget)
                                         .value_or(std::string()))
                     : std::nullopt;
     const WordsBeforeCaretPlan plan = planWordsBeforeCaret(request_, line);
     sendCaretKeys(keyboard, plan.keys);
     connection_.roundtrip();
-    if (device.clipboardOffers() > offersAfterFirstCopy + (copy.copied ? 1 : 0)) {
+    if (device.clipboardOffers() > offersAfterFirstCopy + copy.offers) {
         return stopForLateCopy();
     }
     if (!plan.replace) {

@@ -101,4 +101,18 @@ std::optional<std::string> readText(WaylandConnection& connection, const Selecti
     return std::nullopt;
 }
 
+std::optional<std::string> readClipboardText(WaylandConnection& connection,
+                                             const SelectionDevice& device,
+                                             std::chrono::milliseconds limit) {
+    std::optional<std::string> text;
+    for (int tries = 0; tries < 4; ++tries) {
+        const SelectionOffer* offer = device.clipboard();
+        text = readText(connection, offer, limit);
+        if (offer == nullptr || !offer->replaced) {
+            break;
+        }
+    }
+    return text;
+}
+
 } // namespace sorviken::desktop::wayland

@@ -39,4 +39,12 @@ SavedSelection readAll(WaylandConnection& connection, const SelectionOffer* offe
 std::optional<std::string> readText(WaylandConnection& connection, const SelectionOffer* offer,
                                     std::chrono::milliseconds limit);
 
+// The clipboard's text as readText reads it, from the offer that holds the
+// clipboard once the read is over: a read that another offer cut short
+// (a clipboard manager offering the clipboard again as its own, which
+// ends the first owner's) is done again from the new one.
+std::optional<std::string> readClipboardText(WaylandConnection& connection,
+                                             const SelectionDevice& device,
+                                             std::chrono::milliseconds limit);
+
 } // namespace sorviken::desktop::wayland

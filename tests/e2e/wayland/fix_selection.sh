@@ -9,7 +9,8 @@
 # kwrite (Qt 5, KDE's editor component, which copies its whole line when
 # nothing is selected), password-field (a GTK 3 entry of ours that shows no
 # text, password_field.py), qt-password-field (a Qt line edit of ours in
-# password mode, which shows no primary selection).
+# password mode, which shows no primary selection), slow-copy-editor (a Qt
+# text area of ours that copies 2 s after the copy key).
 # SCENARIO fix: "ghbdtn vbh" typed and selected becomes "привет мир" with a
 # text on the clipboard, and back again with --rus-eng with an image there;
 # each time the clipboard is afterwards exactly as before, every MIME type
@@ -34,12 +35,16 @@
 # gnome-text-editor, after a correct "скажи привет", changes nothing.
 # SCENARIO manager, late_manager: a clipboard manager of ours that offers
 # each new clipboard again as its own (the conversion too), at once or
-# 400 ms late: four fixes in a row each paste the conversion and leave the
-# clipboard as it was, byte for byte.
+# 400 ms late: four fixes of the selection in a row and one of the words
+# before the caret each paste the conversion and leave the clipboard as it
+# was, byte for byte.
 # SCENARIO password (password-field, qt-password-field): "ghbdtn" typed, the
 # fix with nothing selected, with the caret at the end and in the middle,
 # then (GTK) with all of it selected: the field, its caret and selection and the clipboard are as
 # they were, and the fix says it leaves a password field alone.
+# SCENARIO focus_moved (slow-copy-editor, copying 2 s late): while the fix
+# waits for the copy, another window opens and takes the focus: nothing is pasted in
+# either, the clipboard is as it was, and the fix says the focus moved.
 # SCENARIO line_start: nothing selected, the caret at the line's start:
 # nothing changes, and what is typed next lands at the start.
 # SCENARIO no_entry (kwin): without a desktop entry for the fix, KWin lends
@@ -77,6 +82,10 @@ kwrite) command=(QT_QPA_PLATFORM=wayland kwrite "$work/home/document.txt") ;;
 password-field)
     install -m 644 "$(dirname "$0")/password_field.py" "$work/bin/"
     command=(GDK_BACKEND=wayland python3 "$work/bin/password_field.py" "$work/home/password.state")
+    ;;
+slow-copy-editor)
+    slow_editor=$(copy_binary "$(dirname "$5")/slow_copy_editor")
+    command=(QT_QPA_PLATFORM=wayland "$slow_editor" "$work/home/slow.state" 2000)
     ;;
 qt-password-field)
     field_program=$(copy_binary "$(dirname "$5")/qt_password_field")
@@ -195,8 +204,21 @@ field_is() {
     observed=$(cat "$work/home/password.state" 2>/dev/null) || return 1
     [ "$observed" = "$1"$'\t'"$2"$'\t'"$3"$'\t'"$4" ]
 }
+# slow_editor_holds TEXT: the slow editor's whole text, as it writes it.
+slow_editor_holds() {
+    observed=$(cat "$work/home/slow.state" 2>/dev/null) || return 1
+    [ "$observed" = "$1" ]
+}
 case $scenario in
 password) wait_until "the typed text in the password field" field_is '' 0 0 0 ;;
+focus_moved)
+    typed_slowly() {
+        select_all
+        type_text 'ghbdtn vbh'
+        slow_editor_holds 'ghbdtn vbh'
+    }
+    wait_until "the typed text in the slow editor" typed_slowly
+    ;;
 before_caret | tray_second_press) wait_until "the typed text in $editor" typed 'I said ghbdtn' ;;
 # Lower case: KWin's keys tool types no capitals.
 other_line | other_program) wait_until "the typed text in $editor" typed 'say ghbdtn' ;;
@@ -370,6 +392,31 @@ held_modifier)
     wait_until "the clipboard to be put back" same_clipboard text-before text-after
     wait_until "the fixed text in $editor" document_is 'привет мир'
     ;;
+focus_moved)
+    put_clipboard text
+    snapshot text-before
+    select_all
+    session_prefix
+    "${prefix[@]}" "$sorviken" --fix-selection </dev/null >"$work/fix.out" 2>"$work/fix.err" &
+    fix_pid=$!
+    copy_key_seen() { grep -q '^copying later' "$work/$editor.log"; }
+    wait_until "the slow editor to take the copy key" copy_key_seen
+    # A window quick to open takes the focus: our Qt password field.
+    other_field=$(copy_binary "$(dirname "$5")/qt_password_field")
+    start_program other QT_QPA_PLATFORM=wayland "$other_field" "$work/home/password.state"
+    other_focused() { observed=$(run_as_user "$keys_tool" --focused 2>&1) && [ "$observed" = qt-password-field ]; }
+    wait_until "the other window to take the focus" other_focused
+    status=0
+    wait "$fix_pid" || status=$?
+    log "fix said: $(cat "$work/fix.err")"
+    [ "$status" -eq 1 ] || fail "the fix ended with status $status, not 1: $(cat "$work/fix.err")"
+    grep -q "focus moved" "$work/fix.err" || fail "the fix did not say the focus moved: $(cat "$work/fix.err")"
+    grep -q '^copied' "$work/$editor.log" || fail "the slow editor had not copied when the fix ended"
+    wait_until "the clipboard to be put back" same_clipboard text-before text-after
+    slow_editor_holds 'ghbdtn vbh' || fail "the slow editor's text changed: $observed"
+    # Nothing was pasted in the other window.
+    field_is '' 0 0 0 || fail "the other window holds $observed"
+    ;;
 line_start)
     run_as_user "$keys_tool" Home
     put_clipboard text
@@ -415,6 +462,8 @@ manager | late_manager)
     delay=0
     [ "$scenario" = manager ] || delay=400
     start_program manager "$manager_tool" --delay "$delay"
+    manager_ready() { grep -q '^ready' "$work/manager.log"; }
+    wait_until "the manager to watch the clipboard" manager_ready
     expected=('привет мир' 'ghbdtn vbh' 'привет мир' 'ghbdtn vbh')
     for round in 0 1 2 3; do
         resets=$(grep -c '^re-set' "$work/manager.log" || true)
@@ -427,13 +476,27 @@ manager | late_manager)
         wait_until "the clipboard to be as before, round $round" same_clipboard "before-$round" "after-$round"
         wait_until "the fixed text in $editor, round $round" document_is "${expected[$round]}"
     done
-    grep -q '^re-set' "$work/manager.log" || fail "the manager offered nothing again"
+    # With nothing selected: the words before the caret, two copies and a
+    # paste, each offered again by the manager.
+    run_as_user "$keys_tool" End
+    resets=$(grep -c '^re-set' "$work/manager.log" || true)
+    put_clipboard text
+    wait_until "the manager to offer the clipboard as its own" taken_over
+    snapshot before-caret
+    run_fix 0
+    wait_until "the clipboard to be as before, before the caret" same_clipboard before-caret after-caret
+    wait_until "the words before the caret fixed in $editor" document_is 'привет мир'
     ;;
 other_line)
     fix_before_caret_remembered
-    run_as_user "$keys_tool" End Return
-    paste_text 'Она сказала привет'
-    wait_until "the second line in $editor" document_is $'say привет\nОна сказала привет'
+    # The first line as the fix left it, and a second one; pasted whole
+    # until it reads back so, as a loaded machine may drop a key.
+    two_lines() {
+        select_all
+        paste_text $'say привет\nОна сказала привет'
+        document_is $'say привет\nОна сказала привет'
+    }
+    wait_until "the second line in $editor" two_lines
     run_as_user "$keys_tool" Ctrl+End
     put_clipboard text
     snapshot text-before-second

@@ -61,9 +61,8 @@ kept() { grep -qs '^fix-selection=Pause,Pause,Исправить выделен�
 wait_until "KWin to keep Pause as the fix's shortcut" kept
 
 run_as_user "$keys_tool" Pause || fail "the keys tool could not press Pause: $(grep -m 3 'X-KDE-Wayland-Interfaces' "$work/kwin.log")"
-# KWin lends its protocols only to a program with a desktop entry that
-# lists them, and the refusal names that entry.
-refused="no desktop entry does"
+# The fix itself has no entry of its own here: KWin lends it no keys.
+refused="only to a program whose installed desktop entry lists them"
 wait_until "the fix that Pause started" said "$refused"
 log "Pause started a fix: $(grep -F "$refused" "$work/background.log")"
 kill -0 "$background_pid" 2>/dev/null || fail "the background program ended after the fix"

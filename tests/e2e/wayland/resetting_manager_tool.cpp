@@ -1,7 +1,8 @@
 // A clipboard manager of the tests' own, of the kind that keeps the
 // clipboard alive after its owner has gone: each new clipboard that is not
 // its own is read, every MIME type of it, and offered again as its own.
-// It says "re-set N" on standard output after each.
+// It says "ready" on standard output once it watches the clipboard, and
+// "re-set N" after each.
 //     wayland_resetting_manager [--delay MS]
 // --delay waits MS after each new clipboard before reading it, as a
 // manager on a busy machine comes late.
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<ClipboardSource>> own;
     std::uint64_t seen = device.clipboardChanges();
     int resets = 0;
+    std::printf("ready\n");
+    std::fflush(stdout);
     const auto forever = [] { return Clock::now() + std::chrono::hours(24); };
     while (!connection.broken() && !device.finished()) {
         connection.waitFor(forever(), [&] { return device.clipboardChanges() != seen; });
