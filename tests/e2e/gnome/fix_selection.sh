@@ -349,11 +349,14 @@ elif [[ $scenario =~ ^(disable|empty|history|x11_watcher|slow_paste|slow_copy)$ 
         printf 'keep me' | run_as_user wl-copy
         wait_until "the clipboard to hold text" clipboard_is "keep me"
     fi
-    # Where a program of ours or the shell keeps the clipboard, its types.
-    types_before=$(clipboard_types 2>/dev/null || true)
     [ "$scenario" != history ] || wait_until "the history extension to set the clipboard again" history_on
+    if [ "$scenario" = x11_watcher ]; then
+        wait_until "the watcher to take the clipboard" clipboard_types_are "UTF8_STRING text/plain;charset=utf-8 "
+    fi
+    types_before=$(clipboard_types 2>/dev/null || true)
+    # Without Xwayland, the shell keeps the clipboard that it puts back in
+    # the one type of its own clipboards.
     [ "${gnome_xwayland:-1}" -eq 1 ] || types_before="text/plain;charset=utf-8 "
-    [ "$scenario" != x11_watcher ] || types_before="UTF8_STRING text/plain;charset=utf-8 "
     select_all "ghbdtn vbh"
     case $scenario in
     disable)
