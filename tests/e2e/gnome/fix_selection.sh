@@ -335,7 +335,9 @@ elif [[ $scenario =~ ^(disable|empty|history|x11_watcher|slow_paste|slow_copy)$ 
     wait_until "the typed text" saved_is "ghbdtn vbh"
     if [ "$scenario" = x11_watcher ]; then
         xwayland_variables
-        start_program watcher env "${xwayland[@]}" stdbuf -oL "$(copy_binary "$E2E_FAKES_DIR/clipboard_watcher")" --take
+        # It writes each line at once (no stdbuf, whose preload a sanitized
+        # build refuses).
+        start_program watcher env "${xwayland[@]}" "$(copy_binary "$E2E_FAKES_DIR/clipboard_watcher")" --take
         wait_until "the X11 watcher to watch" grep -q watching "$work/watcher.log"
     fi
     if [ "$scenario" = empty ]; then
@@ -393,6 +395,10 @@ elif [[ $scenario =~ ^(disable|empty|history|x11_watcher|slow_paste|slow_copy)$ 
     *)
         press_hotkey replaced
         wait_until "the hotkey to fix the selection" saved_is "привет мир"
+        # Whatever keys confirmed the paste, the caret is where the paste
+        # left it.
+        keys type "!"
+        wait_until "the caret to stay after the paste" saved_is "привет мир!"
         if [ "$scenario" = empty ]; then
             wait_until "the clipboard to be empty again" clipboard_empty
         else

@@ -1002,6 +1002,9 @@ export class SelectionFixerExtension {
     // Presses `key` `times` times while `modifiers` are held, through the
     // shell's own virtual keyboard.
     _keys(modifiers, key, times = 1) {
+        // Turned off meanwhile: no key goes out any more.
+        if (!this._keyboard)
+            throw new FixStop(Outcome.Failed, 'the extension was turned off during the fix');
         const send = (name, state) => this._keyboard.notify_keyval(GLib.get_monotonic_time(),
             Clutter[`KEY_${name}`], state);
         for (const modifier of modifiers)
