@@ -335,7 +335,9 @@ elif [[ $scenario =~ ^(disable|empty|history|x11_watcher|slow_paste|slow_copy)$ 
     wait_until "the typed text" saved_is "ghbdtn vbh"
     if [ "$scenario" = x11_watcher ]; then
         xwayland_variables
-        start_program watcher env "${xwayland[@]}" stdbuf -oL "$(copy_binary "$E2E_FAKES_DIR/clipboard_watcher")" --take
+        # It writes each line at once (no stdbuf, whose preload a sanitized
+        # build refuses).
+        start_program watcher env "${xwayland[@]}" "$(copy_binary "$E2E_FAKES_DIR/clipboard_watcher")" --take
         wait_until "the X11 watcher to watch" grep -q watching "$work/watcher.log"
     fi
     if [ "$scenario" = empty ]; then
@@ -349,11 +351,14 @@ elif [[ $scenario =~ ^(disable|empty|history|x11_watcher|slow_paste|slow_copy)$ 
         printf 'keep me' | run_as_user wl-copy
         wait_until "the clipboard to hold text" clipboard_is "keep me"
     fi
-    # Where a program of ours or the shell keeps the clipboard, its types.
-    types_before=$(clipboard_types 2>/dev/null || true)
     [ "$scenario" != history ] || wait_until "the history extension to set the clipboard again" history_on
+    if [ "$scenario" = x11_watcher ]; then
+        wait_until "the watcher to take the clipboard" clipboard_types_are "UTF8_STRING text/plain;charset=utf-8 "
+    fi
+    types_before=$(clipboard_types 2>/dev/null || true)
+    # Without Xwayland, the shell keeps the clipboard that it puts back in
+    # the one type of its own clipboards.
     [ "${gnome_xwayland:-1}" -eq 1 ] || types_before="text/plain;charset=utf-8 "
-    [ "$scenario" != x11_watcher ] || types_before="UTF8_STRING text/plain;charset=utf-8 "
     select_all "ghbdtn vbh"
     case $scenario in
     disable)
@@ -390,6 +395,10 @@ elif [[ $scenario =~ ^(disable|empty|history|x11_watcher|slow_paste|slow_copy)$ 
     *)
         press_hotkey replaced
         wait_until "the hotkey to fix the selection" saved_is "привет мир"
+        # Whatever keys confirmed the paste, the caret is where the paste
+        # left it.
+        keys type "!"
+        wait_until "the caret to stay after the paste" saved_is "привет мир!"
         if [ "$scenario" = empty ]; then
             wait_until "the clipboard to be empty again" clipboard_empty
         else

@@ -357,8 +357,8 @@ export class SelectionFixerExtension {
     // onto the clipboard (`saved.texts`: the copied selection, the line, the
     // conversion) that comes at once after another change of hands is put
     // back as the user's again. A program's late copy of its selection
-    // (`saved.lateCopy`) is put back whenever it comes. A keeper that
-    // has put nothing back yet (`saved.idle`) puts it back in every type;
+    // (`saved.lateCopy`) is put back whenever it comes. The fix's keeper,
+    // where it still listens (`saved.idle`), puts it back in every type;
     // the shell, in one. A copy the user makes later is left alone.
     _guardAfterFix(saved) {
         this._guard?.stop();
@@ -434,9 +434,9 @@ export class SelectionFixerExtension {
         const copiesLine = Rules.copiesLineWithoutSelection(names);
         // No ping tells when the program is done with the key: the wait
         // goes by time, longer where the primary selection shows something
-        // to copy (CopyWait.h); a copy later than that is caught while the
-        // words before the caret are selected.
-        // A selection shown in another window is no sign of one here.
+        // to copy (CopyWait.h), though not where it was shown in another
+        // window; a copy later than that is caught while the words before
+        // the caret are selected.
         const shownHere = primaryBefore !== null && primaryBefore !== '' &&
             (this._primaryWindow === undefined || this._primaryWindow === this._copiedFrom);
         const copy = await this._copy(shownHere ? TIMES.copyWithSelection : TIMES.copy);
@@ -1002,6 +1002,9 @@ export class SelectionFixerExtension {
     // Presses `key` `times` times while `modifiers` are held, through the
     // shell's own virtual keyboard.
     _keys(modifiers, key, times = 1) {
+        // Turned off meanwhile: no key goes out any more.
+        if (!this._keyboard)
+            throw new FixStop(Outcome.Failed, 'the extension was turned off during the fix');
         const send = (name, state) => this._keyboard.notify_keyval(GLib.get_monotonic_time(),
             Clutter[`KEY_${name}`], state);
         for (const modifier of modifiers)
