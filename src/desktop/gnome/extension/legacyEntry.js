@@ -27,6 +27,7 @@ class LegacyEntry {
                 windowManager: Main.wm,
                 notify: (title, body) => Main.notify(title, body),
                 actionMode: () => Main.actionMode,
+                inputSources: () => imports.ui.status.keyboard.getInputSourceManager(),
                 converter: Me.metadata['sorviken-convert'],
                 clipboardKeeper: Me.metadata['sorviken-shell-clipboard'],
             });

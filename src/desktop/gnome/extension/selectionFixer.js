@@ -19,9 +19,13 @@ import St from 'gi://St';
 
 import {ClipboardKeeper} from './clipboardKeeper.js';
 import * as Rules from './fixRules.js';
+import * as Layouts from './layoutRules.js';
 import {BUS_NAME, INTERFACE, OBJECT_PATH} from './shellInterface.js';
 
 const HOTKEY_SETTING = 'fix-selection-hotkey';
+// The evdev codes of the keys the fix sends, as the US keyboard has them.
+const KEY_CODES = {Shift_L: 42, Control_L: 29, Home: 102, Right: 106, c: 46, v: 47};
+const SWITCH_LAYOUT_SETTING = 'switch-layout';
 
 // The time limits of the program's own fix (src/desktop/SelectionFix.h).
 const TIMES = {
@@ -102,8 +106,11 @@ export class SelectionFixerExtension {
     // user; converter and clipboardKeeper: the paths that metadata names
     // for sorviken-convert and sorviken-shell-clipboard; actionMode(): what
     // the shell is doing (Main.actionMode), which takes the keys itself
-    // unless it is Shell.ActionMode.NORMAL.
-    constructor({settings, windowManager, notify, converter, clipboardKeeper, actionMode}) {
+    // unless it is Shell.ActionMode.NORMAL; inputSources(): the shell's
+    // input source manager, whose source a fix switches.
+    constructor({settings, windowManager, notify, converter, clipboardKeeper, actionMode,
+        inputSources}) {
+        this._inputSources = inputSources;
         this._settings = settings;
         this._actionMode = actionMode;
         this._windowManager = windowManager;
@@ -182,7 +189,11 @@ export class SelectionFixerExtension {
             if (earlier && await within(earlier.then(() => true), TIMES.otherFix, false) !== true)
                 return {outcome: Outcome.Failed, message: 'another fix of the selection is still running; nothing was changed'};
             try {
-                return await this._fix(direction);
+                const previous = this._memory.last;
+                const result = await this._fix(direction);
+                if (result.outcome === Outcome.Replaced || result.outcome === Outcome.LeftOnClipboard)
+                    this._switchInputSource(previous, this._memory.last);
+                return result;
             } catch (error) {
                 if (error instanceof FixStop)
                     return {outcome: error.outcome, message: error.message};
@@ -199,6 +210,33 @@ export class SelectionFixerExtension {
         this._dbus?.emit_signal('FixFinished',
             new GLib.Variant('(ss)', [result.outcome, result.message]));
         return result;
+    }
+
+    // After a fix that converted text: the input source the text was meant
+    // for, or on a second press the one of before the fix it undid. A
+    // shell whose sources cannot be read or switched is left as it is, and
+    // the fix, done already, stands.
+    _switchInputSource(previous, done) {
+        if (!done || done === previous)
+            return;
+        try {
+            if (!this._settings.get_boolean(SWITCH_LAYOUT_SETTING))
+                return;
+            const manager = this._inputSources?.();
+            if (!manager?.inputSources)
+                return;
+            const sources = Object.keys(manager.inputSources).map(Number).sort((a, b) => a - b)
+                .map(index => manager.inputSources[index]);
+            const active = manager.currentSource ? sources.indexOf(manager.currentSource) : -1;
+            if (active < 0)
+                return;
+            done.sourceBefore = Layouts.rememberedSource(sources, active);
+            const wanted = Layouts.sourceForFix(sources, active, previous, done);
+            if (wanted !== null)
+                sources[wanted].activate(false);
+        } catch (error) {
+            logError(error, 'Сорвикен: the input source was not switched');
+        }
     }
 
     async _fix(direction) {
@@ -630,8 +668,20 @@ export class SelectionFixerExtension {
     // Presses `key` `times` times while `modifiers` are held, through the
     // shell's own virtual keyboard.
     _keys(modifiers, key, times = 1) {
-        const send = (name, state) => this._keyboard.notify_keyval(GLib.get_monotonic_time(),
-            Clutter[`KEY_${name}`], state);
+        // The shell finds a key for a keysym in the active layout only: on
+        // the Russian one it has none for C or V. There the keys go by
+        // their places on the US keyboard, which programs take for their
+        // Latin shortcuts whatever the layout.
+        let source = null;
+        try {
+            source = this._inputSources?.()?.currentSource ?? null;
+        } catch (error) {
+            logError(error, 'Сорвикен: the input source could not be read');
+        }
+        const byCode = source !== null && !Layouts.typesLatin(source);
+        const send = (name, state) => byCode
+            ? this._keyboard.notify_key(GLib.get_monotonic_time(), KEY_CODES[name], state)
+            : this._keyboard.notify_keyval(GLib.get_monotonic_time(), Clutter[`KEY_${name}`], state);
         for (const modifier of modifiers)
             send(modifier, Clutter.KeyState.PRESSED);
         for (let i = 0; i < times; i++) {
