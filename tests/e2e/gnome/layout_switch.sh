@@ -7,7 +7,9 @@
 # "ghbdtn vbh" the key of A types ф, after the second press a again; with
 # ru,us the same for "руддщ", the other way. Then the command's fix of a
 # text whose last word was typed on the other source switches by that
-# word; with the extension's setting switch-layout off, the source stays.
+# word; with --no-layout-switch, or the extension's setting switch-layout
+# off, the source stays. The sources as the extension lists them for the
+# program (InputSources), and one activated (ActivateInputSource).
 # The user's list of sources is never changed.
 #
 #   layout_switch.sh LAYOUTS SORVIKEN EXTENSION_DIR ARTIFACTS
@@ -145,6 +147,45 @@ run_as_user "$sorviken" --fix-selection >"$work/fix.out" 2>"$work/fix.err" ||
     fail "the command's fix failed: $(cat "$work/fix.err")"
 wait_until "the fixed text" saved_is "$first $fixed"
 expect_typed "$first $fixed$key"
+
+log "$layouts: --no-layout-switch keeps the source for the command's fix"
+select_all "$first $fixed"
+run_as_user "$sorviken" --fix-selection --no-layout-switch >"$work/fix.out" 2>"$work/fix.err" ||
+    fail "the command's fix failed: $(cat "$work/fix.err")"
+wait_until "the text given back" saved_is "$first $second"
+expect_typed "$first $second$key"
+select_all "$first $second"
+run_as_user "$sorviken" --fix-selection --no-layout-switch >"$work/fix.out" 2>"$work/fix.err" ||
+    fail "the command's fix failed: $(cat "$work/fix.err")"
+wait_until "the fixed text" saved_is "$first $fixed"
+expect_typed "$first $fixed$key"
+
+log "$layouts: the sources as the extension lists them for the program, and one activated"
+listed=$(call_shell org.sorviken.Sorviken.Shell /org/sorviken/Sorviken/Shell \
+    org.sorviken.Sorviken.Shell.InputSources)
+case $layouts in
+us,ru) expected_list="([('us', 'English (US)'), ('ru', 'Russian')]," ;;
+ru,us) expected_list="([('ru', 'Russian'), ('us', 'English (US)')]," ;;
+esac
+[[ $listed == "$expected_list"* ]] || fail "the extension listed $listed"
+active=${listed##*, }
+active=${active%)}
+other=$((1 - active))
+[ "$(call_shell org.sorviken.Sorviken.Shell /org/sorviken/Sorviken/Shell \
+    org.sorviken.Sorviken.Shell.ActivateInputSource "$other")" = "(true,)" ] ||
+    fail "the extension did not activate the source $other"
+listed_active() {
+    observed=$(call_shell org.sorviken.Sorviken.Shell /org/sorviken/Sorviken/Shell \
+        org.sorviken.Sorviken.Shell.InputSources)
+    [[ $observed == *", $1)" ]]
+}
+wait_until "the source $other to be active" listed_active "$other"
+[ "$(call_shell org.sorviken.Sorviken.Shell /org/sorviken/Sorviken/Shell \
+    org.sorviken.Sorviken.Shell.ActivateInputSource 7)" = "(false,)" ] ||
+    fail "the extension activated a source it does not have"
+call_shell org.sorviken.Sorviken.Shell /org/sorviken/Sorviken/Shell \
+    org.sorviken.Sorviken.Shell.ActivateInputSource "$active" >/dev/null
+wait_until "the source $active to be active again" listed_active "$active"
 
 log "$layouts: with switch-layout off the source stays"
 run_as_user gsettings "${schemas[@]}" set org.sorviken.shell switch-layout false

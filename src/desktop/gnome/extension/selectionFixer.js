@@ -162,14 +162,51 @@ export class SelectionFixerExtension {
     // D-Bus: FixSelection(direction) -> (outcome, message); an empty
     // direction is the one in the settings.
     FixSelectionAsync([direction], invocation) {
+        this._fixForBus(direction, true, invocation);
+    }
+
+    // D-Bus: FixSelectionWith(direction, options) -> (outcome, message).
+    FixSelectionWithAsync([direction, options], invocation) {
+        const switchLayout = options['switch-layout']?.deepUnpack?.();
+        this._fixForBus(direction, switchLayout !== false, invocation);
+    }
+
+    _fixForBus(direction, switchLayout, invocation) {
         if (direction !== '' && !Rules.DIRECTIONS.includes(direction)) {
             invocation.return_dbus_error('org.freedesktop.DBus.Error.InvalidArgs',
                 `unknown direction "${direction}": use ${Rules.DIRECTIONS.join(', ')}`);
             return;
         }
-        this.fix(direction || this._settings.get_string('direction')).then(
+        this.fix(direction || this._settings.get_string('direction'), switchLayout).then(
             ({outcome, message}) =>
                 invocation.return_value(new GLib.Variant('(ss)', [outcome, message])));
+    }
+
+    // The user's sources, as the shell lists them, and the active one.
+    _sourceList() {
+        const manager = this._inputSources?.();
+        if (!manager?.inputSources)
+            return {sources: [], active: -1};
+        const sources = Object.keys(manager.inputSources).map(Number).sort((a, b) => a - b)
+            .map(index => manager.inputSources[index]);
+        return {sources, active: manager.currentSource ? sources.indexOf(manager.currentSource) : -1};
+    }
+
+    // D-Bus: InputSources() -> (sources, active).
+    InputSources() {
+        const {sources, active} = this._sourceList();
+        return [sources.map(source => source.type === 'xkb'
+            ? [source.id, source.displayName ?? ''] : ['', '']), active];
+    }
+
+    // D-Bus: ActivateInputSource(index) -> activated; xkb sources only.
+    ActivateInputSource(index) {
+        const {sources} = this._sourceList();
+        const source = sources[index];
+        if (!source || source.type !== 'xkb')
+            return false;
+        source.activate(false);
+        return true;
     }
 
     _fixOnHotkey() {
@@ -182,8 +219,9 @@ export class SelectionFixerExtension {
         });
     }
 
-    // One fix at a time: a second one waits for the first.
-    async fix(direction) {
+    // One fix at a time: a second one waits for the first. `switchLayout`
+    // false keeps the input source, whatever the settings say.
+    async fix(direction, switchLayout = true) {
         const earlier = this._running;
         const mine = (async () => {
             if (earlier && await within(earlier.then(() => true), TIMES.otherFix, false) !== true)
@@ -191,7 +229,8 @@ export class SelectionFixerExtension {
             try {
                 const previous = this._memory.last;
                 const result = await this._fix(direction);
-                if (result.outcome === Outcome.Replaced || result.outcome === Outcome.LeftOnClipboard)
+                if (switchLayout &&
+                    (result.outcome === Outcome.Replaced || result.outcome === Outcome.LeftOnClipboard))
                     this._switchInputSource(previous, this._memory.last);
                 return result;
             } catch (error) {
@@ -222,12 +261,7 @@ export class SelectionFixerExtension {
         try {
             if (!this._settings.get_boolean(SWITCH_LAYOUT_SETTING))
                 return;
-            const manager = this._inputSources?.();
-            if (!manager?.inputSources)
-                return;
-            const sources = Object.keys(manager.inputSources).map(Number).sort((a, b) => a - b)
-                .map(index => manager.inputSources[index]);
-            const active = manager.currentSource ? sources.indexOf(manager.currentSource) : -1;
+            const {sources, active} = this._sourceList();
             if (active < 0)
                 return;
             done.sourceBefore = Layouts.rememberedSource(sources, active);
