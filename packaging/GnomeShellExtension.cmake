@@ -54,7 +54,7 @@ set(extension_dir ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions/${SORVIKEN_GNO
 set(SORVIKEN_GNOME_EXTENSION_DIR ${CMAKE_BINARY_DIR}/gnome-shell-extension/${SORVIKEN_GNOME_EXTENSION_UUID})
 set(SORVIKEN_GNOME_EXTENSION_DIR ${SORVIKEN_GNOME_EXTENSION_DIR} PARENT_SCOPE)
 set(SORVIKEN_GNOME_EXTENSION_UUID ${SORVIKEN_GNOME_EXTENSION_UUID} PARENT_SCOPE)
-set(extension_modules selectionFixer.js fixRules.js clipboardKeeper.js shellInterface.js)
+set(extension_modules selectionFixer.js fixRules.js layoutRules.js clipboardKeeper.js shellInterface.js)
 foreach(module ${extension_modules})
     configure_file(${extension_sources}/${module} ${SORVIKEN_GNOME_EXTENSION_DIR}/${module} COPYONLY)
 endforeach()
@@ -94,6 +94,7 @@ install(FILES ${generated}/installed/extension-metadata.json
     DESTINATION ${extension_dir} RENAME metadata.json)
 install(FILES ${SORVIKEN_GNOME_EXTENSION_DIR}/extension.js
     ${extension_sources}/selectionFixer.js ${extension_sources}/fixRules.js
+    ${extension_sources}/layoutRules.js
     ${extension_sources}/clipboardKeeper.js ${extension_sources}/shellInterface.js
     DESTINATION ${extension_dir})
 install(FILES ${schema} ${schemas_dir}/gschemas.compiled DESTINATION ${extension_dir}/schemas)

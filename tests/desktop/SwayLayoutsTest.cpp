@@ -25,12 +25,16 @@ TEST(SwayLayoutsTest, TakesTheKeyboardOfMostLayoutsAndEveryKeyboardLikeIt) {
     EXPECT_EQ(found->session.layouts[0].description, "English (US)");
     EXPECT_EQ(found->session.layouts[1].description, "Russian");
     EXPECT_EQ(found->session.active, 1u);
-    EXPECT_EQ(found->identifiers, (std::vector<std::string>{"1:1:AT_keyboard", "3:3:USB_keyboard"}));
+    EXPECT_EQ(found->identifiers,
+              (std::vector<std::string>{"1:1:AT_keyboard", "3:3:USB_keyboard"}));
 }
 
 TEST(SwayLayoutsTest, ListsNothingWhereNoKeyboardGivesItsLayouts) {
     for (const char* answer : {
-             "", "{}", "[]", "not json",
+             "",
+             "{}",
+             "[]",
+             "not json",
              R"([{"identifier": "p", "type": "pointer"}])",
              R"([{"identifier": "k", "type": "keyboard"}])",
              // An active index outside the list is no answer to go by.
@@ -46,7 +50,8 @@ TEST(SwayLayoutsTest, ListsNothingWhereNoKeyboardGivesItsLayouts) {
 }
 
 TEST(SwayLayoutsTest, NamesTheKeyboardQuotedInItsCommand) {
-    EXPECT_EQ(swaySwitchCommand("1:1:AT_keyboard", 1), R"(input "1:1:AT_keyboard" xkb_switch_layout 1)");
+    EXPECT_EQ(swaySwitchCommand("1:1:AT_keyboard", 1),
+              R"(input "1:1:AT_keyboard" xkb_switch_layout 1)");
     EXPECT_EQ(swaySwitchCommand(R"(a"b\c)", 0), R"(input "a\"b\\c" xkb_switch_layout 0)");
 }
 

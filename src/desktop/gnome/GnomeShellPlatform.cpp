@@ -2,6 +2,7 @@
 
 #include "Messages.h"
 #include "SelectionFix.h"
+#include "ShellInputSources.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -87,9 +88,24 @@ int GnomeShellPlatform::fixSelection(const FixRequest& request) {
         say(extensionMissingMessage());
         return 1;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "FixSelection");
+    // The extension switches the input source with its fix itself; without
+    // the session's layouts (--no-layout-switch) it is asked not to.
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kService, kPath, kInterface, request.layouts ? "FixSelection" : "FixSelectionWith");
     call << QString::fromStdString(directionName(request));
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
+    if (!request.layouts) {
+        call << QVariantMap{{QStringLiteral("switch-layout"), false}};
+    }
+    QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
+    if (!request.layouts && reply.type() == QDBusMessage::ErrorMessage &&
+        reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod")) {
+        // An extension from before the switch, still running until the
+        // user logs in again: it leaves the source alone anyway.
+        QDBusMessage plain =
+            QDBusMessage::createMethodCall(kService, kPath, kInterface, "FixSelection");
+        plain << QString::fromStdString(directionName(request));
+        reply = bus.call(plain, QDBus::Block, kCallTimeoutMs);
+    }
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2) {
         say("the GNOME Shell extension did not fix the selection: " +
             (reply.type() == QDBusMessage::ErrorMessage
@@ -110,9 +126,9 @@ int GnomeShellPlatform::fixSelection(const FixRequest& request) {
 }
 
 std::shared_ptr<KeyboardLayouts> GnomeShellPlatform::keyboardLayouts(std::string& whyNone) const {
-    // The extension's own fix switches the input source in the shell.
     (void)whyNone;
-    return nullptr;
+    // Answered by the extension at once, or not at all.
+    return std::make_shared<ShellInputSources>(std::chrono::milliseconds(1000));
 }
 
 std::unique_ptr<SessionHotkey> GnomeShellPlatform::holdHotkey(const Hotkey& hotkey,

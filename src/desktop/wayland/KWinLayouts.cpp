@@ -4,7 +4,13 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusSignature>
+#include <QDBusUnixFileDescriptor>
+#include <QDBusVariant>
 
 namespace sorviken::desktop::wayland {
 
@@ -22,6 +28,20 @@ std::unique_ptr<QCoreApplication> applicationForTheBus() {
         return nullptr;
     }
     return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+// Qt registers its D-Bus types lazily, on the bus's own thread: a reply
+// read meanwhile on this one can meet a type not yet there (QTBUG-108822),
+// and Qt then warns on standard error, which the user reads as what the
+// fix said. Seen once under load, on an error reply.
+void registerBusTypes() {
+    qRegisterMetaType<QDBusArgument>();
+    qRegisterMetaType<QDBusObjectPath>();
+    qRegisterMetaType<QDBusSignature>();
+    qRegisterMetaType<QDBusVariant>();
+    qRegisterMetaType<QDBusUnixFileDescriptor>();
+    qRegisterMetaType<QDBusMessage>();
+    qRegisterMetaType<QDBusError>();
 }
 
 // The answer's arguments where KWin answered in time; none otherwise.
@@ -44,6 +64,7 @@ std::optional<QList<QVariant>> call(const QString& method, const QList<QVariant>
 
 std::shared_ptr<KWinLayouts> KWinLayouts::onSessionBus(std::chrono::milliseconds timeout) {
     auto application = applicationForTheBus();
+    registerBusTypes();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(kService)) {
         return nullptr;

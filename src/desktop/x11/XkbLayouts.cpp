@@ -102,44 +102,50 @@ std::optional<std::vector<std::string>> groupNames(xcb_connection_t* connection)
 
 } // namespace
 
-XkbLayouts::~XkbLayouts() {
-    if (connection_ != nullptr) {
-        xcb_disconnect(connection_);
-    }
-}
+namespace {
 
-bool XkbLayouts::connect() {
-    if (connection_ != nullptr) {
-        return usable_;
+// A connection to $DISPLAY with the XKB extension taken into use; none
+// where the server cannot be reached or has no XKB.
+struct XkbConnection {
+    XkbConnection() : connection(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(connection) != 0) {
+            return;
+        }
+        const xcb_query_extension_reply_t* extension =
+            xcb_get_extension_data(connection, &xcb_xkb_id);
+        if (extension == nullptr || extension->present == 0) {
+            return;
+        }
+        const auto use = takeReply(xcb_xkb_use_extension_reply(
+            connection,
+            xcb_xkb_use_extension(connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION),
+            nullptr));
+        usable = use && use->supported != 0;
     }
-    connection_ = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection_) != 0) {
-        return false;
-    }
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_, &xcb_xkb_id);
-    if (extension == nullptr || extension->present == 0) {
-        return false;
-    }
-    const auto use = takeReply(xcb_xkb_use_extension_reply(
-        connection_,
-        xcb_xkb_use_extension(connection_, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION), nullptr));
-    usable_ = use && use->supported != 0;
-    return usable_;
-}
+    ~XkbConnection() { xcb_disconnect(connection); }
+    XkbConnection(const XkbConnection&) = delete;
+    XkbConnection& operator=(const XkbConnection&) = delete;
+
+    xcb_connection_t* connection;
+    bool usable = false;
+};
+
+} // namespace
 
 std::optional<SessionLayouts> XkbLayouts::read() {
-    if (!connect()) {
+    const XkbConnection x;
+    if (!x.usable) {
         return std::nullopt;
     }
     const auto state = takeReply(xcb_xkb_get_state_reply(
-        connection_, xcb_xkb_get_state(connection_, XCB_XKB_ID_USE_CORE_KBD), nullptr));
-    const auto names = groupNames(connection_);
+        x.connection, xcb_xkb_get_state(x.connection, XCB_XKB_ID_USE_CORE_KBD), nullptr));
+    const auto names = groupNames(x.connection);
     if (!state || !names || names->empty()) {
         return std::nullopt;
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x.connection)).data->root;
     // The configured names only where they match the keymap group for group.
-    std::vector<std::string> codes = configuredCodes(connection_, root);
+    std::vector<std::string> codes = configuredCodes(x.connection, root);
     if (codes.size() != names->size()) {
         codes.clear();
     }
@@ -152,12 +158,13 @@ std::optional<SessionLayouts> XkbLayouts::read() {
 }
 
 bool XkbLayouts::activate(std::size_t index) {
-    if (!connect() || index > XCB_XKB_GROUP_4) {
+    const XkbConnection x;
+    if (!x.usable || index > XCB_XKB_GROUP_4) {
         return false;
     }
     const xcb_void_cookie_t cookie = xcb_xkb_latch_lock_state_checked(
-        connection_, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1, std::uint8_t(index), 0, 0, 0);
-    const ReplyPointer<xcb_generic_error_t> error(xcb_request_check(connection_, cookie),
+        x.connection, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1, std::uint8_t(index), 0, 0, 0);
+    const ReplyPointer<xcb_generic_error_t> error(xcb_request_check(x.connection, cookie),
                                                   &std::free);
     return error == nullptr;
 }

@@ -11,19 +11,13 @@
 
 namespace sorviken::desktop::x11 {
 
+// Each call on a connection of its own, closed before it returns: the fix
+// leaves a child of its own to serve the clipboard, which is to hold no
+// connection of ours beside its own.
 class XkbLayouts : public KeyboardLayouts {
 public:
-    ~XkbLayouts() override;
-
     std::optional<SessionLayouts> read() override;
     bool activate(std::size_t index) override;
-
-private:
-    // Connected and the XKB extension taken into use on the first call.
-    bool connect();
-
-    xcb_connection_t* connection_ = nullptr;
-    bool usable_ = false;
 };
 
 } // namespace sorviken::desktop::x11

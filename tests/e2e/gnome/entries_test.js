@@ -35,17 +35,19 @@ export class Extension {
     getSettings() { return null; }
 }`);
 write(`${scratch}/main-stub.js`, 'export const wm = {};\nexport function notify() {}\n');
+write(`${scratch}/keyboard-stub.js`, 'export function getInputSourceManager() { return null; }\n');
 let entry = read(`${sources}/moduleEntry.js`);
 const shellModules = {
     'resource:///org/gnome/shell/extensions/extension.js': `file://${scratch}/extension-stub.js`,
     'resource:///org/gnome/shell/ui/main.js': `file://${scratch}/main-stub.js`,
+    'resource:///org/gnome/shell/ui/status/keyboard.js': `file://${scratch}/keyboard-stub.js`,
 };
 for (const [module, stub] of Object.entries(shellModules)) {
     check(entry.includes(`'${module}'`), `the entry imports ${module}`);
     entry = entry.replaceAll(`'${module}'`, `'${stub}'`);
 }
 write(`${scratch}/extension.js`, entry);
-for (const module of ['selectionFixer.js', 'fixRules.js', 'clipboardKeeper.js', 'shellInterface.js'])
+for (const module of ['selectionFixer.js', 'fixRules.js', 'layoutRules.js', 'clipboardKeeper.js', 'shellInterface.js'])
     Gio.File.new_for_path(`${sources}/${module}`).copy(Gio.File.new_for_path(`${scratch}/${module}`),
         Gio.FileCopyFlags.OVERWRITE, null, null);
 

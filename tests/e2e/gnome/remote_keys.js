@@ -6,6 +6,9 @@
 //   tap KEYSYM...        each key pressed and released in turn
 //   chord KEYSYM...      all pressed in order, then released in reverse
 //   type TEXT            the text's characters, one key each
+//   code KEYCODE...      the keys of those evdev codes, all pressed in order,
+//                        then released in reverse: what they type is the
+//                        active layout's, where keysyms would need one
 // Keys are X keysym names (Control_L, Home, Pause, a).
 
 imports.gi.versions.Gdk = '4.0';
@@ -56,6 +59,12 @@ for (;;) {
             const values = rest.map(keysym);
             values.forEach(value => key(value, true));
             values.reverse().forEach(value => key(value, false));
+        } else if (command === 'code') {
+            const codes = rest.map(Number);
+            const code = (value, pressed) => call(sessionPath, SESSION, 'NotifyKeyboardKeycode',
+                new GLib.Variant('(ub)', [value, pressed]));
+            codes.forEach(value => code(value, true));
+            codes.reverse().forEach(value => code(value, false));
         } else if (command === 'type') {
             for (const character of rest.join(' ')) {
                 const value = Gdk.unicode_to_keyval(character.codePointAt(0));

@@ -6,7 +6,8 @@
 # `sorviken --fix-selection` names each missing protocol, ends with status
 # 1, says that nothing was changed and writes no fix to remember: it has
 # sent nothing to the compositor that could change a program or the
-# clipboard.
+# clipboard. `sorviken --background` says once that the layout is not
+# switched here.
 set -euo pipefail
 
 test_name=wayland.weston.no_protocols
@@ -33,4 +34,15 @@ for protocol in zwlr_data_control_manager_v1 zwp_virtual_keyboard_manager_v1 \
 done
 grep -q "nothing was changed" "$work/fix.err" || fail "the fix did not say that nothing was changed"
 [ ! -s "$work/fix.out" ] || fail "the fix wrote to its standard output: $(cat "$work/fix.out")"
+! grep -q "keyboard layout" "$work/fix.err" || fail "the fix spoke of the layout: $(cat "$work/fix.err")"
+
+# The background program, which finds neither sway's nor KWin's way to
+# switch the layout, says so once in its log (and here, with neither a tray
+# nor a key of its own, ends).
+status=0
+run_as_user QT_QPA_PLATFORM=wayland timeout 60 "$sorviken" --background >"$work/background.out" \
+    2>"$work/background.err" || status=$?
+log "the background program ended with status $status and said: $(cat "$work/background.err")"
+said=$(grep -c "the keyboard layout is not switched after a fix" "$work/background.err" || true)
+[ "$said" = 1 ] || fail "the background program said $said times that the layout is not switched"
 log "passed"

@@ -164,6 +164,12 @@ export class FixMemory {
         this._fix = null;
     }
 
+    // The last fix as remembered, wherever it was made; the layout switch
+    // keeps the input source of before it there.
+    get last() {
+        return this._current(this._fix?.place);
+    }
+
     _current(place) {
         if (this._fix && this._now() - this._fix.at > REMEMBERED_FOR_MS)
             this._fix = null;

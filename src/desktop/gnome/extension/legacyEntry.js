@@ -28,6 +28,7 @@ class LegacyEntry {
                 notify: (title, body) => Main.notify(title, body),
                 actionMode: () => Main.actionMode,
                 inputMethod: Main.inputMethod,
+                inputSources: () => imports.ui.status.keyboard.getInputSourceManager(),
                 converter: Me.metadata['sorviken-convert'],
                 clipboardKeeper: Me.metadata['sorviken-shell-clipboard'],
             });

@@ -3,6 +3,7 @@
 
 import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';
 import * as Main from 'resource:///org/gnome/shell/ui/main.js';
+import * as Keyboard from 'resource:///org/gnome/shell/ui/status/keyboard.js';
 
 import {SelectionFixerExtension} from './selectionFixer.js';
 
@@ -14,6 +15,7 @@ export default class SorvikenExtension extends Extension {
             notify: (title, body) => Main.notify(title, body),
             actionMode: () => Main.actionMode,
             inputMethod: Main.inputMethod,
+            inputSources: () => Keyboard.getInputSourceManager(),
             converter: this.metadata['sorviken-convert'],
             clipboardKeeper: this.metadata['sorviken-shell-clipboard'],
         });

@@ -19,9 +19,13 @@ import St from 'gi://St';
 
 import {ClipboardKeeper} from './clipboardKeeper.js';
 import * as Rules from './fixRules.js';
+import * as Layouts from './layoutRules.js';
 import {BUS_NAME, INTERFACE, OBJECT_PATH} from './shellInterface.js';
 
 const HOTKEY_SETTING = 'fix-selection-hotkey';
+// The evdev codes of the keys the fix sends, as the US keyboard has them.
+const KEY_CODES = {Shift_L: 42, Control_L: 29, Home: 102, Right: 106, c: 46, v: 47};
+const SWITCH_LAYOUT_SETTING = 'switch-layout';
 
 // The time limits of the program's own fix (src/desktop/SelectionFix.h).
 const TIMES = {
@@ -92,9 +96,12 @@ export class SelectionFixerExtension {
     // for sorviken-convert and sorviken-shell-clipboard; actionMode(): what
     // the shell is doing (Main.actionMode), which takes the keys itself
     // unless it is Shell.ActionMode.NORMAL; inputMethod: the shell's input
-    // method (Main.inputMethod), told what the focused text field is for.
+    // method (Main.inputMethod), told what the focused text field is for;
+    // inputSources(): the shell's input source manager, whose source a fix
+    // switches.
     constructor({settings, windowManager, notify, converter, clipboardKeeper, actionMode,
-        inputMethod = null}) {
+        inputMethod = null, inputSources}) {
+        this._inputSources = inputSources;
         this._settings = settings;
         this._inputMethod = inputMethod;
         this._actionMode = actionMode;
@@ -263,14 +270,51 @@ export class SelectionFixerExtension {
     // D-Bus: FixSelection(direction) -> (outcome, message); an empty
     // direction is the one in the settings.
     FixSelectionAsync([direction], invocation) {
+        this._fixForBus(direction, true, invocation);
+    }
+
+    // D-Bus: FixSelectionWith(direction, options) -> (outcome, message).
+    FixSelectionWithAsync([direction, options], invocation) {
+        const switchLayout = options['switch-layout']?.deepUnpack?.();
+        this._fixForBus(direction, switchLayout !== false, invocation);
+    }
+
+    _fixForBus(direction, switchLayout, invocation) {
         if (direction !== '' && !Rules.DIRECTIONS.includes(direction)) {
             invocation.return_dbus_error('org.freedesktop.DBus.Error.InvalidArgs',
                 `unknown direction "${direction}": use ${Rules.DIRECTIONS.join(', ')}`);
             return;
         }
-        this.fix(direction || this._settings.get_string('direction')).then(
+        this.fix(direction || this._settings.get_string('direction'), switchLayout).then(
             ({outcome, message}) =>
                 invocation.return_value(new GLib.Variant('(ss)', [outcome, message])));
+    }
+
+    // The user's sources, as the shell lists them, and the active one.
+    _sourceList() {
+        const manager = this._inputSources?.();
+        if (!manager?.inputSources)
+            return {sources: [], active: -1};
+        const sources = Object.keys(manager.inputSources).map(Number).sort((a, b) => a - b)
+            .map(index => manager.inputSources[index]);
+        return {sources, active: manager.currentSource ? sources.indexOf(manager.currentSource) : -1};
+    }
+
+    // D-Bus: InputSources() -> (sources, active).
+    InputSources() {
+        const {sources, active} = this._sourceList();
+        return [sources.map(source => source.type === 'xkb'
+            ? [source.id, source.displayName ?? ''] : ['', '']), active];
+    }
+
+    // D-Bus: ActivateInputSource(index) -> activated; xkb sources only.
+    ActivateInputSource(index) {
+        const {sources} = this._sourceList();
+        const source = sources[index];
+        if (!source || source.type !== 'xkb')
+            return false;
+        source.activate(false);
+        return true;
     }
 
     _fixOnHotkey() {
@@ -283,14 +327,20 @@ export class SelectionFixerExtension {
         });
     }
 
-    // One fix at a time: a second one waits for the first.
-    async fix(direction) {
+    // One fix at a time: a second one waits for the first. `switchLayout`
+    // false keeps the input source, whatever the settings say.
+    async fix(direction, switchLayout = true) {
         const earlier = this._running;
         const mine = (async () => {
             if (earlier && await this._within(earlier.then(() => true), TIMES.otherFix, false) !== true)
                 return {outcome: Outcome.Failed, message: 'another fix of the selection is still running; nothing was changed'};
             try {
-                return await this._fix(direction);
+                const previous = this._memory.last;
+                const result = await this._fix(direction);
+                if (switchLayout &&
+                    (result.outcome === Outcome.Replaced || result.outcome === Outcome.LeftOnClipboard))
+                    this._switchInputSource(previous, this._memory.last);
+                return result;
             } catch (error) {
                 if (error instanceof FixStop)
                     return {outcome: error.outcome, message: error.message};
@@ -307,6 +357,28 @@ export class SelectionFixerExtension {
         this._dbus?.emit_signal('FixFinished',
             new GLib.Variant('(ss)', [result.outcome, result.message]));
         return result;
+    }
+
+    // After a fix that converted text: the input source the text was meant
+    // for, or on a second press the one of before the fix it undid. A
+    // shell whose sources cannot be read or switched is left as it is, and
+    // the fix, done already, stands.
+    _switchInputSource(previous, done) {
+        if (!done || done === previous)
+            return;
+        try {
+            if (!this._settings.get_boolean(SWITCH_LAYOUT_SETTING))
+                return;
+            const {sources, active} = this._sourceList();
+            if (active < 0)
+                return;
+            done.sourceBefore = Layouts.rememberedSource(sources, active);
+            const wanted = Layouts.sourceForFix(sources, active, previous, done);
+            if (wanted !== null)
+                sources[wanted].activate(false);
+        } catch (error) {
+            logError(error, 'Сорвикен: the input source was not switched');
+        }
     }
 
     async _fix(direction) {
@@ -1005,8 +1077,20 @@ export class SelectionFixerExtension {
         // Turned off meanwhile: no key goes out any more.
         if (!this._keyboard)
             throw new FixStop(Outcome.Failed, 'the extension was turned off during the fix');
-        const send = (name, state) => this._keyboard.notify_keyval(GLib.get_monotonic_time(),
-            Clutter[`KEY_${name}`], state);
+        // The shell finds a key for a keysym in the active layout only: on
+        // the Russian one it has none for C or V. There the keys go by
+        // their places on the US keyboard, which programs take for their
+        // Latin shortcuts whatever the layout.
+        let source = null;
+        try {
+            source = this._inputSources?.()?.currentSource ?? null;
+        } catch (error) {
+            logError(error, 'Сорвикен: the input source could not be read');
+        }
+        const byCode = source !== null && !Layouts.typesLatin(source);
+        const send = (name, state) => byCode
+            ? this._keyboard.notify_key(GLib.get_monotonic_time(), KEY_CODES[name], state)
+            : this._keyboard.notify_keyval(GLib.get_monotonic_time(), Clutter[`KEY_${name}`], state);
         for (const modifier of modifiers)
             send(modifier, Clutter.KeyState.PRESSED);
         for (let i = 0; i < times; i++) {
