@@ -1,5 +1,7 @@
 #include "KWinLayouts.h"
 
+#include "SessionBus.h"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -27,6 +29,8 @@ std::unique_ptr<QCoreApplication> applicationForTheBus() {
     if (QCoreApplication::instance() != nullptr) {
         return nullptr;
     }
+    // A fix in a session without a bus asks none to start for it.
+    neverStartASessionBus();
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
