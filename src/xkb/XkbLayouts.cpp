@@ -1,0 +1,219 @@
+#include "XkbLayouts.h"
+
+#include "LayoutPairCheck.h"
+
+#include <xkbcommon/xkbcommon.h>
+#include <xkbcommon/xkbregistry.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <utility>
+
+namespace sorviken::xkb {
+
+namespace {
+
+// The keys a user types text with: the rows of digits and letters, the
+// keys beside them, and the extra keys of some keyboards (the one left of
+// Z, and those of Brazilian and Japanese keyboards).
+constexpr const char* kTypingKeys[] = {
+    "TLDE", "AE01", "AE02", "AE03", "AE04", "AE05", "AE06", "AE07", "AE08", "AE09", "AE10",
+    "AE11", "AE12", "AE13", "AD01", "AD02", "AD03", "AD04", "AD05", "AD06", "AD07", "AD08",
+    "AD09", "AD10", "AD11", "AD12", "AC01", "AC02", "AC03", "AC04", "AC05", "AC06", "AC07",
+    "AC08", "AC09", "AC10", "AC11", "AC12", "BKSL", "AB01", "AB02", "AB03", "AB04", "AB05",
+    "AB06", "AB07", "AB08", "AB09", "AB10", "AB11", "LSGT",
+};
+
+struct ContextFree {
+    void operator()(xkb_context* context) const { xkb_context_unref(context); }
+};
+struct KeymapFree {
+    void operator()(xkb_keymap* keymap) const { xkb_keymap_unref(keymap); }
+};
+using Context = std::unique_ptr<xkb_context, ContextFree>;
+using Keymap = std::unique_ptr<xkb_keymap, KeymapFree>;
+
+// The library's messages (a layout it cannot find, a file with faults) are
+// not for the user of a filter: an error of our own says what went wrong.
+Context quietContext() {
+    Context context(xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+    if (context) {
+        xkb_context_set_log_level(context.get(), XKB_LOG_LEVEL_CRITICAL);
+        xkb_context_set_log_fn(context.get(), [](xkb_context*, xkb_log_level, const char*,
+                                                 va_list) {});
+    }
+    return context;
+}
+
+// The character of one key at one level of a layout, or 0.
+char32_t characterAt(xkb_keymap* keymap, xkb_keycode_t key, xkb_layout_index_t layout,
+                     xkb_level_index_t level) {
+    const xkb_layout_index_t layouts = xkb_keymap_num_layouts_for_key(keymap, key);
+    if (layouts == 0) {
+        return 0;
+    }
+    // A key with fewer layouts than the keymap gives, on the others, what
+    // its layouts give in turn, as xkb wraps a group that is out of range.
+    const xkb_layout_index_t effective = layout < layouts ? layout : layout % layouts;
+    if (level >= xkb_keymap_num_levels_for_key(keymap, key, effective)) {
+        return 0;
+    }
+    const xkb_keysym_t* symbols = nullptr;
+    if (xkb_keymap_key_get_syms_by_level(keymap, key, effective, level, &symbols) != 1) {
+        return 0;
+    }
+    const char32_t c = xkb_keysym_to_utf32(symbols[0]);
+    return c < 0x20 || c == 0x7F ? 0 : c;
+}
+
+struct LayoutSpelling {
+    std::string layout;
+    std::string variant;
+};
+
+// "de(nodeadkeys)" -> de and nodeadkeys. Only the characters xkb names use,
+// so that nothing in a name can reach the rules as syntax.
+std::optional<LayoutSpelling> spellingOf(std::string_view name) {
+    const auto allowed = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-';
+    };
+    LayoutSpelling spelling;
+    const std::size_t open = name.find('(');
+    spelling.layout = std::string(name.substr(0, open));
+    if (open != std::string_view::npos) {
+        if (name.back() != ')' || open + 2 >= name.size()) {
+            return std::nullopt;
+        }
+        spelling.variant = std::string(name.substr(open + 1, name.size() - open - 2));
+    }
+    if (spelling.layout.empty() || !std::all_of(spelling.layout.begin(), spelling.layout.end(), allowed) ||
+        !std::all_of(spelling.variant.begin(), spelling.variant.end(), allowed)) {
+        return std::nullopt;
+    }
+    return spelling;
+}
+
+Keymap compile(xkb_context* context, const std::string& layouts, const std::string& variants) {
+    xkb_rule_names names{};
+    names.rules = "evdev";
+    names.model = "pc105";
+    names.layout = layouts.c_str();
+    names.variant = variants.c_str();
+    names.options = "";
+    return Keymap(xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS));
+}
+
+std::string layoutDescription(xkb_keymap* keymap, xkb_layout_index_t layout) {
+    const char* name = xkb_keymap_layout_get_name(keymap, layout);
+    return name != nullptr ? name : "";
+}
+
+} // namespace
+
+LayoutPairReading readLayoutPair(xkb_keymap* keymap, unsigned typedOn, unsigned meant,
+                                 const std::string& typedName, const std::string& meantName) {
+    LayoutPairReading reading;
+    LayoutPair pair;
+    pair.typedOn.name = typedName;
+    pair.meant.name = meantName;
+    const xkb_layout_index_t layouts = keymap != nullptr ? xkb_keymap_num_layouts(keymap) : 0;
+    if (typedOn >= layouts || meant >= layouts) {
+        reading.error = "the keymap has no layout " + std::to_string(std::max(typedOn, meant) + 1) +
+                        " for " + pair.spelling() + ", so no key can be matched";
+        return reading;
+    }
+    pair.typedOn.description = layoutDescription(keymap, typedOn);
+    pair.meant.description = layoutDescription(keymap, meant);
+
+    std::vector<xkb_keycode_t> keys;
+    for (const char* name : kTypingKeys) {
+        const xkb_keycode_t key = xkb_keymap_key_by_name(keymap, name);
+        if (key != XKB_KEYCODE_INVALID) {
+            keys.push_back(key);
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const xkb_keycode_t key : keys) {
+        KeyCharacters characters;
+        for (xkb_level_index_t level = 0; level < kLayoutLevels; ++level) {
+            characters.typed[level] = characterAt(keymap, key, typedOn, level);
+            characters.meant[level] = characterAt(keymap, key, meant, level);
+        }
+        if (characters != KeyCharacters{}) {
+            pair.keys.push_back(characters);
+        }
+    }
+    reading.error = layoutPairProblem(pair);
+    if (reading.error.empty()) {
+        reading.pair = std::move(pair);
+    }
+    return reading;
+}
+
+LayoutPairReading readLayoutPair(std::string_view typedOn, std::string_view meant) {
+    LayoutPairReading reading;
+    const auto typedSpelling = spellingOf(typedOn);
+    const auto meantSpelling = spellingOf(meant);
+    for (const auto& [spelling, name] : {std::pair{typedSpelling, typedOn}, {meantSpelling, meant}}) {
+        if (!spelling) {
+            reading.error = "'" + std::string(name) +
+                            "' is not a layout name: write it as xkb does, as ua or de(nodeadkeys)";
+            return reading;
+        }
+    }
+    const Context context = quietContext();
+    if (!context) {
+        reading.error = "cannot read xkeyboard-config's layouts";
+        return reading;
+    }
+    // Each alone first, so that the error names the one that is unknown.
+    for (const auto& [spelling, name] : {std::pair{*typedSpelling, typedOn}, {*meantSpelling, meant}}) {
+        if (!compile(context.get(), spelling.layout, spelling.variant)) {
+            reading.error = "unknown layout '" + std::string(name) +
+                            "': xkeyboard-config has no such layout" +
+                            (spelling.variant.empty() ? "" : " or variant");
+            return reading;
+        }
+    }
+    const Keymap keymap =
+        compile(context.get(), typedSpelling->layout + "," + meantSpelling->layout,
+                typedSpelling->variant + "," + meantSpelling->variant);
+    if (!keymap) {
+        reading.error = "xkeyboard-config cannot compile the layouts " + std::string(typedOn) +
+                        " and " + std::string(meant) + " together";
+        return reading;
+    }
+    return readLayoutPair(keymap.get(), 0, 1, std::string(typedOn), std::string(meant));
+}
+
+std::vector<KnownLayout> knownLayouts() {
+    std::vector<KnownLayout> layouts;
+    rxkb_context* context = rxkb_context_new(RXKB_CONTEXT_NO_FLAGS);
+    if (context == nullptr) {
+        return layouts;
+    }
+    rxkb_context_set_log_level(context, RXKB_LOG_LEVEL_CRITICAL);
+    if (rxkb_context_parse_default_ruleset(context)) {
+        for (rxkb_layout* layout = rxkb_layout_first(context); layout != nullptr;
+             layout = rxkb_layout_next(layout)) {
+            if (rxkb_layout_get_variant(layout) == nullptr) {
+                const char* description = rxkb_layout_get_description(layout);
+                layouts.push_back({rxkb_layout_get_name(layout), description ? description : ""});
+            }
+        }
+    }
+    rxkb_context_unref(context);
+    std::sort(layouts.begin(), layouts.end(),
+              [](const KnownLayout& a, const KnownLayout& b) { return a.name < b.name; });
+    layouts.erase(std::unique(layouts.begin(), layouts.end(),
+                              [](const KnownLayout& a, const KnownLayout& b) {
+                                  return a.name == b.name;
+                              }),
+                  layouts.end());
+    return layouts;
+}
+
+} // namespace sorviken::xkb
