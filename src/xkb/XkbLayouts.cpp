@@ -40,8 +40,8 @@ Context quietContext() {
     Context context(xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
     if (context) {
         xkb_context_set_log_level(context.get(), XKB_LOG_LEVEL_CRITICAL);
-        xkb_context_set_log_fn(context.get(), [](xkb_context*, xkb_log_level, const char*,
-                                                 va_list) {});
+        xkb_context_set_log_fn(context.get(),
+                               [](xkb_context*, xkb_log_level, const char*, va_list) {});
     }
     return context;
 }
@@ -88,7 +88,8 @@ std::optional<LayoutSpelling> spellingOf(std::string_view name) {
         }
         spelling.variant = std::string(name.substr(open + 1, name.size() - open - 2));
     }
-    if (spelling.layout.empty() || !std::all_of(spelling.layout.begin(), spelling.layout.end(), allowed) ||
+    if (spelling.layout.empty() ||
+        !std::all_of(spelling.layout.begin(), spelling.layout.end(), allowed) ||
         !std::all_of(spelling.variant.begin(), spelling.variant.end(), allowed)) {
         return std::nullopt;
     }
@@ -110,37 +111,34 @@ std::string layoutDescription(xkb_keymap* keymap, xkb_layout_index_t layout) {
     return name != nullptr ? name : "";
 }
 
-} // namespace
-
-LayoutPairReading readLayoutPair(xkb_keymap* keymap, unsigned typedOn, unsigned meant,
-                                 const std::string& typedName, const std::string& meantName) {
+// The pair of layout `typedOn` of one keymap and layout `meant` of
+// another (or the same one), key by key.
+LayoutPairReading readKeys(xkb_keymap* typedKeymap, xkb_layout_index_t typedOn,
+                           xkb_keymap* meantKeymap, xkb_layout_index_t meant,
+                           const std::string& typedName, const std::string& meantName) {
     LayoutPairReading reading;
     LayoutPair pair;
     pair.typedOn.name = typedName;
     pair.meant.name = meantName;
-    const xkb_layout_index_t layouts = keymap != nullptr ? xkb_keymap_num_layouts(keymap) : 0;
-    if (typedOn >= layouts || meant >= layouts) {
-        reading.error = "the keymap has no layout " + std::to_string(std::max(typedOn, meant) + 1) +
-                        " for " + pair.spelling() + ", so no key can be matched";
-        return reading;
-    }
-    pair.typedOn.description = layoutDescription(keymap, typedOn);
-    pair.meant.description = layoutDescription(keymap, meant);
+    pair.typedOn.description = layoutDescription(typedKeymap, typedOn);
+    pair.meant.description = layoutDescription(meantKeymap, meant);
 
-    std::vector<xkb_keycode_t> keys;
+    std::vector<std::pair<xkb_keycode_t, const char*>> keys;
     for (const char* name : kTypingKeys) {
-        const xkb_keycode_t key = xkb_keymap_key_by_name(keymap, name);
+        const xkb_keycode_t key = xkb_keymap_key_by_name(typedKeymap, name);
         if (key != XKB_KEYCODE_INVALID) {
-            keys.push_back(key);
+            keys.emplace_back(key, name);
         }
     }
     std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    for (const xkb_keycode_t key : keys) {
+    for (const auto& [key, name] : keys) {
+        const xkb_keycode_t meantKey = xkb_keymap_key_by_name(meantKeymap, name);
         KeyCharacters characters;
         for (xkb_level_index_t level = 0; level < kLayoutLevels; ++level) {
-            characters.typed[level] = characterAt(keymap, key, typedOn, level);
-            characters.meant[level] = characterAt(keymap, key, meant, level);
+            characters.typed[level] = characterAt(typedKeymap, key, typedOn, level);
+            characters.meant[level] = meantKey == XKB_KEYCODE_INVALID
+                                          ? 0
+                                          : characterAt(meantKeymap, meantKey, meant, level);
         }
         if (characters != KeyCharacters{}) {
             pair.keys.push_back(characters);
@@ -153,11 +151,26 @@ LayoutPairReading readLayoutPair(xkb_keymap* keymap, unsigned typedOn, unsigned 
     return reading;
 }
 
+} // namespace
+
+LayoutPairReading readLayoutPair(xkb_keymap* keymap, unsigned typedOn, unsigned meant,
+                                 const std::string& typedName, const std::string& meantName) {
+    const xkb_layout_index_t layouts = keymap != nullptr ? xkb_keymap_num_layouts(keymap) : 0;
+    if (typedOn >= layouts || meant >= layouts) {
+        LayoutPairReading reading;
+        reading.error = "the keymap has no layout " + std::to_string(std::max(typedOn, meant) + 1) +
+                        " for " + typedName + "," + meantName + ", so no key can be matched";
+        return reading;
+    }
+    return readKeys(keymap, typedOn, keymap, meant, typedName, meantName);
+}
+
 LayoutPairReading readLayoutPair(std::string_view typedOn, std::string_view meant) {
     LayoutPairReading reading;
     const auto typedSpelling = spellingOf(typedOn);
     const auto meantSpelling = spellingOf(meant);
-    for (const auto& [spelling, name] : {std::pair{typedSpelling, typedOn}, {meantSpelling, meant}}) {
+    for (const auto& [spelling, name] :
+         {std::pair{typedSpelling, typedOn}, {meantSpelling, meant}}) {
         if (!spelling) {
             reading.error = "'" + std::string(name) +
                             "' is not a layout name: write it as xkb does, as ua or de(nodeadkeys)";
@@ -169,24 +182,25 @@ LayoutPairReading readLayoutPair(std::string_view typedOn, std::string_view mean
         reading.error = "cannot read xkeyboard-config's layouts";
         return reading;
     }
-    // Each alone first, so that the error names the one that is unknown.
-    for (const auto& [spelling, name] : {std::pair{*typedSpelling, typedOn}, {*meantSpelling, meant}}) {
-        if (!compile(context.get(), spelling.layout, spelling.variant)) {
+    // Each layout alone, as the first of its keymap: a key that a layout
+    // defines only as the first (the one left of Z, on us) then gives its
+    // own characters, whatever the order of the session's layouts.
+    const Keymap typedKeymap =
+        compile(context.get(), typedSpelling->layout, typedSpelling->variant);
+    const Keymap meantKeymap =
+        compile(context.get(), meantSpelling->layout, meantSpelling->variant);
+    for (const auto& [keymap, name] :
+         {std::pair{typedKeymap.get(), typedOn}, {meantKeymap.get(), meant}}) {
+        if (keymap == nullptr) {
+            const bool variant = name.find('(') != std::string_view::npos;
             reading.error = "unknown layout '" + std::string(name) +
                             "': xkeyboard-config has no such layout" +
-                            (spelling.variant.empty() ? "" : " or variant");
+                            (variant ? " or variant" : "");
             return reading;
         }
     }
-    const Keymap keymap =
-        compile(context.get(), typedSpelling->layout + "," + meantSpelling->layout,
-                typedSpelling->variant + "," + meantSpelling->variant);
-    if (!keymap) {
-        reading.error = "xkeyboard-config cannot compile the layouts " + std::string(typedOn) +
-                        " and " + std::string(meant) + " together";
-        return reading;
-    }
-    return readLayoutPair(keymap.get(), 0, 1, std::string(typedOn), std::string(meant));
+    return readKeys(typedKeymap.get(), 0, meantKeymap.get(), 0, std::string(typedOn),
+                    std::string(meant));
 }
 
 std::vector<KnownLayout> knownLayouts() {
@@ -208,11 +222,10 @@ std::vector<KnownLayout> knownLayouts() {
     rxkb_context_unref(context);
     std::sort(layouts.begin(), layouts.end(),
               [](const KnownLayout& a, const KnownLayout& b) { return a.name < b.name; });
-    layouts.erase(std::unique(layouts.begin(), layouts.end(),
-                              [](const KnownLayout& a, const KnownLayout& b) {
-                                  return a.name == b.name;
-                              }),
-                  layouts.end());
+    layouts.erase(
+        std::unique(layouts.begin(), layouts.end(),
+                    [](const KnownLayout& a, const KnownLayout& b) { return a.name == b.name; }),
+        layouts.end());
     return layouts;
 }
 

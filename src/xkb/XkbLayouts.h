@@ -28,9 +28,9 @@ struct LayoutPairReading {
 LayoutPairReading readLayoutPair(xkb_keymap* keymap, unsigned typedOn, unsigned meant,
                                  const std::string& typedName, const std::string& meantName);
 
-// Two layouts by their xkb names, as `us` or `de(nodeadkeys)`, compiled with
-// the evdev rules and the pc105 keyboard, as a desktop session compiles
-// them. An unknown name, a keymap that does not compile and a pair whose
+// Two layouts by their xkb names, as `us` or `de(nodeadkeys)`, each
+// compiled alone with the evdev rules and the pc105 keyboard, as a desktop
+// session compiles them. An unknown name, a keymap that does not compile and a pair whose
 // keys cannot be matched (LayoutPairCheck.h) are errors.
 LayoutPairReading readLayoutPair(std::string_view typedOn, std::string_view meant);
 

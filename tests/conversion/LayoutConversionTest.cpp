@@ -3,8 +3,8 @@
 // cut anywhere, for the built-in pairs and for a pair made to reach each of
 // the fast path's edges.
 
-#include "BuiltInLayouts.h"
 #include "LayoutConversion.h"
+#include "BuiltInLayouts.h"
 #include "LayoutPairCheck.h"
 #include "LayoutWalk.h"
 #include "Utf8.h"
@@ -124,11 +124,8 @@ TEST(BuiltInLayoutPairs, WordsWhereTheRussianTableGoesWrong) {
 LayoutPair edgePair(bool withFourByteOutput) {
     LayoutPair pair{{"a", ""}, {"b", ""}, {}};
     pair.keys = {
-        {{U'#', U'q'}, {U'№', U'й'}},
-        {{U'ж', U'€'}, {U'€', U'x'}},
-        {{U'😀', U'w'}, {U'y', U'ц'}},
-        {{U'q', U'z'}, {U'Q', 0}},
-        {{U'z', U'Z'}, {U'я', U'Я'}},
+        {{U'#', U'q'}, {U'№', U'й'}}, {{U'ж', U'€'}, {U'€', U'x'}}, {{U'😀', U'w'}, {U'y', U'ц'}},
+        {{U'q', U'z'}, {U'Q', 0}},    {{U'z', U'Z'}, {U'я', U'Я'}},
     };
     if (withFourByteOutput) {
         pair.keys.push_back({{U'e', U'E'}, {U'😀', U'Ж'}});
@@ -204,9 +201,9 @@ TEST(LayoutConversion, CutShortAtTheEndTheBytesStayAsTheyCame) {
 TEST(LayoutConversion, Windows1251BytesAsTheWalkConvertsTheirCharacters) {
     const LayoutTables ukrainian(builtIn("us", "ua"));
     const auto& bytes = ukrainian.windows1251Bytes();
-    EXPECT_EQ(bytes['s'], 0xB3);  // і
-    EXPECT_EQ(bytes[']'], 0xBF);  // ї
-    EXPECT_EQ(bytes['#'], 0xB9);  // №
+    EXPECT_EQ(bytes['s'], 0xB3); // і
+    EXPECT_EQ(bytes[']'], 0xBF); // ї
+    EXPECT_EQ(bytes['#'], 0xB9); // №
     EXPECT_EQ(bytes['7'], '7');
     EXPECT_EQ(bytes[0xE9], 0xE9); // й stays: it is not typed on us
     EXPECT_EQ(bytes['~'], '~');   // ʼ, Shift+` on ua, has no byte
@@ -216,8 +213,8 @@ TEST(LayoutConversion, Windows1251BytesAsTheWalkConvertsTheirCharacters) {
             const auto& table = tables.windows1251Bytes();
             for (unsigned byte = 0; byte < 256; ++byte) {
                 const auto c = fromWindows1251(static_cast<std::uint8_t>(byte));
-                const auto converted = c ? toWindows1251(convertByLayoutWalk(way.keys, *c))
-                                         : std::nullopt;
+                const auto converted =
+                    c ? toWindows1251(convertByLayoutWalk(way.keys, *c)) : std::nullopt;
                 EXPECT_EQ(table[byte], converted.value_or(byte)) << way.spelling() << " " << byte;
             }
         }

@@ -154,8 +154,8 @@ char32_t LayoutTables::convert(char32_t c) const {
     if (c < kTwoByteEnd) {
         return belowTwoByteEnd_[c];
     }
-    const auto found = std::lower_bound(longer_.begin(), longer_.end(),
-                                        std::pair<char32_t, char32_t>{c, 0});
+    const auto found =
+        std::lower_bound(longer_.begin(), longer_.end(), std::pair<char32_t, char32_t>{c, 0});
     return found != longer_.end() && found->first == c ? found->second : c;
 }
 

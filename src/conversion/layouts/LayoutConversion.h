@@ -51,8 +51,8 @@ public:
 private:
     static constexpr char32_t kTwoByteEnd = 0x800;
 
-    std::vector<char32_t> belowTwoByteEnd_;               // by code point
-    std::vector<std::pair<char32_t, char32_t>> longer_;   // those that change, sorted
+    std::vector<char32_t> belowTwoByteEnd_;             // by code point
+    std::vector<std::pair<char32_t, char32_t>> longer_; // those that change, sorted
     std::vector<Utf8Entry> everyPair_;
     bool entriesHoldEveryPair_ = true;
     std::array<std::uint8_t, 256> windows1251_{};
