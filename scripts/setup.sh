@@ -14,14 +14,15 @@ usage() {
 }
 
 # Building: the compiler and build tools, Qt 6, the X11 and Wayland client
-# libraries, the word lists the language model is made from, and what the
+# libraries, libxkbcommon and xkeyboard-config (the built-in layout pairs
+# are read from it at build time, any other pair at run time), the word lists the language model is made from, and what the
 # icons, the manual pages and the GNOME extension's settings are made with.
 # Running: Qt's platform plug-ins, for X11 and for Wayland.
 build_and_run=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-qpa-plugins qt6-wayland
     libxcb1-dev libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-res0-dev x11proto-dev
-    libwayland-dev libxkbcommon-dev xkb-data plasma-wayland-protocols libicu-dev
+    libwayland-dev libxkbcommon-dev libxkbregistry-dev xkb-data plasma-wayland-protocols libicu-dev
     aspell aspell-ru hunspell-ru hunspell-tools wamerican
     librsvg2-bin libglib2.0-bin
 )

@@ -26,11 +26,14 @@ completes() {
     [ "$offered" = "$expected" ] || fail "after '$*' offered '$offered', expected '$expected'"
 }
 
-completes "--auto --encoding --eng-rus --full --help --rus-eng --version " -
+completes "--auto --encoding --eng-rus --full --help --layouts --rus-eng --version " -
 completes "--encoding --eng-rus " --e
 # Only one direction is allowed: once one is given, none is offered again.
 completes "--encoding --help --version " --full -
 completes "--encoding --help --version " --auto -
+completes "--encoding --help --version " --layouts us,ua -
+completes "us,by us,ua " --layouts us
+completes "ua,us " --layouts ua
 completes "utf-8 windows-1251 " --eng-rus --encoding ""
 completes "windows-1251 " --eng-rus --encoding w
 completes "texts/notes.txt " --rus-eng texts/n

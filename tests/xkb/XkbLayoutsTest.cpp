@@ -2,12 +2,12 @@
 // pairs against it, pairs read at run time, the designed table against its
 // us,ru, and the pairs that cannot be read.
 
+#include "XkbLayouts.h"
 #include "BuiltInLayouts.h"
 #include "LayoutConversion.h"
 #include "LayoutWalk.h"
 #include "UnicodeConversion.h"
 #include "Utf8.h"
-#include "XkbLayouts.h"
 
 #include <xkbcommon/xkbcommon.h>
 
@@ -126,7 +126,7 @@ TEST(XkbLayouts, UsRuAgreesWithTheDesignedTableWhereItDefinesAKey) {
     const struct {
         char32_t typed, designed, xkb;
     } listedCases[] = {
-        {U'Б', U',', U'<'}, {U'Ж', U';', U':'}, {U'Х', U'[', U'{'}, {U'Ъ', U']', U'}'},
+        {U'Б', U',', U'<'},  {U'Ж', U';', U':'}, {U'Х', U'[', U'{'}, {U'Ъ', U']', U'}'},
         {U'Э', U'\'', U'"'}, {U'Ю', U'.', U'>'}, {U'|', U'|', U'>'},
     };
     for (const auto& c : listedCases) {
@@ -166,8 +166,7 @@ struct KeymapFree {
 
 TEST(XkbLayouts, AKeymapWithoutTheKeysOrTheLayoutsIsNoPair) {
     std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
-        xkb_context_new(XKB_CONTEXT_NO_DEFAULT_INCLUDES),
-        &xkb_context_unref);
+        xkb_context_new(XKB_CONTEXT_NO_DEFAULT_INCLUDES), &xkb_context_unref);
     ASSERT_TRUE(context);
     // Two layouts, named, but not one key with a symbol; then one key with
     // a character on the first layout alone.
