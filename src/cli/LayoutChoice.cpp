@@ -11,7 +11,8 @@ namespace sorviken::cli {
 LayoutChoice chooseLayouts(std::string_view spelling) {
     LayoutChoice choice;
     const std::size_t comma = spelling.find(',');
-    if (comma == std::string_view::npos || spelling.find(',', comma + 1) != std::string_view::npos) {
+    if (comma == std::string_view::npos ||
+        spelling.find(',', comma + 1) != std::string_view::npos) {
         choice.error = "'" + std::string(spelling) +
                        "' is not a pair of layouts: name two, the one typed on first, as us,ua";
         return choice;

@@ -3,10 +3,11 @@
 #include "LayoutPairCheck.h"
 
 #include <xkbcommon/xkbcommon.h>
-#include <xkbcommon/xkbregistry.h>
 
 #include <algorithm>
-#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <utility>
 
@@ -203,23 +204,35 @@ LayoutPairReading readLayoutPair(std::string_view typedOn, std::string_view mean
                     std::string(meant));
 }
 
+// From the list of the evdev rules, the plain-text form of what the rules
+// offer: under "! layout", a name and its description a line. (Reading it
+// needs nothing but the file; the registry library would bring an XML
+// parser and ICU into the filter's start-up.)
 std::vector<KnownLayout> knownLayouts() {
+    const char* root = std::getenv("XKB_CONFIG_ROOT");
+    std::ifstream list(
+        std::filesystem::path(root != nullptr && *root ? root : "/usr/share/X11/xkb") / "rules" /
+        "evdev.lst");
     std::vector<KnownLayout> layouts;
-    rxkb_context* context = rxkb_context_new(RXKB_CONTEXT_NO_FLAGS);
-    if (context == nullptr) {
-        return layouts;
-    }
-    rxkb_context_set_log_level(context, RXKB_LOG_LEVEL_CRITICAL);
-    if (rxkb_context_parse_default_ruleset(context)) {
-        for (rxkb_layout* layout = rxkb_layout_first(context); layout != nullptr;
-             layout = rxkb_layout_next(layout)) {
-            if (rxkb_layout_get_variant(layout) == nullptr) {
-                const char* description = rxkb_layout_get_description(layout);
-                layouts.push_back({rxkb_layout_get_name(layout), description ? description : ""});
-            }
+    bool inLayouts = false;
+    for (std::string line; std::getline(list, line);) {
+        if (line.starts_with("!")) {
+            inLayouts = line == "! layout";
+            continue;
         }
+        const std::size_t nameStart = line.find_first_not_of(' ');
+        if (!inLayouts || nameStart == std::string::npos) {
+            continue;
+        }
+        const std::size_t nameEnd = line.find(' ', nameStart);
+        const std::size_t descriptionStart =
+            nameEnd == std::string::npos ? nameEnd : line.find_first_not_of(' ', nameEnd);
+        if (descriptionStart == std::string::npos) {
+            continue;
+        }
+        layouts.push_back(
+            {line.substr(nameStart, nameEnd - nameStart), line.substr(descriptionStart)});
     }
-    rxkb_context_unref(context);
     std::sort(layouts.begin(), layouts.end(),
               [](const KnownLayout& a, const KnownLayout& b) { return a.name < b.name; });
     layouts.erase(

@@ -34,7 +34,8 @@ LayoutPairReading readLayoutPair(xkb_keymap* keymap, unsigned typedOn, unsigned 
 // keys cannot be matched (LayoutPairCheck.h) are errors.
 LayoutPairReading readLayoutPair(std::string_view typedOn, std::string_view meant);
 
-// The layouts xkeyboard-config lists (without their variants), by name.
+// The layouts xkeyboard-config lists for the evdev rules (without their
+// variants), by name; none where it is not installed.
 struct KnownLayout {
     std::string name;
     std::string description;

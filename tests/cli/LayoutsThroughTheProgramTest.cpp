@@ -67,7 +67,8 @@ TEST(LayoutsThroughTheProgram, EveryCharacterOfTheBasicPlaneAsTheWalkConvertsIt)
             text += utf8(c);
         }
     }
-    std::vector<LayoutPair> pairs = {*builtInLayoutPair("us", "ua"), *builtInLayoutPair("by", "us")};
+    std::vector<LayoutPair> pairs = {*builtInLayoutPair("us", "ua"),
+                                     *builtInLayoutPair("by", "us")};
     if (xkeyboardConfigInstalled()) {
         pairs.push_back(*xkb::readLayoutPair("fr", "us").pair);
     }
@@ -88,8 +89,7 @@ TEST(LayoutsThroughTheProgram, Windows1251BytesConvertAsThePairsTableSays) {
     }
     for (const char* layouts : {"us,ua", "ua,us", "us,by"}) {
         const std::string spelling = layouts;
-        const LayoutTables tables(
-            *builtInLayoutPair(spelling.substr(0, 2), spelling.substr(3)));
+        const LayoutTables tables(*builtInLayoutPair(spelling.substr(0, 2), spelling.substr(3)));
         std::string expected;
         for (unsigned char c : every) {
             expected += static_cast<char>(tables.windows1251Bytes()[c]);
