@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         const auto reading =
-            sorviken::xkb::readLayoutPair(spelling.substr(0, comma), spelling.substr(comma + 1));
+            sorviken::xkb::readLayoutPair(spelling.substr(0, comma), spelling.substr(comma + 1),
+                                          sorviken::xkb::LayoutSources::SystemOnly);
         if (!reading.pair) {
             std::cerr << "generate_layout_keys: " << spelling << ": " << reading.error << "\n";
             return 1;

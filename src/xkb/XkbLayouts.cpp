@@ -35,14 +35,28 @@ struct KeymapFree {
 using Context = std::unique_ptr<xkb_context, ContextFree>;
 using Keymap = std::unique_ptr<xkb_keymap, KeymapFree>;
 
+// Where xkeyboard-config is, as libxkbcommon finds it.
+std::string xkeyboardConfigRoot() {
+    const char* root = std::getenv("XKB_CONFIG_ROOT");
+    return root != nullptr && *root ? root : "/usr/share/X11/xkb";
+}
+
 // The library's messages (a layout it cannot find, a file with faults) are
 // not for the user of a filter: an error of our own says what went wrong.
-Context quietContext() {
-    Context context(xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
-    if (context) {
-        xkb_context_set_log_level(context.get(), XKB_LOG_LEVEL_CRITICAL);
-        xkb_context_set_log_fn(context.get(),
-                               [](xkb_context*, xkb_log_level, const char*, va_list) {});
+Context quietContext(LayoutSources sources) {
+    // Without its include paths at first: adding them may already fail
+    // (xkeyboard-config not installed), and the library would say so.
+    Context context(xkb_context_new(static_cast<xkb_context_flags>(
+        XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES)));
+    if (!context) {
+        return context;
+    }
+    xkb_context_set_log_level(context.get(), XKB_LOG_LEVEL_CRITICAL);
+    xkb_context_set_log_fn(context.get(), [](xkb_context*, xkb_log_level, const char*, va_list) {});
+    if (sources == LayoutSources::SystemOnly) {
+        xkb_context_include_path_append(context.get(), xkeyboardConfigRoot().c_str());
+    } else {
+        xkb_context_include_path_append_default(context.get());
     }
     return context;
 }
@@ -166,7 +180,8 @@ LayoutPairReading readLayoutPair(xkb_keymap* keymap, unsigned typedOn, unsigned 
     return readKeys(keymap, typedOn, keymap, meant, typedName, meantName);
 }
 
-LayoutPairReading readLayoutPair(std::string_view typedOn, std::string_view meant) {
+LayoutPairReading readLayoutPair(std::string_view typedOn, std::string_view meant,
+                                 LayoutSources sources) {
     LayoutPairReading reading;
     const auto typedSpelling = spellingOf(typedOn);
     const auto meantSpelling = spellingOf(meant);
@@ -178,9 +193,11 @@ LayoutPairReading readLayoutPair(std::string_view typedOn, std::string_view mean
             return reading;
         }
     }
-    const Context context = quietContext();
-    if (!context) {
-        reading.error = "cannot read xkeyboard-config's layouts";
+    const Context context = quietContext(sources);
+    if (!context || !std::filesystem::exists(std::filesystem::path(xkeyboardConfigRoot()) /
+                                             "rules" / "evdev")) {
+        reading.error = "xkeyboard-config (Debian's xkb-data) is not installed, so only the "
+                        "built-in pairs convert";
         return reading;
     }
     // Each layout alone, as the first of its keymap: a key that a layout

@@ -32,7 +32,13 @@ LayoutPairReading readLayoutPair(xkb_keymap* keymap, unsigned typedOn, unsigned 
 // compiled alone with the evdev rules and the pc105 keyboard, as a desktop
 // session compiles them. An unknown name, a keymap that does not compile and a pair whose
 // keys cannot be matched (LayoutPairCheck.h) are errors.
-LayoutPairReading readLayoutPair(std::string_view typedOn, std::string_view meant);
+//
+// Where the layouts come from: xkeyboard-config and the user's own layouts
+// (~/.config/xkb), as a session finds them; or xkeyboard-config alone, for
+// the built-in pairs, which must not depend on who builds them.
+enum class LayoutSources { UsersAndSystem, SystemOnly };
+LayoutPairReading readLayoutPair(std::string_view typedOn, std::string_view meant,
+                                 LayoutSources sources = LayoutSources::UsersAndSystem);
 
 // The layouts xkeyboard-config lists for the evdev rules (without their
 // variants), by name; none where it is not installed.

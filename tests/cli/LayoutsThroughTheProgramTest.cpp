@@ -148,13 +148,15 @@ TEST(LayoutsThroughTheProgram, WhatCannotConvertIsRefusedAndNothingIsConverted) 
     };
     for (const auto& c : cases) {
         const std::string shown = ::testing::PrintToString(c.arguments);
-        if (c.needsXkeyboardConfig && !xkeyboardConfigInstalled()) {
-            continue; // without it, every such name is unknown, which the next cases show
-        }
+        // Without xkeyboard-config, a pair that is not built in is refused
+        // for that reason.
+        const std::string message = c.needsXkeyboardConfig && !xkeyboardConfigInstalled()
+                                        ? "xkeyboard-config (Debian's xkb-data) is not installed"
+                                        : c.message;
         const Outcome outcome = runProgram(c.arguments, "ghbdsn\n");
         EXPECT_EQ(outcome.exitStatus, 2) << shown;
         EXPECT_EQ(outcome.output, "") << shown;
-        EXPECT_THAT(outcome.errors, HasSubstr(c.message)) << shown;
+        EXPECT_THAT(outcome.errors, HasSubstr(message)) << shown;
     }
 }
 

@@ -25,11 +25,11 @@ char32_t characterFrom(FuzzInput& input) {
     case 1:
         return 0x20 + value % 0x60; // ASCII
     case 2:
-        return 0x400 + value;       // Cyrillic and beyond, two bytes
+        return 0x400 + value; // Cyrillic and beyond, two bytes
     case 3:
-        return 0x2100 + value;      // three bytes, № among them
+        return 0x2100 + value; // three bytes, № among them
     default:
-        return 0x1F600 + value;     // four bytes
+        return 0x1F600 + value; // four bytes
     }
 }
 

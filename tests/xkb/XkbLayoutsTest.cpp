@@ -33,8 +33,11 @@ bool xkeyboardConfigInstalled() {
         GTEST_SKIP() << "xkeyboard-config (Debian's xkb-data) is not installed";                   \
     }
 
+// From xkeyboard-config alone, as the built-in pairs were read: a layout of
+// the user's own (~/.config/xkb) must not change what these tests expect.
 LayoutPair read(std::string_view typedOn, std::string_view meant) {
-    const xkb::LayoutPairReading reading = xkb::readLayoutPair(typedOn, meant);
+    const xkb::LayoutPairReading reading =
+        xkb::readLayoutPair(typedOn, meant, xkb::LayoutSources::SystemOnly);
     EXPECT_TRUE(reading.pair) << typedOn << "," << meant << ": " << reading.error;
     return reading.pair.value_or(LayoutPair{});
 }
@@ -163,6 +166,31 @@ TEST(XkbLayouts, PairsThatCannotBeReadAreRefusedWithTheirReason) {
 struct KeymapFree {
     void operator()(xkb_keymap* keymap) const { xkb_keymap_unref(keymap); }
 };
+using Context = std::unique_ptr<xkb_context, decltype(&xkb_context_unref)>;
+
+// A session's keymap of two layouts, as a desktop builds it from the names
+// it is configured with: each layout of it typed on, the other meant.
+TEST(XkbLayouts, TheTwoLayoutsOfAKeymapBuiltFromNames) {
+    SKIP_WITHOUT_XKEYBOARD_CONFIG();
+    Context context(xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES), &xkb_context_unref);
+    ASSERT_TRUE(context);
+    const xkb_rule_names names{"evdev", "pc105", "us,de", ",", ""};
+    std::unique_ptr<xkb_keymap, KeymapFree> keymap(
+        xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    ASSERT_TRUE(keymap);
+    const xkb::LayoutPairReading forward = xkb::readLayoutPair(keymap.get(), 0, 1, "us", "de");
+    ASSERT_TRUE(forward.pair) << forward.error;
+    EXPECT_EQ(forward.pair->typedOn.description, "English (US)");
+    EXPECT_EQ(forward.pair->meant.description, "German");
+    EXPECT_EQ(convertUtf8ByLayout(LayoutTables(*forward.pair), "ywei Yimmer"), "zwei Zimmer");
+    const xkb::LayoutPairReading backward = xkb::readLayoutPair(keymap.get(), 1, 0, "de", "us");
+    ASSERT_TRUE(backward.pair) << backward.error;
+    EXPECT_EQ(convertUtf8ByLayout(LayoutTables(*backward.pair), "Zes"), "Yes");
+    // A layout the keymap does not have.
+    const xkb::LayoutPairReading third = xkb::readLayoutPair(keymap.get(), 0, 2, "us", "fr");
+    EXPECT_FALSE(third.pair);
+    EXPECT_NE(third.error.find("the keymap has no layout 3"), std::string::npos) << third.error;
+}
 
 TEST(XkbLayouts, AKeymapWithoutTheKeysOrTheLayoutsIsNoPair) {
     std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
