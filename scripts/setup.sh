@@ -14,7 +14,8 @@ usage() {
 }
 
 # Building: the compiler and build tools, Qt 6, the X11 and Wayland client
-# libraries, the word lists the language model is made from, and what the
+# libraries, libxkbcommon and xkeyboard-config (the built-in layout pairs
+# are read from it at build time, any other pair at run time), the word lists the language model is made from, and what the
 # icons, the manual pages and the GNOME extension's settings are made with.
 # Running: Qt's platform plug-ins, for X11 and for Wayland.
 build_and_run=(

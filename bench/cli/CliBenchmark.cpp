@@ -6,16 +6,21 @@
 // each program's peak resident memory. The ratios are also printed for each
 // command's fastest round against tr's fastest, which a shared machine
 // disturbs least, and cat shows what reading and writing the text costs
-// alone.
+// alone. The layout pairs of --layouts run beside the designed pair: a
+// built-in one and one read from xkeyboard-config at start, each against
+// --eng-rus in the same rounds.
 //
 //   cli_benchmark [--size MB] [--rounds N] [--program PATH]
 
+#include "BuiltInLayouts.h"
 #include "Direction.h"
 #include "Implementations.h"
+#include "LayoutConversion.h"
 #include "Median.h"
 #include "MixedText.h"
 #include "Utf8Conversion.h"
 #include "WalkToWindows1251Bytes.h"
+#include "XkbLayouts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -225,6 +230,50 @@ double coreSeconds(const std::string& file, Direction direction,
     return median(seconds);
 }
 
+// The same for a layout pair's stream, which has one implementation.
+double layoutCoreSeconds(const std::string& file, const sorviken::LayoutPair& pair, int rounds) {
+    constexpr std::size_t kChunk = 64 * 1024;
+    std::vector<char> input(kChunk);
+    std::vector<char> output(sorviken::LayoutUtf8Converter::outputCapacity(kChunk));
+    std::vector<double> seconds;
+    for (int round = 0; round < rounds; ++round) {
+        const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            fail(file);
+        const auto start = std::chrono::steady_clock::now();
+        // The tables are built when the pair is chosen, as the program does.
+        const sorviken::LayoutTables tables(pair);
+        sorviken::LayoutUtf8Converter converter(tables);
+        std::size_t written = 0;
+        for (ssize_t got; (got = read(fd, input.data(), input.size())) > 0;) {
+            written +=
+                converter.convert({input.data(), static_cast<std::size_t>(got)}, output.data());
+        }
+        written += converter.finish(output.data());
+        seconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        close(fd);
+        if (written == 0)
+            fail("nothing converted");
+    }
+    return median(seconds);
+}
+
+// Whether the program takes --layouts: an older one, measured with
+// --program for a comparison, does not, and is measured without them.
+bool knowsLayouts(const std::string& program) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execl(program.c_str(), program.c_str(), "--layouts", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 void writeWindows1251Copy(const std::string& from, const std::string& to) {
     const pid_t child = fork();
     if (child == 0) {
@@ -286,7 +335,7 @@ int main(int argc, char** argv) {
     writeWindows1251Copy(utf8File, cp1251File);
 
     const auto [trFrom, trTo] = trLetterSets();
-    const std::vector<Command> commands = {
+    std::vector<Command> commands = {
         {"sorviken-convert --eng-rus", {{program, "--eng-rus"}}, utf8File},
         {"sorviken-convert --rus-eng", {{program, "--rus-eng"}}, utf8File},
         {"sorviken-convert --full", {{program, "--full"}}, utf8File},
@@ -302,10 +351,32 @@ int main(int argc, char** argv) {
          cp1251File},
         {"tr a-z A-Z, on the Windows-1251 copy", {{"tr", "a-z", "A-Z"}}, cp1251File},
     };
+    const std::vector<Command> layoutCommands = {
+        {"sorviken-convert --layouts us,ua (built in)",
+         {{program, "--layouts", "us,ua"}},
+         utf8File},
+        {"sorviken-convert --layouts ua,us (built in)",
+         {{program, "--layouts", "ua,us"}},
+         utf8File},
+        {"sorviken-convert --layouts us,de (read at start)",
+         {{program, "--layouts", "us,de"}},
+         utf8File},
+        {"sorviken-convert --layouts ru,us (read at start)",
+         {{program, "--layouts", "ru,us"}},
+         utf8File},
+    };
+    constexpr std::size_t kEngRus = 0;
     constexpr std::size_t kTr = 3;
     constexpr std::size_t kCat = 4;
     constexpr std::size_t kPipeline = 5;
     constexpr std::size_t kTrOnWindows1251 = 7;
+    constexpr std::size_t kFirstLayoutPair = 8;
+    const bool layouts = knowsLayouts(program);
+    if (layouts) {
+        commands.insert(commands.end(), layoutCommands.begin(), layoutCommands.end());
+    } else {
+        std::printf("%s takes no --layouts: measured without them.\n", program.c_str());
+    }
 
     const Runner runner(scratch);
     std::vector<std::vector<double>> seconds(commands.size());
@@ -347,6 +418,20 @@ int main(int argc, char** argv) {
                 "peak RSS: goal under 4 MB.\n"
                 "vs pipeline: times faster than iconv | tr | iconv (goal: at least 10x).\n"
                 "MB/s: megabytes of the UTF-8 text per second, also for the Windows-1251 runs.\n");
+    if (layouts) {
+        std::printf("\nThe layout pairs against the designed pair's --eng-rus, in the same "
+                    "rounds\n(goal: at least 1000 MB/s for a pair read at start):\n\n");
+        std::printf("%-52s %7s %14s %8s\n", "command", "MB/s", "vs --eng-rus", "fastest");
+    }
+    for (std::size_t i = kFirstLayoutPair; i < commands.size(); ++i) {
+        const double s = median(seconds[i]);
+        std::printf("%-52s %7.0f %14.2f %8.2f\n", commands[i].name.c_str(), megabytesIn / s,
+                    s / median(seconds[kEngRus]), fastest(seconds[i]) / fastest(seconds[kEngRus]));
+    }
+    if (layouts) {
+        std::printf("vs --eng-rus: time / time of --eng-rus, medians; fastest: of the fastest "
+                    "rounds.\n");
+    }
     std::printf("\nThe core alone (read and convert in this process, no output), MB/s:\n\n");
     std::printf("%-12s", "direction");
     for (const sorviken::Implementation& i : sorviken::implementations()) {
@@ -366,6 +451,26 @@ int main(int argc, char** argv) {
             }
         }
         std::printf("\n");
+    }
+    std::printf("\nThe layout pairs' core alone, in this process, MB/s (one implementation):\n\n");
+    std::vector<sorviken::LayoutPair> pairs = {*sorviken::builtInLayoutPair("us", "ua"),
+                                               *sorviken::builtInLayoutPair("ua", "us")};
+    for (const char* other : {"de", "ru"}) {
+        auto reading = sorviken::xkb::readLayoutPair(other[0] == 'r' ? other : "us",
+                                                     other[0] == 'r' ? "us" : other);
+        if (reading.pair) {
+            pairs.push_back(*reading.pair);
+        } else {
+            std::printf("(no %s: %s)\n", other, reading.error.c_str());
+        }
+    }
+    const double designed = megabytesIn / coreSeconds(utf8File, Direction::EngRus,
+                                                      sorviken::implementationInUse(), rounds);
+    for (const sorviken::LayoutPair& pair : pairs) {
+        const double speed = megabytesIn / layoutCoreSeconds(utf8File, pair, rounds);
+        std::printf("--layouts %-8s %8.0f   (%.2f of --eng-rus through %s, %.0f MB/s)\n",
+                    pair.spelling().c_str(), speed, speed / designed,
+                    sorviken::implementationInUse().name, designed);
     }
     std::printf("\nsorviken-convert converts through %s on this processor%s.\n",
                 sorviken::implementationInUse().name,

@@ -8,7 +8,13 @@ namespace sorviken::cli {
 
 ChunkConverter::ChunkConverter(const FilterOptions& options, std::size_t maxChunkSize)
     : direction_(options.direction), encoding_(options.encoding), utf8_(options.direction) {
-    if (options.automatic) {
+    if (options.layoutPair) {
+        layoutTables_ = std::make_unique<LayoutTables>(*options.layoutPair);
+        if (encoding_ == Encoding::Utf8) {
+            layoutUtf8_.emplace(*layoutTables_);
+            output_.reset(new char[LayoutUtf8Converter::outputCapacity(maxChunkSize)]);
+        }
+    } else if (options.automatic) {
         if (options.userWords) {
             userWords_ = std::make_unique<const detection::UserWords>(readUserWordsOrWarn());
         }
@@ -29,6 +35,18 @@ ChunkConverter::ChunkConverter(const FilterOptions& options, std::size_t maxChun
 }
 
 std::string_view ChunkConverter::convert(std::span<char> chunk) {
+    if (layoutTables_) {
+        if (layoutUtf8_) {
+            const std::size_t written =
+                layoutUtf8_->convert({chunk.data(), chunk.size()}, output_.get());
+            return {output_.get(), written};
+        }
+        const auto& bytes = layoutTables_->windows1251Bytes();
+        for (char& byte : chunk) {
+            byte = static_cast<char>(bytes[static_cast<unsigned char>(byte)]);
+        }
+        return {chunk.data(), chunk.size()};
+    }
     if (automatic_) {
         return convertAutomatically({chunk.data(), chunk.size()}, false);
     }
@@ -41,6 +59,12 @@ std::string_view ChunkConverter::convert(std::span<char> chunk) {
 }
 
 std::string_view ChunkConverter::finish() {
+    if (layoutUtf8_) {
+        return {output_.get(), layoutUtf8_->finish(output_.get())};
+    }
+    if (layoutTables_) {
+        return {};
+    }
     if (automatic_) {
         return convertAutomatically({}, true);
     }

@@ -1,11 +1,12 @@
 #pragma once
 
 // The conversion of one stream of input chunks, in either encoding, in one
-// direction of the core or in the automatic one.
+// direction of the core, in the automatic one, or by a layout pair.
 
 #include "AutomaticStream.h"
 #include "CommandLine.h"
 #include "Direction.h"
+#include "LayoutConversion.h"
 #include "UserWords.h"
 #include "Utf8Conversion.h"
 
@@ -41,6 +42,10 @@ private:
     Encoding encoding_;
     Utf8Converter utf8_;
     std::unique_ptr<char[]> output_;
+
+    // A layout pair's tables, and its stream over them.
+    std::unique_ptr<LayoutTables> layoutTables_;
+    std::optional<LayoutUtf8Converter> layoutUtf8_;
 
     // The automatic direction's stream, and its text in UTF-8 for
     // Windows-1251 input.

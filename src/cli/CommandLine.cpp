@@ -22,6 +22,7 @@ enum OptionId : int {
     kVersion,
     kBeforeCaret,
     kNoUserWords,
+    kLayouts,
     kFirstDirection,
 };
 
@@ -36,6 +37,7 @@ std::vector<option> longOptions() {
     options.push_back({"version", no_argument, nullptr, kVersion});
     options.push_back({"before-caret", no_argument, nullptr, kBeforeCaret});
     options.push_back({"no-user-words", no_argument, nullptr, kNoUserWords});
+    options.push_back({"layouts", required_argument, nullptr, kLayouts});
     options.push_back({nullptr, 0, nullptr, 0});
     return options;
 }
@@ -60,8 +62,90 @@ CommandLine refuse(std::string error) {
 }
 
 std::string synopsis() {
-    return "Usage: " + std::string(kProgramName) + " (" + directionSynopsis() +
-           ") [--encoding NAME] [--no-user-words] [FILE...]\n";
+    const std::string name(kProgramName);
+    return "Usage: " + name + " (" + directionSynopsis() +
+           ") [--encoding NAME] [--no-user-words] [FILE...]\n" + "  or:  " + name +
+           " --layouts TYPED,MEANT [--encoding NAME] [FILE...]\n" +
+           "  or:  " + name + " --layouts\n";
+}
+
+// Whether an argument names --layouts, whole or abbreviated as getopt
+// takes it, without a value of its own.
+bool namesLayoutsAlone(std::string_view argument, const std::vector<option>& options) {
+    if (argument.size() <= 2 || !argument.starts_with("--") ||
+        argument.find('=') != std::string_view::npos) {
+        return false;
+    }
+    const std::string_view given = argument.substr(2);
+    if (given == "layouts") {
+        return true;
+    }
+    int matches = 0;
+    bool layouts = false;
+    for (const option& o : options) {
+        if (o.name != nullptr && std::string_view(o.name).starts_with(given)) {
+            ++matches;
+            layouts = layouts || o.val == kLayouts;
+        }
+    }
+    return layouts && matches == 1;
+}
+
+// --layouts without a pair after it (at the end, or before another option)
+// lists the layouts: it is given to getopt with an empty value.
+void markLayoutsWithoutAPair(std::vector<char*>& arguments, int argc,
+                             const std::vector<option>& options, std::string& listing) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--") {
+            return;
+        }
+        if (!namesLayoutsAlone(argument, options)) {
+            continue;
+        }
+        const bool pairFollows = i + 1 < argc && arguments[i + 1][0] != '-';
+        if (!pairFollows) {
+            arguments[i] = listing.data();
+        } else {
+            ++i; // the pair, which is no option
+        }
+    }
+}
+
+// The command line with --layouts: the order of the two layouts is the
+// direction, so no direction of the designed pair goes with it, and the
+// automatic one has no language model for any pair yet.
+CommandLine withLayouts(CommandLine result, const DirectionChoice& directions, bool beforeCaret,
+                        int firstFile, int argc, const std::vector<char*>& arguments) {
+    const std::string& layouts = result.options.layouts;
+    if (layouts.empty()) {
+        if (firstFile < argc || directions.chosen() || beforeCaret) {
+            return refuse("--layouts alone lists the layouts and takes nothing more; to "
+                          "convert, name two, as --layouts us,ua");
+        }
+        result.action = CommandLine::Action::ListLayouts;
+        return result;
+    }
+    if (beforeCaret) {
+        return refuse("--before-caret converts by the designed pair only, without --layouts");
+    }
+    if (directions.chosen() && directions.automatic()) {
+        return refuse("--auto has no language model for the layouts " + layouts +
+                      ": it judges words for the designed pair alone (without --layouts). "
+                      "With --layouts, the direction is the order of the two layouts: "
+                      "the one typed on, then the one meant");
+    }
+    if (directions.chosen()) {
+        return refuse("--layouts " + layouts +
+                      " gives the direction itself, typed on the first layout and meant on the "
+                      "second: give it without " +
+                      directionChoices("or"));
+    }
+    for (int i = firstFile; i < argc; ++i) {
+        result.options.files.emplace_back(arguments[i]);
+    }
+    result.action = CommandLine::Action::Convert;
+    return result;
 }
 
 } // namespace
@@ -79,7 +163,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
     CommandLine result;
     DirectionChoice directions;
     bool beforeCaret = false;
+    bool layoutsGiven = false;
     const std::vector<option> options = longOptions();
+    std::string listing = "--layouts=";
+    markLayoutsWithoutAPair(arguments, argc, options, listing);
     optind = 0; // a full reset of getopt's state
     opterr = 1;
     for (;;) {
@@ -115,11 +202,24 @@ CommandLine parseCommandLine(int argc, char** argv) {
         case kNoUserWords:
             result.options.userWords = false;
             break;
+        case kLayouts:
+            if (layoutsGiven && result.options.layouts != optarg) {
+                return refuse("only one pair of layouts can be given, but got " +
+                              (result.options.layouts.empty() ? std::string("--layouts alone")
+                                                              : result.options.layouts) +
+                              " and " + (*optarg ? optarg : "--layouts alone"));
+            }
+            layoutsGiven = true;
+            result.options.layouts = optarg;
+            break;
         default:
             return refuse(""); // getopt has said what is wrong
         }
     }
 
+    if (layoutsGiven) {
+        return withLayouts(result, directions, beforeCaret, optind, argc, arguments);
+    }
     if (beforeCaret) {
         // The automatic direction unless one is named.
         result.options.automatic = !directions.chosen() || directions.automatic();
@@ -162,6 +262,14 @@ is -, and writes the converted text to standard output.
 Direction, exactly one (the same one may be repeated):
 )" + directionHelp(6, 23) +
            R"(
+Or another pair of layouts than English and Russian:
+      --layouts TYPED,MEANT
+                       typed on the layout TYPED, meant for MEANT, as
+                       us,ua (ghbdsn becomes привіт) or ua,us; built in:
+                       us,ua and us,by; any other two xkb layouts are read
+                       from xkeyboard-config, as us,de or us,fr
+      --layouts        list the layouts and exit
+
 Options:
       --encoding NAME  utf-8 (the default) or windows-1251 (raw bytes in and
                        out, for legacy files)

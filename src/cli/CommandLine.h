@@ -5,7 +5,9 @@
 // options, unambiguous abbreviations accepted.
 
 #include "Direction.h"
+#include "LayoutPair.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,13 +30,19 @@ struct FilterOptions {
     // lists (UserWords.h).
     bool userWords = true;
     Encoding encoding = Encoding::Utf8;
+    // --layouts TYPED,MEANT as given; empty for the designed pair. The pair
+    // itself is chosen after the command line is read (LayoutChoice.h),
+    // before any input is.
+    std::string layouts;
+    std::optional<LayoutPair> layoutPair;
     std::vector<std::string> files; // empty: standard input; "-" is standard input too
 };
 
 struct CommandLine {
     // BeforeCaret: the hidden --before-caret (BeforeCaret.h), for the
     // desktop's fix of the words before the caret.
-    enum class Action { Convert, ShowHelp, ShowVersion, BeforeCaret, Refuse };
+    // ListLayouts: --layouts without a pair.
+    enum class Action { Convert, ShowHelp, ShowVersion, ListLayouts, BeforeCaret, Refuse };
     Action action = Action::Refuse;
     FilterOptions options;
     std::string error; // for Refuse; empty when getopt has told the user already

@@ -4,6 +4,7 @@
 #include "BeforeCaret.h"
 #include "CommandLine.h"
 #include "Filter.h"
+#include "LayoutChoice.h"
 #include "SystemIo.h"
 
 #include <cerrno>
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
         return show(helpText());
     case CommandLine::Action::ShowVersion:
         return show(versionText());
+    case CommandLine::Action::ListLayouts:
+        return show(layoutListText());
     case CommandLine::Action::BeforeCaret:
         return runBeforeCaret(commandLine.options);
     case CommandLine::Action::Refuse:
@@ -52,5 +55,16 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Convert:
         break;
     }
-    return runFilter(commandLine.options);
+    FilterOptions options = commandLine.options;
+    if (!options.layouts.empty()) {
+        // Before any input is read: a pair that cannot convert converts
+        // nothing.
+        LayoutChoice choice = chooseLayouts(options.layouts);
+        if (!choice.pair) {
+            reportError(choice.error);
+            return kUsageError;
+        }
+        options.layoutPair = std::move(choice.pair);
+    }
+    return runFilter(options);
 }

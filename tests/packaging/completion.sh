@@ -26,11 +26,14 @@ completes() {
     [ "$offered" = "$expected" ] || fail "after '$*' offered '$offered', expected '$expected'"
 }
 
-completes "--auto --encoding --eng-rus --full --help --no-user-words --rus-eng --version " -
+completes "--auto --encoding --eng-rus --full --help --layouts --no-user-words --rus-eng --version " -
 completes "--encoding --eng-rus " --e
 # Only one direction is allowed: once one is given, none is offered again.
 completes "--encoding --help --no-user-words --version " --full -
 completes "--encoding --help --no-user-words --version " --auto -
+completes "--encoding --help --no-user-words --version " --layouts us,ua -
+completes "us,by us,ua " --layouts us
+completes "ua,us " --layouts ua
 completes "utf-8 windows-1251 " --eng-rus --encoding ""
 completes "windows-1251 " --eng-rus --encoding w
 completes "texts/notes.txt " --rus-eng texts/n
