@@ -97,6 +97,18 @@ private:
     FixResult paste(VirtualKeyboard& keyboard, SelectionDevice& device,
                     const FocusedToplevel& program, const ProgramKeys& keys, ClipboardGuard& guard,
                     RememberedFix fix);
+    // What the program has selected once it has handled the keys sent:
+    // from its primary selection where that comes to show `expected`, else
+    // from a copy, whose offers are added to `copyOffers`.
+    std::optional<std::string> selectedNow(VirtualKeyboard& keyboard, SelectionDevice& device,
+                                           const ProgramKeys& keys, const std::string& expected,
+                                           std::uint64_t& copyOffers);
+    // Where the paste key does not replace the selection, cuts what the
+    // copy proved selected (ProgramKeys::cutBeforePaste); the end of the
+    // fix where the cut took other text than `copied`.
+    std::optional<FixResult> cutBeforePaste(VirtualKeyboard& keyboard, SelectionDevice& device,
+                                            const FocusedToplevel& program, const ProgramKeys& keys,
+                                            const std::string& copied, ClipboardGuard& guard);
     // Where a clipboard manager serves the conversion, out of sight: once
     // the program has had ample time to paste, the text before the caret
     // is selected, copied and compared, and the selection collapsed again.
@@ -237,7 +249,8 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
     }
     const ProgramKeys keys =
         programKeysFor(program.appId, program.appId, programKeysTable(processEnvironment));
-    for (const Hotkey* chord : {&keys.copy, &keys.paste}) {
+    for (const Hotkey* chord :
+         {&keys.copy, &keys.paste, keys.cutBeforePaste ? &*keys.cutBeforePaste : &keys.paste}) {
         if (!keyboard.canSend(*chord)) {
             return {FixOutcome::Failed,
                     "the keyboard has no key for " + chord->text + "; nothing was changed"};
@@ -267,6 +280,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
     }
 
     const bool selectionShown = selectedBefore && !selectedBefore->empty();
+    const std::uint64_t primaryBeforeCopy = device.primaryOffers();
     const Copy copy = copySelection(keyboard, device, keys.copy, selectionShown);
     if (!copy.copied && selectedBefore && showsHiddenText(*selectedBefore)) {
         // A selection shown only as the characters that stand for hidden
@@ -290,14 +304,27 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
     }
 
     const auto text = readClipboardText(connection_, device, timeouts_.perTarget);
-    const bool selected = copyIsSelection(text, selectedBefore, keys.copiesLineWithoutSelection);
+    if (keys.cutBeforePaste) {
+        // A copy key that lets the selection go makes Emacs show the region
+        // it ends in the primary selection once more, a moment after the
+        // copy; with no region active it shows nothing.
+        connection_.waitFor(Clock::now() + std::max(timeouts_.copy.settle, copyAnswer_ * 3),
+                            [&] { return device.primaryOffers() != primaryBeforeCopy; });
+    }
+    const bool selected = copyIsSelection(text, selectedBefore, keys.copiesLineWithoutSelection) &&
+                          (!keys.cutBeforePaste || device.primaryOffers() != primaryBeforeCopy);
     if (text && !selected && triesWordsBeforeCaret(keys, true)) {
         // A program not known to copy its line did, by the copy's shape.
         return fixBeforeCaret(keyboard, device, program, keys, *guard);
     }
     const std::string replacement = selected ? replacementOfSelection(request_, *text) : "";
+    if (selected && keys.cutBeforePaste) {
+        if (auto failed = cutBeforePaste(keyboard, device, program, keys, *text, *guard)) {
+            return *failed;
+        }
+    }
     if (!selected || !guard->serve(replacement)) {
-        if (keys.cuts) {
+        if (keys.cuts || (selected && keys.cutBeforePaste)) {
             // The copy key took the text out of the document; the program's
             // own paste puts it back, from the clipboard it still holds.
             keyboard.sendChord(keys.paste);
@@ -314,6 +341,54 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
     }
     return paste(keyboard, device, program, keys, *guard,
                  RememberedFix{*text, replacement, place_, std::nullopt});
+}
+
+std::optional<std::string> SelectionFixer::selectedNow(VirtualKeyboard& keyboard,
+                                                       SelectionDevice& device,
+                                                       const ProgramKeys& keys,
+                                                       const std::string& expected,
+                                                       std::uint64_t& copyOffers) {
+    // Toolkits show a selection in the primary selection a moment after
+    // the keys that made it.
+    const auto deadline = Clock::now() + std::max(timeouts_.copy.settle, copyAnswer_ * 3);
+    for (;;) {
+        const std::uint64_t offers = device.primaryOffers();
+        if (readText(connection_, device.primary(), timeouts_.perTarget) == expected) {
+            return expected;
+        }
+        if (!connection_.waitFor(deadline, [&] { return device.primaryOffers() != offers; })) {
+            break;
+        }
+    }
+    // A program that shows no selection there, or not this one.
+    const Copy copy = copySelection(keyboard, device, keys.copy, true);
+    copyOffers += copy.offers;
+    if (!copy.copied) {
+        return std::nullopt;
+    }
+    return readClipboardText(connection_, device, timeouts_.perTarget);
+}
+
+std::optional<FixResult>
+SelectionFixer::cutBeforePaste(VirtualKeyboard& keyboard, SelectionDevice& device,
+                               const FocusedToplevel& program, const ProgramKeys& keys,
+                               const std::string& copied, ClipboardGuard& guard) {
+    const Copy cut = copySelection(keyboard, device, *keys.cutBeforePaste, true);
+    const auto cutText =
+        cut.copied ? readClipboardText(connection_, device, timeouts_.perTarget) : std::nullopt;
+    if (cutText == copied) {
+        return std::nullopt;
+    }
+    if (cut.copied) {
+        // The program's paste puts back what it cut, from the clipboard it
+        // holds still.
+        keyboard.sendChord(keys.paste);
+        connection_.roundtrip();
+    }
+    guard.restore();
+    return FixResult{FixOutcome::Failed, programName(program) + "'s " + keys.cutBeforePaste->text +
+                                             " did not cut the text it had copied; nothing was "
+                                             "changed"};
 }
 
 // Sends the paste key for the replacement the guard serves, and waits until
@@ -449,22 +524,20 @@ FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDev
         // selection (Firefox's, Chromium's, Qt's password fields), with
         // Shift+Home's selection in place. Shift+Right tells them apart:
         // at the line's start it selects the next character, which an
-        // ordinary field copies, and Shift+Left takes it back; a refusing
-        // field copies nothing again, and Right collapses its selection.
+        // ordinary field copies, and Left lets it go (a selection walked
+        // back to nothing leaves Firefox dropping keys); a refusing field
+        // copies nothing again, and Right collapses its selection.
         static const Hotkey extendRight = *parseHotkey("Shift+Right").hotkey;
-        static const Hotkey extendLeft = *parseHotkey("Shift+Left").hotkey;
+        static const Hotkey left = *parseHotkey("Left").hotkey;
         keyboard.sendChord(extendRight);
         const Copy probe = copySelection(keyboard, device, keys.copy, false);
         if (!probe.copied) {
             keyboard.sendChord(right);
             connection_.roundtrip();
             guard.restore();
-            return {FixOutcome::NothingSelected,
-                    "nothing around the caret could be copied in " + programName(program) +
-                        ": the field is empty there, or it does not let its text be copied (a "
-                        "password field), which the fix leaves alone; nothing was changed"};
+            return {FixOutcome::NothingSelected, uncopiedFieldMessage(programName(program))};
         }
-        keyboard.sendChord(extendLeft);
+        keyboard.sendChord(left);
         connection_.roundtrip();
         guard.restore();
         return {FixOutcome::NothingSelected, "nothing is selected, and the caret has no words "
@@ -477,12 +550,26 @@ FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDev
     const WordsBeforeCaretPlan plan = planWordsBeforeCaret(request_, line);
     sendCaretKeys(keyboard, plan.keys);
     connection_.roundtrip();
-    if (device.clipboardOffers() > offersAfterFirstCopy + copy.offers) {
+    std::uint64_t ourOffers = copy.offers;
+    if (device.clipboardOffers() > offersAfterFirstCopy + ourOffers) {
         return stopForLateCopy();
     }
     if (!plan.replace) {
         guard.restore();
         return {FixOutcome::NothingSelected, "nothing is selected, and " + plan.whyNothing};
+    }
+    // The paste replaces whatever the keys selected: a program that steps
+    // over other units than the fix counted, or that let the selection
+    // go, would have other text replaced.
+    const auto selected = selectedNow(keyboard, device, keys, plan.replace->original, ourOffers);
+    if (device.clipboardOffers() > offersAfterFirstCopy + ourOffers) {
+        return stopForLateCopy();
+    }
+    if (selected != plan.replace->original) {
+        sendCaretKeys(keyboard, selected ? caretBackOver(*selected) : CaretKeys{0, true});
+        connection_.roundtrip();
+        guard.restore();
+        return {FixOutcome::Failed, wrongWalkMessage(programName(program))};
     }
     if (!guard.serve(plan.replace->replacement)) {
         sendCaretKeys(keyboard, caretBackOver(plan.replace->original));
