@@ -3,7 +3,8 @@
 #include <QKeySequence>
 #include <QString>
 
-#include <X11/keysym.h>
+// Key symbols as xkb numbers them, which X11 and Wayland share.
+#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <array>
 #include <utility>
@@ -14,44 +15,44 @@ namespace {
 
 // Qt's names for the keys that are not characters, and their X key symbols.
 constexpr std::array<std::pair<int, std::uint32_t>, 38> kSpecialKeys = {{
-    {Qt::Key_Escape, XK_Escape},
-    {Qt::Key_Tab, XK_Tab},
-    {Qt::Key_Backtab, XK_ISO_Left_Tab},
-    {Qt::Key_Backspace, XK_BackSpace},
-    {Qt::Key_Return, XK_Return},
-    {Qt::Key_Enter, XK_KP_Enter},
-    {Qt::Key_Insert, XK_Insert},
-    {Qt::Key_Delete, XK_Delete},
-    {Qt::Key_Pause, XK_Pause},
-    {Qt::Key_Print, XK_Print},
-    {Qt::Key_SysReq, XK_Sys_Req},
-    {Qt::Key_Clear, XK_Clear},
-    {Qt::Key_Home, XK_Home},
-    {Qt::Key_End, XK_End},
-    {Qt::Key_Left, XK_Left},
-    {Qt::Key_Up, XK_Up},
-    {Qt::Key_Right, XK_Right},
-    {Qt::Key_Down, XK_Down},
-    {Qt::Key_PageUp, XK_Prior},
-    {Qt::Key_PageDown, XK_Next},
-    {Qt::Key_CapsLock, XK_Caps_Lock},
-    {Qt::Key_NumLock, XK_Num_Lock},
-    {Qt::Key_ScrollLock, XK_Scroll_Lock},
-    {Qt::Key_Menu, XK_Menu},
-    {Qt::Key_Help, XK_Help},
-    {Qt::Key_Space, XK_space},
-    {Qt::Key_Cancel, XK_Cancel},
-    {Qt::Key_Execute, XK_Execute},
-    {Qt::Key_Select, XK_Select},
-    {Qt::Key_Find, XK_Find},
-    {Qt::Key_Undo, XK_Undo},
-    {Qt::Key_Redo, XK_Redo},
-    {Qt::Key_Mode_switch, XK_Mode_switch},
-    {Qt::Key_Multi_key, XK_Multi_key},
-    {Qt::Key_Kanji, XK_Kanji},
-    {Qt::Key_Henkan, XK_Henkan},
-    {Qt::Key_Muhenkan, XK_Muhenkan},
-    {Qt::Key_Zenkaku_Hankaku, XK_Zenkaku_Hankaku},
+    {Qt::Key_Escape, XKB_KEY_Escape},
+    {Qt::Key_Tab, XKB_KEY_Tab},
+    {Qt::Key_Backtab, XKB_KEY_ISO_Left_Tab},
+    {Qt::Key_Backspace, XKB_KEY_BackSpace},
+    {Qt::Key_Return, XKB_KEY_Return},
+    {Qt::Key_Enter, XKB_KEY_KP_Enter},
+    {Qt::Key_Insert, XKB_KEY_Insert},
+    {Qt::Key_Delete, XKB_KEY_Delete},
+    {Qt::Key_Pause, XKB_KEY_Pause},
+    {Qt::Key_Print, XKB_KEY_Print},
+    {Qt::Key_SysReq, XKB_KEY_Sys_Req},
+    {Qt::Key_Clear, XKB_KEY_Clear},
+    {Qt::Key_Home, XKB_KEY_Home},
+    {Qt::Key_End, XKB_KEY_End},
+    {Qt::Key_Left, XKB_KEY_Left},
+    {Qt::Key_Up, XKB_KEY_Up},
+    {Qt::Key_Right, XKB_KEY_Right},
+    {Qt::Key_Down, XKB_KEY_Down},
+    {Qt::Key_PageUp, XKB_KEY_Prior},
+    {Qt::Key_PageDown, XKB_KEY_Next},
+    {Qt::Key_CapsLock, XKB_KEY_Caps_Lock},
+    {Qt::Key_NumLock, XKB_KEY_Num_Lock},
+    {Qt::Key_ScrollLock, XKB_KEY_Scroll_Lock},
+    {Qt::Key_Menu, XKB_KEY_Menu},
+    {Qt::Key_Help, XKB_KEY_Help},
+    {Qt::Key_Space, XKB_KEY_space},
+    {Qt::Key_Cancel, XKB_KEY_Cancel},
+    {Qt::Key_Execute, XKB_KEY_Execute},
+    {Qt::Key_Select, XKB_KEY_Select},
+    {Qt::Key_Find, XKB_KEY_Find},
+    {Qt::Key_Undo, XKB_KEY_Undo},
+    {Qt::Key_Redo, XKB_KEY_Redo},
+    {Qt::Key_Mode_switch, XKB_KEY_Mode_switch},
+    {Qt::Key_Multi_key, XKB_KEY_Multi_key},
+    {Qt::Key_Kanji, XKB_KEY_Kanji},
+    {Qt::Key_Henkan, XKB_KEY_Henkan},
+    {Qt::Key_Muhenkan, XKB_KEY_Muhenkan},
+    {Qt::Key_Zenkaku_Hankaku, XKB_KEY_Zenkaku_Hankaku},
 }};
 
 bool isModifierKey(int key) {
@@ -62,7 +63,7 @@ bool isModifierKey(int key) {
 
 std::optional<std::uint32_t> keysymOf(int key) {
     if (key >= Qt::Key_F1 && key <= Qt::Key_F35) {
-        return XK_F1 + static_cast<std::uint32_t>(key - Qt::Key_F1);
+        return XKB_KEY_F1 + static_cast<std::uint32_t>(key - Qt::Key_F1);
     }
     for (const auto& [qtKey, keysym] : kSpecialKeys) {
         if (qtKey == key) {

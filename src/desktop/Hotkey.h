@@ -1,8 +1,9 @@
 #pragma once
 
-// A global hotkey as the X server knows it: one key symbol and the exact
-// modifiers held with it. Users write it in Qt's key-sequence form,
-// "Pause", "Ctrl+Shift+K", "Meta+F12".
+// A key combination: one key symbol (numbered as xkb numbers them, which
+// X11 and Wayland share) and the exact modifiers held with it. Users write
+// it in Qt's key-sequence form, "Pause", "Ctrl+Shift+K", "Meta+F12". Each
+// window system maps the modifiers to its own.
 
 #include <cstdint>
 #include <optional>
@@ -10,12 +11,12 @@
 
 namespace sorviken::desktop {
 
-// The core X modifier bits a hotkey may hold.
+// The modifiers a hotkey may hold.
 enum HotkeyModifier : std::uint16_t {
-    kShiftModifier = 1 << 0,   // ShiftMask
-    kControlModifier = 1 << 2, // ControlMask
-    kAltModifier = 1 << 3,     // Mod1Mask, where every common keymap puts Alt
-    kSuperModifier = 1 << 6,   // Mod4Mask, where every common keymap puts Super
+    kShiftModifier = 1 << 0,
+    kControlModifier = 1 << 1,
+    kAltModifier = 1 << 2,
+    kSuperModifier = 1 << 3,
 };
 
 struct Hotkey {

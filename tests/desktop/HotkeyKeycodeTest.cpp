@@ -51,20 +51,22 @@ TEST_P(HotkeyKeycodeTest, GrabsTheKeyWithTheModifiersThatProduceTheSymbol) {
     EXPECT_EQ(key.modifiers, expected.modifiers);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, HotkeyKeycodeTest,
-                         ::testing::Values(
-                             // "!" is Shift+1: grabbing key 10 with Ctrl alone would take Ctrl+1.
-                             KeycodeCase{"Ctrl+!", 10, kControlModifier | kShiftModifier},
-                             KeycodeCase{"Ctrl+Shift+!", 10, kControlModifier | kShiftModifier},
-                             KeycodeCase{"Ctrl+1", 10, kControlModifier},
-                             KeycodeCase{"Alt+Shift+1", 10, kAltModifier | kShiftModifier},
-                             KeycodeCase{"Ctrl+Q", 13, kControlModifier},
-                             KeycodeCase{"Ctrl+Shift+Q", 13, kControlModifier | kShiftModifier},
-                             KeycodeCase{"Backtab", 12, kShiftModifier},
-                             KeycodeCase{"Pause", 17, 0},
-                             // A key that has the symbol on its plain level beats one that has it
-                             // shifted.
-                             KeycodeCase{"Meta++", 16, kSuperModifier}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, HotkeyKeycodeTest,
+    // The modifiers as the X server takes them: Alt on Mod1,
+    // Super on Mod4.
+    ::testing::Values(
+        // "!" is Shift+1: grabbing key 10 with Ctrl alone would take Ctrl+1.
+        KeycodeCase{"Ctrl+!", 10, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT},
+        KeycodeCase{"Ctrl+Shift+!", 10, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT},
+        KeycodeCase{"Ctrl+1", 10, XCB_MOD_MASK_CONTROL},
+        KeycodeCase{"Alt+Shift+1", 10, XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT},
+        KeycodeCase{"Ctrl+Q", 13, XCB_MOD_MASK_CONTROL},
+        KeycodeCase{"Ctrl+Shift+Q", 13, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT},
+        KeycodeCase{"Backtab", 12, XCB_MOD_MASK_SHIFT}, KeycodeCase{"Pause", 17, 0},
+        // A key that has the symbol on its plain level beats one that has it
+        // shifted.
+        KeycodeCase{"Meta++", 16, XCB_MOD_MASK_4}));
 
 TEST(HotkeyKeycodeRefusalTest, RefusesSymbolsOfOtherLevelsAndMissingOnes) {
     struct Refusal {

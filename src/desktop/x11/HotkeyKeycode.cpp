@@ -2,6 +2,8 @@
 
 #include "XConnection.h"
 
+#include <utility>
+
 namespace sorviken::desktop::x11 {
 
 namespace {
@@ -71,16 +73,33 @@ std::vector<xcb_keycode_t> keycodesHolding(const KeyboardMapping& mapping, xcb_k
     return keycodes;
 }
 
+std::uint16_t xModifierMask(std::uint16_t modifiers) {
+    // Alt and Super on the modifiers where every common keymap puts them.
+    constexpr std::pair<HotkeyModifier, std::uint16_t> masks[] = {
+        {kShiftModifier, XCB_MOD_MASK_SHIFT},
+        {kControlModifier, XCB_MOD_MASK_CONTROL},
+        {kAltModifier, XCB_MOD_MASK_1},
+        {kSuperModifier, XCB_MOD_MASK_4},
+    };
+    std::uint16_t mask = 0;
+    for (const auto& [modifier, xMask] : masks) {
+        if ((modifiers & modifier) != 0) {
+            mask |= xMask;
+        }
+    }
+    return mask;
+}
+
 KeyToGrab keyToGrab(const KeyboardMapping& mapping, const Hotkey& hotkey) {
     KeyToGrab key;
     if (xcb_keycode_t plain = keycodeWith(mapping, hotkey.keysym, kPlainLevel)) {
         key.keycode = plain;
-        key.modifiers = hotkey.modifiers;
+        key.modifiers = xModifierMask(hotkey.modifiers);
         return key;
     }
     if (xcb_keycode_t shifted = keycodeWith(mapping, hotkey.keysym, kShiftedLevel)) {
         key.keycode = shifted;
-        key.modifiers = hotkey.modifiers | kShiftModifier;
+        key.modifiers = xModifierMask(hotkey.modifiers) | XCB_MOD_MASK_SHIFT;
         return key;
     }
     for (int column = kShiftedLevel + 1; column < mapping.symbolsPerKeycode; ++column) {

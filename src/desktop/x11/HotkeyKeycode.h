@@ -24,9 +24,12 @@ struct KeyboardMapping {
     std::vector<xcb_keysym_t> keysyms;
 };
 
+// The core X modifier bits of a hotkey's modifiers (Hotkey.h).
+std::uint16_t xModifierMask(std::uint16_t modifiers);
+
 struct KeyToGrab {
-    xcb_keycode_t keycode = 0; // 0: none, see error
-    std::uint16_t modifiers = 0;
+    xcb_keycode_t keycode = 0;   // 0: none, see error
+    std::uint16_t modifiers = 0; // core X modifier bits
     std::string error;
 };
 
