@@ -393,7 +393,10 @@ elif [[ $scenario =~ ^(disable|empty|history|x11_watcher|slow_paste|slow_copy)$ 
         clipboard_back "keep me" "$types_before"
         ;;
     *)
+        started=$(date +%s%N)
         press_hotkey replaced
+        # A figure for the log, not a limit: how long the fix took here.
+        log "the fix took $((($(date +%s%N) - started) / 1000000)) ms"
         wait_until "the hotkey to fix the selection" saved_is "привет мир"
         # Whatever keys confirmed the paste, the caret is where the paste
         # left it.
@@ -431,6 +434,8 @@ else
     printf 'keep me' | run_as_user wl-copy
     wait_until "the clipboard to hold text" clipboard_is "keep me"
     types_before=$(clipboard_types)
+    # Without Xwayland, the shell puts the clipboard back in its one type.
+    [ "${gnome_xwayland:-1}" -eq 1 ] || types_before="text/plain;charset=utf-8 "
 
     # The line ends in a word typed as meant: nothing changes.
     fix_by_command 1

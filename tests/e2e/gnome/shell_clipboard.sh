@@ -9,6 +9,8 @@
 #   - the clipboard comes back in every target, again when asked once a
 #     watcher re-set its copy over it, and is kept alive until another
 #     program takes the clipboard;
+#   - where another program takes the clipboard before the paste's fetch,
+#     it says so and puts the clipboard back only when told;
 #   - the end of its input halfway puts the clipboard back too;
 #   - told to leave, it leaves the clipboard untouched;
 #   - with no display, it says so and ends, touching nothing.
@@ -69,6 +71,31 @@ keeper_says restored
 expect_clipboard_unchanged "after the keeper put it back over a watcher's copy"
 printf 'leave\n' >&5
 kill -0 "$keeper_pid" 2>/dev/null || fail "the keeper ended, and the clipboard it kept with it"
+set_clipboard "another program's text"
+wait_until "the keeper to end once another program takes the clipboard" keeper_gone
+
+log "another program takes the clipboard before the paste's fetch: the keeper says so, and waits"
+start_plain_old_clipboard
+remember_clipboard
+start_keeper
+keeper_says "saved UTF8_STRING text/plain text/html"
+fetches_before=$(grep -c "^fetched .*: $fixed_text\$" "$work/watcher.log" || true)
+keeper_serves "$fixed_text"
+watcher_fetched_again() { [ "$(grep -c "^fetched .*: $fixed_text\$" "$work/watcher.log")" -gt "$fetches_before" ]; }
+wait_until "the watcher to fetch the conversion at once" watcher_fetched_again
+printf 'paste-next\n' >&5
+keeper_says ready
+printf 'paste-sent\n' >&5
+# A watcher's copy of the conversion, taken before the program fetched
+# (by a program that reads nothing from the keeper first): the paste may
+# still come from there, so nothing goes back yet.
+start_old_clipboard --target "UTF8_STRING=$fixed_text"
+keeper_says taken
+[ "$(clipboard_text)" = "$fixed_text" ] || fail "the keeper put the clipboard back before it was told"
+printf 'restore\n' >&5
+keeper_says restored
+expect_clipboard_unchanged "after the keeper put it back over another program's copy"
+printf 'leave\n' >&5
 set_clipboard "another program's text"
 wait_until "the keeper to end once another program takes the clipboard" keeper_gone
 
