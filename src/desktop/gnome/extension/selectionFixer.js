@@ -551,12 +551,19 @@ export class SelectionFixerExtension {
     async _fixBeforeCaret(converter, direction, saved, program, copiesLine) {
         const nothingChanged = why =>
             new FixStop(Outcome.NothingSelected, `nothing is selected, and ${why}`);
+        // The selection of the line up to the caret taken back to the caret,
+        // nothing left selected: one character short, then Right, which
+        // lands on the caret where it goes to a selection's end and where it
+        // steps on from the far end (a selection walked back to nothing
+        // leaves Firefox dropping the next keys typed).
         const putCaretBack = line => {
             const length = Rules.characterCount(line);
-            if (Rules.countsOneKeyPerCharacter(line) && length <= Rules.LONGEST_LINE_TO_STEP_OVER)
-                this._keys(['Shift_L'], 'Right', length);
-            else
-                this._keys([], 'Right');
+            if (length === 0)
+                return;
+            if (Rules.countsOneKeyPerCharacter(line) && length <= Rules.LONGEST_LINE_TO_STEP_OVER &&
+                length > 1)
+                this._keys(['Shift_L'], 'Right', length - 1);
+            this._keys([], 'Right');
         };
         await this._waitUntilModifiersReleased();
         // The first copy come late, now or while the line is copied: the
@@ -611,8 +618,35 @@ export class SelectionFixerExtension {
                 : 'the words before the caret look typed as meant');
         }
         this._keys(['Shift_L'], 'Right', found.before);
+        // The paste replaces whatever the keys selected: a program that
+        // steps over other units than the fix counted, or that let the
+        // selection go, would have other text replaced.
+        const selected = await this._selectedNow(saved, found.original);
+        if (selected !== found.original) {
+            if (selected)
+                putCaretBack(selected);
+            else
+                this._keys([], 'Right');
+            throw new FixStop(Outcome.Failed,
+                `the keys meant to select the words before the caret selected other text in ` +
+                `${program}: nothing was pasted, and the clipboard is as it was`);
+        }
         return this._paste(saved, program, found.original, found.replacement,
             Rules.leadingCharacters(line, found.before));
+    }
+
+    // What the program has selected once it has handled the keys sent: from
+    // its primary selection where that shows `expected`, else from a copy.
+    async _selectedNow(saved, expected) {
+        await this._delay(Math.min(Math.max(this._copyLatency * 3, 50), TIMES.pasteSettle));
+        if (await this._readText(St.ClipboardType.PRIMARY) === expected)
+            return expected;
+        if (!await this._copy(TIMES.copy))
+            return null;
+        const copied = await this._readText(St.ClipboardType.CLIPBOARD);
+        if (copied)
+            saved.texts.add(copied);
+        return copied;
     }
 
     // Serves the replacement, sends the paste key, waits until the program
