@@ -84,43 +84,65 @@ bool closesWord(std::string_view line, std::size_t at) {
     }
 }
 
-// Whether two capitals stand side by side somewhere in the line, as
-// every word typed so has them (its second and third letters): capitals'
-// last bytes (A..Z, and 90..AF or 81 after D0) one or two bytes apart.
-// Most lines have none, and are passed over sixteen bytes at a time;
-// a byte of another character in that range only makes the exact look
-// that follows run.
-bool mayHoldTwoCapitals(const std::uint8_t* p, std::size_t n) {
+// Whether a small letter stands right before a capital somewhere in the
+// line, as in every word typed so: the last bytes of a small letter (a..z,
+// and 80..8F, 91 or B0..BF after D0 or D1) right before those of a capital
+// (A..Z, and 90..AF or 81 after D0), or with the capital's lead byte or a
+// key of a letter between them. Most lines have none, and
+// are passed over sixteen bytes at a time; a byte of another character in
+// these ranges only makes the exact look that follows run.
+bool mayHoldSmallBeforeCapital(const std::uint8_t* p, std::size_t n) {
+    const auto small = [](std::uint8_t b) {
+        return (b >= 'a' && b <= 'z') || (b >= 0x80 && b <= 0x8F) || b == 0x91 ||
+               (b >= 0xB0 && b <= 0xBF);
+    };
+    const auto capital = [](std::uint8_t b) {
+        return (b >= 'A' && b <= 'Z') || (b >= 0x90 && b <= 0xAF) || b == 0x81;
+    };
+    std::size_t i = 0;
 #if defined(__SSE2__)
     const auto inRange = [](__m128i x, std::uint8_t low, std::uint8_t high) {
         const __m128i shifted = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(low)));
         return _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(static_cast<char>(high - low))),
                               shifted);
     };
-    std::size_t i = 0;
+    const auto equal = [](__m128i x, std::uint8_t b) {
+        return _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(b)));
+    };
     // Blocks overlap by two bytes, so that a pair across a border is in one.
     for (; i + 16 <= n; i += 14) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i capitals =
-            _mm_or_si128(_mm_or_si128(inRange(x, 'A', 'Z'), inRange(x, 0x90, 0xAF)),
-                         _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0x81))));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(capitals));
-        if ((mask & (mask >> 1)) != 0 || (mask & (mask >> 2)) != 0) {
+        const __m128i smalls =
+            _mm_or_si128(_mm_or_si128(inRange(x, 'a', 'z'), inRange(x, 0x80, 0x8F)),
+                         _mm_or_si128(equal(x, 0x91), inRange(x, 0xB0, 0xBF)));
+        const __m128i capitals = _mm_or_si128(
+            _mm_or_si128(inRange(x, 'A', 'Z'), inRange(x, 0x90, 0xAF)), equal(x, 0x81));
+        // Between the two, the lead byte of a Cyrillic capital or a key of
+        // a letter that CapsLock leaves alone (j,HSD); not a space.
+        const __m128i between =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(equal(x, 0xD0), equal(x, ',')),
+                                      _mm_or_si128(equal(x, '.'), equal(x, ';'))),
+                         _mm_or_si128(_mm_or_si128(equal(x, '\''), equal(x, '[')),
+                                      _mm_or_si128(equal(x, ']'), equal(x, '`'))));
+        const auto s = static_cast<unsigned>(_mm_movemask_epi8(smalls));
+        const auto c = static_cast<unsigned>(_mm_movemask_epi8(capitals));
+        const auto b = static_cast<unsigned>(_mm_movemask_epi8(between));
+        if ((s & (c >> 1)) != 0 || (s & (b >> 1) & (c >> 2)) != 0) {
             return true;
         }
         if (i + 16 == n) {
             return false;
         }
     }
-    // The last few bytes, after the last block.
-    p += i;
-    n -= i;
 #endif
-    const auto capital = [](std::uint8_t b) {
-        return (b >= 'A' && b <= 'Z') || (b >= 0x90 && b <= 0xAF) || b == 0x81;
+    // The bytes after the last block, one by one.
+    const auto between = [](std::uint8_t b) {
+        return b == 0xD0 || b == ',' || b == '.' || b == ';' || b == '\'' || b == '[' || b == ']' ||
+               b == '`';
     };
-    for (std::size_t k = 0; k + 1 < n; ++k) {
-        if (capital(p[k]) && (capital(p[k + 1]) || (k + 2 < n && capital(p[k + 2])))) {
+    for (std::size_t k = i; k + 1 < n; ++k) {
+        if (small(p[k]) &&
+            (capital(p[k + 1]) || (k + 2 < n && between(p[k + 1]) && capital(p[k + 2])))) {
             return true;
         }
     }
@@ -132,7 +154,7 @@ bool mayHoldTwoCapitals(const std::uint8_t* p, std::size_t n) {
 bool mayHoldCapsLockWord(std::string_view line) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(line.data());
     const std::size_t n = line.size();
-    if (!mayHoldTwoCapitals(p, n)) {
+    if (!mayHoldSmallBeforeCapital(p, n)) {
         return false;
     }
     for (std::size_t i = 0; i + 1 < n; ++i) {

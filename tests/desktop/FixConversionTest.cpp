@@ -3,7 +3,16 @@
 
 #include "FixRequests.h"
 
+#include "ApplicationIdentity.h"
+#include "UserPaths.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 
 namespace sorviken::desktop {
 namespace {
@@ -263,6 +272,36 @@ INSTANTIATE_TEST_SUITE_P(
                       LastFixCase{"TheWholeLine", std::nullopt, "да", true},
                       LastFixCase{"ASuffixOnTheLineItLeft", "", "ыуда", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The user's word lists, read by the fix from the program's folder in the
+// configuration home: a kept word stays while the others are fixed, before
+// the caret too.
+TEST(FixWithUserWordsTest, AKeptWordStaysInTheFix) {
+    char name[] = "/tmp/fix-user-words-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::filesystem::path home = name;
+    std::filesystem::create_directories(home / kApplicationId);
+    std::ofstream(home / kApplicationId / "keep-words") << "ghbdtn\n";
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const std::optional<std::string> saved =
+        before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    const std::string selection = replacementOfSelection(automatic(), "Мой логин ghbdtn, ntrcn");
+    const auto caret = replacementBeforeCaret(automatic(), "Мой логин ghbdtn");
+    ::unsetenv("XDG_CONFIG_HOME");
+    const std::string withoutLists = replacementOfSelection(automatic(), "Мой логин ghbdtn, ntrcn");
+    if (saved) {
+        ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
+    }
+    std::filesystem::remove_all(home);
+    EXPECT_EQ(selection, "Мой логин ghbdtn, текст");
+    EXPECT_FALSE(caret);
+    // HOME's own lists may say otherwise; the kept word is no word of the
+    // built-in model.
+    if (!std::filesystem::exists(configHome(processEnvironment) / kApplicationId / "keep-words")) {
+        EXPECT_EQ(withoutLists, "Мой логин привет, текст");
+    }
+}
 
 } // namespace
 } // namespace sorviken::desktop
