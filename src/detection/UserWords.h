@@ -7,8 +7,9 @@
 //   words       words of their language that the dictionaries lack
 //               (jargon), read as cheaply as the commonest words.
 // A word matches whatever its capitals, and without the punctuation at its
-// edges. Each list is a regular file of at most 1 MB; any other file is
-// ignored with a warning, and the judge goes on as without it.
+// edges. Each list is read by the rules of UserListFile.h: any file but a
+// regular one of at most 1 MB is ignored with a warning, and the judge goes
+// on as without it.
 
 #include <cstddef>
 #include <filesystem>
@@ -19,7 +20,6 @@
 
 namespace sorviken::detection {
 
-inline constexpr std::size_t kMaxUserWordListBytes = std::size_t{1} << 20;
 inline constexpr char kKeepWordsFile[] = "keep-words";
 inline constexpr char kKnownWordsFile[] = "words";
 
@@ -47,10 +47,5 @@ private:
 // empty, one that cannot or may not be read adds a line to `warnings`,
 // naming the file and why, and is empty too.
 UserWords readUserWords(const std::filesystem::path& folder, std::vector<std::string>& warnings);
-
-// The text of one list, by the rules above: empty when there is no file,
-// and empty with `warning` set, naming the file and why, when it cannot or
-// may not be read.
-std::string readUserWordList(const std::filesystem::path& path, std::string& warning);
 
 } // namespace sorviken::detection

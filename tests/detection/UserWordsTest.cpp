@@ -5,6 +5,7 @@
 
 #include "UserWords.h"
 #include "AutomaticDirection.h"
+#include "UserListFile.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ TEST_F(UserWordFolder, ARefusedListIsSaidAndLeftOut) {
 
     std::filesystem::remove(folder_ / kKnownWordsFile);
     std::filesystem::create_directory(folder_ / kKnownWordsFile);
-    write(kKeepWordsFile, std::string(kMaxUserWordListBytes + 1, 'a'));
+    write(kKeepWordsFile, std::string(kMaxUserListBytes + 1, 'a'));
     warnings.clear();
     words = readUserWords(folder_, warnings);
     ASSERT_EQ(warnings.size(), 2u);
