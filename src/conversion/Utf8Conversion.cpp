@@ -107,9 +107,12 @@ std::size_t Utf8Converter::convert(std::string_view chunk, char* out) {
         return chunk.size();
     }
     char* o = out;
-    if (heldSize_ > 0) {
-        o += convertHeldSequence(chunk, o);
-        if (heldSize_ > 0) {
+    if (!held_.empty()) {
+        o = held_.complete(chunk, o,
+                           [&](const Byte* bytes, const Utf8Sequence& sequence, char* to) {
+                               return writeSequence(direction_, bytes, sequence, to);
+                           });
+        if (!held_.empty()) {
             return static_cast<std::size_t>(o - out);
         }
     }
@@ -117,46 +120,12 @@ std::size_t Utf8Converter::convert(std::string_view chunk, char* out) {
     const Byte* stopped = kernel_ != nullptr
                               ? convertRun(direction_, kernel_, bytesOf(chunk), end, o)
                               : convertRunPortably(direction_, bytesOf(chunk), end, o);
-    heldSize_ = static_cast<std::size_t>(end - stopped);
-    std::copy(stopped, end, held_.begin());
-    return static_cast<std::size_t>(o - out);
-}
-
-// Completes the held sequence with the first bytes of the chunk and removes
-// those bytes from it. If the chunk is too short to complete it, the chunk
-// joins what is held.
-std::size_t Utf8Converter::convertHeldSequence(std::string_view& chunk, char* out) {
-    std::array<Byte, kMaxHeldBytes + kMaxUtf8SequenceLength> joined{};
-    const std::size_t taken = std::min(chunk.size(), kMaxUtf8SequenceLength);
-    std::copy_n(held_.begin(), heldSize_, joined.begin());
-    std::copy_n(bytesOf(chunk), taken, joined.begin() + heldSize_);
-    const std::size_t size = heldSize_ + taken;
-
-    char* o = out;
-    std::size_t position = 0;
-    while (position < heldSize_) {
-        const Utf8Sequence sequence =
-            readUtf8Sequence(joined.data() + position, joined.data() + size);
-        if (sequence.kind == Utf8Sequence::Kind::Incomplete) {
-            // Still cut short, so the whole chunk was taken: hold it all.
-            heldSize_ = size - position;
-            std::copy_n(joined.begin() + position, heldSize_, held_.begin());
-            chunk.remove_prefix(chunk.size());
-            return static_cast<std::size_t>(o - out);
-        }
-        o = writeSequence(direction_, joined.data() + position, sequence, o);
-        position += sequence.length;
-    }
-    chunk.remove_prefix(position - heldSize_);
-    heldSize_ = 0;
+    held_.hold(stopped, end);
     return static_cast<std::size_t>(o - out);
 }
 
 std::size_t Utf8Converter::finish(char* out) {
-    std::copy_n(held_.begin(), heldSize_, out);
-    const std::size_t written = heldSize_;
-    heldSize_ = 0;
-    return written;
+    return held_.release(out);
 }
 
 void Utf8Converter::convert(std::string_view chunk, std::string& out) {

@@ -9,6 +9,7 @@
 
 #include "Direction.h"
 #include "Implementations.h"
+#include "Utf8HeldSequence.h"
 
 #include <array>
 #include <cstddef>
@@ -31,7 +32,7 @@ std::string convertUtf8ByWalk(Direction direction, std::string_view text);
 // where the implementation has one (see kernels/Kernel.h).
 class Utf8Converter {
 public:
-    static constexpr std::size_t kMaxHeldBytes = 3;
+    static constexpr std::size_t kMaxHeldBytes = Utf8HeldSequence::kMaxBytes;
 
     // An implementation that this processor does not support converts
     // through the portable code.
@@ -59,12 +60,9 @@ public:
     void finish(std::string& out);
 
 private:
-    std::size_t convertHeldSequence(std::string_view& chunk, char* out);
-
     Direction direction_;
     Utf8Kernel kernel_;
-    std::array<std::uint8_t, kMaxHeldBytes> held_{};
-    std::size_t heldSize_ = 0;
+    Utf8HeldSequence held_;
 };
 
 // Converts a whole text at once.

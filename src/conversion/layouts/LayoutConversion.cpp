@@ -161,53 +161,24 @@ char32_t LayoutTables::convert(char32_t c) const {
 
 std::size_t LayoutUtf8Converter::convert(std::string_view chunk, char* out) {
     char* o = out;
-    if (heldSize_ > 0) {
-        o += convertHeldSequence(chunk, o);
-        if (heldSize_ > 0) {
+    if (!held_.empty()) {
+        o = held_.complete(chunk, o,
+                           [&](const Byte* bytes, const Utf8Sequence& sequence, char* to) {
+                               return writeSequence(tables_, bytes, sequence, to);
+                           });
+        if (!held_.empty()) {
             return static_cast<std::size_t>(o - out);
         }
     }
     const Byte* p = bytesOf(chunk);
     const Byte* end = p + chunk.size();
     convertRun(tables_, p, end, o);
-    heldSize_ = static_cast<std::size_t>(end - p);
-    std::copy(p, end, held_.begin());
-    return static_cast<std::size_t>(o - out);
-}
-
-// Completes the held sequence with the first bytes of the chunk and removes
-// those bytes from it; a chunk too short to complete it joins what is held.
-std::size_t LayoutUtf8Converter::convertHeldSequence(std::string_view& chunk, char* out) {
-    std::array<Byte, kMaxHeldBytes + kMaxUtf8SequenceLength> joined{};
-    const std::size_t taken = std::min(chunk.size(), kMaxUtf8SequenceLength);
-    std::copy_n(held_.begin(), heldSize_, joined.begin());
-    std::copy_n(bytesOf(chunk), taken, joined.begin() + heldSize_);
-    const std::size_t size = heldSize_ + taken;
-
-    char* o = out;
-    std::size_t position = 0;
-    while (position < heldSize_) {
-        const Utf8Sequence sequence =
-            readUtf8Sequence(joined.data() + position, joined.data() + size);
-        if (sequence.kind == Utf8Sequence::Kind::Incomplete) {
-            heldSize_ = size - position;
-            std::copy_n(joined.begin() + position, heldSize_, held_.begin());
-            chunk.remove_prefix(chunk.size());
-            return static_cast<std::size_t>(o - out);
-        }
-        o = writeSequence(tables_, joined.data() + position, sequence, o);
-        position += sequence.length;
-    }
-    chunk.remove_prefix(position - heldSize_);
-    heldSize_ = 0;
+    held_.hold(p, end);
     return static_cast<std::size_t>(o - out);
 }
 
 std::size_t LayoutUtf8Converter::finish(char* out) {
-    std::copy_n(held_.begin(), heldSize_, out);
-    const std::size_t written = heldSize_;
-    heldSize_ = 0;
-    return written;
+    return held_.release(out);
 }
 
 void LayoutUtf8Converter::convert(std::string_view chunk, std::string& out) {

@@ -8,6 +8,7 @@
 
 #include "LayoutPair.h"
 #include "Utf16ToUtf8Entries.h"
+#include "Utf8HeldSequence.h"
 
 #include <array>
 #include <cstddef>
@@ -63,7 +64,7 @@ private:
 // chunk is held back and completed by the next one.
 class LayoutUtf8Converter {
 public:
-    static constexpr std::size_t kMaxHeldBytes = 3;
+    static constexpr std::size_t kMaxHeldBytes = Utf8HeldSequence::kMaxBytes;
 
     // The tables must outlive the converter.
     explicit LayoutUtf8Converter(const LayoutTables& tables) : tables_(tables) {}
@@ -84,11 +85,8 @@ public:
     void finish(std::string& out);
 
 private:
-    std::size_t convertHeldSequence(std::string_view& chunk, char* out);
-
     const LayoutTables& tables_;
-    std::array<std::uint8_t, kMaxHeldBytes> held_{};
-    std::size_t heldSize_ = 0;
+    Utf8HeldSequence held_;
 };
 
 // Converts a whole text at once.
