@@ -59,6 +59,10 @@ foreach(module ${extension_modules})
     configure_file(${extension_sources}/${module} ${SORVIKEN_GNOME_EXTENSION_DIR}/${module} COPYONLY)
 endforeach()
 configure_file(${extension_sources}/${entry_file} ${SORVIKEN_GNOME_EXTENSION_DIR}/extension.js COPYONLY)
+# The terminals and programs' keys that the program is built with too.
+include(${PROJECT_SOURCE_DIR}/src/desktop/rules/BuiltInRules.cmake)
+configure_file(${PROJECT_SOURCE_DIR}/src/desktop/rules/builtInRules.js.in
+    ${SORVIKEN_GNOME_EXTENSION_DIR}/builtInRules.js @ONLY)
 
 # The metadata names sorviken-convert and the clipboard's keeper by their
 # absolute paths, which are known for the installed ones only when
@@ -94,7 +98,7 @@ install(FILES ${generated}/installed/extension-metadata.json
     DESTINATION ${extension_dir} RENAME metadata.json)
 install(FILES ${SORVIKEN_GNOME_EXTENSION_DIR}/extension.js
     ${extension_sources}/selectionFixer.js ${extension_sources}/fixRules.js
-    ${extension_sources}/layoutRules.js
+    ${extension_sources}/layoutRules.js ${SORVIKEN_GNOME_EXTENSION_DIR}/builtInRules.js
     ${extension_sources}/clipboardKeeper.js ${extension_sources}/shellInterface.js
     DESTINATION ${extension_dir})
 install(FILES ${schema} ${schemas_dir}/gschemas.compiled DESTINATION ${extension_dir}/schemas)

@@ -1,6 +1,7 @@
 #include "ProgramKeys.h"
 
 #include "ApplicationIdentity.h"
+#include "BuiltInRules.h"
 #include "UserList.h"
 #include "WindowClass.h"
 
@@ -95,23 +96,11 @@ ProgramKeys defaultProgramKeys() {
 
 const std::vector<ProgramKeysEntry>& builtInProgramKeys() {
     static const std::vector<ProgramKeysEntry> table = [] {
-        std::vector<ProgramKeysEntry> entries;
-        // Emacs: Ctrl+C is a prefix key. Alt+W copies the region (or, with
-        // none active, the text between point and mark) and ends it; a key
-        // that cut there would take text out before the fix knows it was
-        // the selection. Once it is known, Shift+Delete cuts the same text
-        // (point and mark have not moved), and Shift+Insert yanks the
-        // conversion in its place, with cua-mode too.
-        const ProgramKeys emacs = {builtInKey("Alt+W"), builtInKey("Shift+Insert"), false, true,
-                                   builtInKey("Shift+Delete")};
-        entries.push_back({"Emacs", emacs});
-        // Editors built on KTextEditor copy the current line when nothing
-        // is selected.
-        ProgramKeys ktexteditor = defaultProgramKeys();
-        ktexteditor.copiesLineWithoutSelection = true;
-        for (const char* name : {"kwrite", "org.kde.kwrite", "kate", "org.kde.kate", "kdevelop",
-                                 "org.kde.kdevelop", "kile", "org.kde.kile"}) {
-            entries.push_back({name, ktexteditor});
+        std::vector<std::string> problems;
+        auto entries = readProgramKeysList(kBuiltInProgramKeysList, problems);
+        if (!problems.empty()) {
+            throw std::logic_error("the built-in list of programs' keys does not read: " +
+                                   problems.front());
         }
         return entries;
     }();

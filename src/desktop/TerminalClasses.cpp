@@ -1,6 +1,7 @@
 #include "TerminalClasses.h"
 
 #include "ApplicationIdentity.h"
+#include "BuiltInRules.h"
 #include "UserList.h"
 #include "WindowClass.h"
 
@@ -9,44 +10,7 @@
 namespace sorviken::desktop {
 
 const std::vector<std::string>& builtInTerminalClasses() {
-    static const std::vector<std::string> classes = {
-        "Alacritty",
-        "Eterm",
-        "Gnome-terminal",
-        "Guake",
-        "Konsole",
-        "Lxterminal",
-        "Mate-terminal",
-        "QTerminal",
-        "Rxvt",
-        "Sakura",
-        "St",
-        "Terminator",
-        "Terminology",
-        "Termite",
-        "Tilda",
-        "Tilix",
-        "URxvt",
-        "UXTerm",
-        "XTerm",
-        "Xfce4-terminal",
-        "Yakuake",
-        "com.gexperts.Tilix",
-        "cool-retro-term",
-        "deepin-terminal",
-        "foot",
-        "footclient",
-        "io.elementary.terminal",
-        "kgx",
-        "kitty",
-        "org.gnome.Console",
-        "org.gnome.Ptyxis",
-        "org.wezfurlong.wezterm",
-        "st-256color",
-        "x-terminal-emulator",
-        "xterm-256color",
-        "Aterm",
-    };
+    static const std::vector<std::string> classes = readTerminalList(kBuiltInTerminalList);
     return classes;
 }
 

@@ -15,7 +15,6 @@
 #include "OfferReader.h"
 #include "ProgramKeys.h"
 #include "SelectionDevice.h"
-#include "TerminalAppIds.h"
 #include "TerminalClasses.h"
 #include "Utf8Conversion.h"
 #include "VirtualKeyboard.h"
@@ -150,11 +149,10 @@ FixResult SelectionFixer::run() {
     place_ = focused->appId;
     request_ = requestIn(request_, place_);
     SelectionDevice device(connection_);
-    std::vector<std::string> terminals = terminalClasses(processEnvironment);
-    terminals.insert(terminals.end(), terminalAppIds().begin(), terminalAppIds().end());
-    FixResult result = isTerminal(focused->appId, focused->appId, terminals)
-                           ? fixInTerminal(device, *focused)
-                           : fixByCopyAndPaste(device, *focused);
+    FixResult result =
+        isTerminal(focused->appId, focused->appId, terminalClasses(processEnvironment))
+            ? fixInTerminal(device, *focused)
+            : fixByCopyAndPaste(device, *focused);
     // A guard, if one started, shares the lock until the clipboard is back.
     lock_.release();
     return result;

@@ -10,7 +10,7 @@ import Gio from 'gi://Gio';
 import GLib from 'gi://GLib';
 import System from 'system';
 
-const [sources, scratch] = ARGV;
+const [sources, scratch, built] = ARGV;
 
 function read(path) {
     return new TextDecoder().decode(GLib.file_get_contents(path)[1]);
@@ -50,6 +50,9 @@ write(`${scratch}/extension.js`, entry);
 for (const module of ['selectionFixer.js', 'fixRules.js', 'layoutRules.js', 'clipboardKeeper.js', 'shellInterface.js'])
     Gio.File.new_for_path(`${sources}/${module}`).copy(Gio.File.new_for_path(`${scratch}/${module}`),
         Gio.FileCopyFlags.OVERWRITE, null, null);
+// The lists made at build time, which fixRules.js imports.
+Gio.File.new_for_path(`${built}/builtInRules.js`).copy(
+    Gio.File.new_for_path(`${scratch}/builtInRules.js`), Gio.FileCopyFlags.OVERWRITE, null, null);
 
 const {Extension} = await import(`file://${scratch}/extension-stub.js`);
 const module = await import(`file://${scratch}/extension.js`);

@@ -77,6 +77,13 @@ same(Rules.terminalPasteKey(['XTerm']), 'Shift+Insert', 'xterm pastes with Shift
 same(Rules.terminalPasteKey(['org.gnome.Console']), 'Ctrl+Shift+V', 'other terminals');
 check(Rules.copiesLineWithoutSelection(['org.kde.kwrite']), 'KWrite copies its line');
 check(!Rules.copiesLineWithoutSelection(['org.gnome.TextEditor']), 'gnome-text-editor copies no line');
+// The lists the program is built with: terminals that one of its platforms
+// alone knew once, and the programs whose keys are not Ctrl+C and Ctrl+V.
+for (const terminal of ['urxvt', 'St', 'cool-retro-term', 'org.codeberg.dnkl.foot', 'gnome-terminal-server'])
+    check(Rules.isTerminal([terminal]), `${terminal} is a terminal`);
+same(Rules.ownKeysOf(['emacs', 'Emacs']), 'Alt+W and Shift+Insert', 'Emacs has keys of its own');
+same(Rules.ownKeysOf(['org.kde.kwrite']), null, 'KWrite copies with Ctrl+C');
+same(Rules.ownKeysOf(['org.gnome.TextEditor']), null, 'an unlisted program copies with Ctrl+C');
 
 let now = 0;
 const memory = new Rules.FixMemory(() => now);

@@ -5,6 +5,8 @@
 // own fix (src/desktop/CopiedSelection.h, FixConversion.h); the core stays
 // the one that converts.
 
+import {BUILT_IN_PROGRAM_KEYS_LIST, BUILT_IN_TERMINAL_LIST} from './builtInRules.js';
+
 // The directions the extension knows, as the core's options name them.
 export const DIRECTIONS = ['auto', 'full', 'eng-rus', 'rus-eng'];
 
@@ -98,18 +100,9 @@ export function converterArguments(direction) {
 
 // Terminals get no copy key, which would interrupt the program running in
 // them: their primary selection is converted and left on the clipboard.
-// Known by their app id or window class, ignoring case, and by the user's
-// own list, one a line (# starts a comment).
-const BUILT_IN_TERMINALS = [
-    'alacritty', 'com.gexperts.tilix', 'com.mitchellh.ghostty', 'foot', 'footclient',
-    'gnome-terminal', 'gnome-terminal-server', 'guake', 'io.elementary.terminal', 'kgx',
-    'kitty', 'konsole', 'mate-terminal', 'org.codeberg.dnkl.foot', 'org.gnome.console',
-    'org.gnome.ptyxis', 'org.gnome.terminal', 'org.kde.konsole', 'org.kde.yakuake',
-    'org.wezfurlong.wezterm', 'org.xfce.terminal', 'qterminal', 'sakura', 'terminator',
-    'terminology', 'tilix', 'uxterm', 'x-terminal-emulator', 'xfce4-terminal', 'xterm',
-    'xterm-256color', 'yakuake',
-];
-
+// Known by their app id or window class, ignoring case, by the built-in
+// list the program has too, and by the user's own list, one a line (#
+// starts a comment).
 export function readUserList(text) {
     return text.split('\n')
         .map(line => line.replace(/(^|\s)#.*$/, '').trim())
@@ -117,7 +110,8 @@ export function readUserList(text) {
 }
 
 export function isTerminal(names, userTerminals = []) {
-    const known = new Set([...BUILT_IN_TERMINALS, ...userTerminals.map(n => n.toLowerCase())]);
+    const known = new Set([...readUserList(BUILT_IN_TERMINAL_LIST), ...userTerminals]
+        .map(n => n.toLowerCase()));
     return names.some(name => name && known.has(name.toLowerCase()));
 }
 
@@ -128,12 +122,28 @@ export function terminalPasteKey(names) {
         ? 'Shift+Insert' : 'Ctrl+Shift+V';
 }
 
-// Editors that copy their current line with nothing selected.
-const COPIES_LINE = ['kwrite', 'org.kde.kwrite', 'kate', 'org.kde.kate', 'kdevelop',
-    'org.kde.kdevelop', 'kile', 'org.kde.kile'];
+// The built-in list of programs' keys, as the program reads it
+// (ProgramKeys.h): a window class or app id, the copy key, the paste key,
+// and words for what else the keys do.
+const PROGRAM_KEYS = readUserList(BUILT_IN_PROGRAM_KEYS_LIST).map(line => {
+    const [name, copy, paste, ...words] = line.split(/\s+/);
+    return {name: name.toLowerCase(), copy, paste, words};
+});
+const keysOf = names => PROGRAM_KEYS.find(entry =>
+    names.some(name => name && name.toLowerCase() === entry.name));
 
+// Editors that copy their current line with nothing selected.
 export function copiesLineWithoutSelection(names) {
-    return names.some(name => name && COPIES_LINE.includes(name.toLowerCase()));
+    return keysOf(names)?.words.includes('copies-line') ?? false;
+}
+
+// The keys a program copies and pastes with, where they are other than
+// Ctrl+C and Ctrl+V, which are the only ones the extension sends: such a
+// program is left alone (Emacs, where Ctrl+C is a prefix key).
+export function ownKeysOf(names) {
+    const keys = keysOf(names);
+    return keys && (keys.copy !== 'Ctrl+C' || keys.paste !== 'Ctrl+V' || keys.words.some(
+        word => word !== 'copies-line')) ? `${keys.copy} and ${keys.paste}` : null;
 }
 
 // What the user is told where such an editor copied its line for the copy

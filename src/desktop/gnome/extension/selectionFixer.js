@@ -404,6 +404,11 @@ export class SelectionFixerExtension {
         this._copiedFrom = window;
         if (Rules.isTerminal(names, this._userTerminals()))
             return this._fixInTerminal(converter, direction, names);
+        const ownKeys = Rules.ownKeysOf(names);
+        if (ownKeys) {
+            throw new FixStop(Outcome.Failed, `${program} copies and pastes with ${ownKeys}, ` +
+                'which the fix does not send under GNOME; nothing was touched');
+        }
         await this._waitUntilModifiersReleased();
 
         const saved = await this._setClipboardAside();
