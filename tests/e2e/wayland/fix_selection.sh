@@ -446,7 +446,9 @@ password)
         grep -q "not let its text be copied (a password field)" "$work/fix.err" ||
             fail "the fix did not say it leaves the password field alone: $(cat "$work/fix.err")"
         same_clipboard "before-$1-$2-$3" "after-$1-$2-$3" || fail "the clipboard changed: $observed"
-        field_is ghbdtn "$1" "$2" "$3" || fail "the field changed: $observed"
+        # The keys that put the caret back may reach the field after the fix
+        # has ended.
+        wait_until "the field as it was" field_is ghbdtn "$1" "$2" "$3"
     }
     password_check 6 6 6
     two_left() {
