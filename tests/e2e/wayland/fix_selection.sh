@@ -431,8 +431,13 @@ password)
     # Typed over until the field holds it: under KWin, nothing tells when
     # the new window takes keys.
     typed_password() {
-        run_as_user "$keys_tool" Ctrl+A
-        type_text 'ghbdtn'
+        run_as_user "$keys_tool" Ctrl+A Backspace
+        # A letter a run: on a loaded machine only the first key of a run
+        # reached Qt's field under KWin.
+        local letter
+        for letter in g h b d t n; do
+            type_text "$letter"
+        done
         field_is ghbdtn 6 6 6
     }
     wait_until "the typed password" typed_password
