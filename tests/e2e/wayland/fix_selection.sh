@@ -428,8 +428,19 @@ line_start)
     wait_until "the letter typed at the line's start" document_is 'xghbdtn vbh'
     ;;
 password)
-    type_text 'ghbdtn'
-    wait_until "the typed password" field_is ghbdtn 6 6 6
+    # Typed over until the field holds it: under KWin, nothing tells when
+    # the new window takes keys.
+    typed_password() {
+        run_as_user "$keys_tool" Ctrl+A Backspace
+        # A letter a run: on a loaded machine only the first key of a run
+        # reached Qt's field under KWin.
+        local letter
+        for letter in g h b d t n; do
+            type_text "$letter"
+        done
+        field_is ghbdtn 6 6 6
+    }
+    wait_until "the typed password" typed_password
     # password_check CARET START END: the fix, with the field's caret and
     # selection so, leaves all of it, and the clipboard, as they were.
     password_check() {
@@ -440,20 +451,34 @@ password)
         grep -q "not let its text be copied (a password field)" "$work/fix.err" ||
             fail "the fix did not say it leaves the password field alone: $(cat "$work/fix.err")"
         same_clipboard "before-$1-$2-$3" "after-$1-$2-$3" || fail "the clipboard changed: $observed"
-        field_is ghbdtn "$1" "$2" "$3" || fail "the field changed: $observed"
+        # The keys that put the caret back may reach the field after the fix
+        # has ended.
+        wait_until "the field as it was" field_is ghbdtn "$1" "$2" "$3"
     }
     password_check 6 6 6
-    run_as_user "$keys_tool" Left Left
+    two_left() {
+        run_as_user "$keys_tool" End Left Left
+        field_is ghbdtn 4 4 4
+    }
+    wait_until "the caret two letters back" two_left
     password_check 4 4 4
     # A selection that the field shows nowhere (Qt's password mode shows
     # no primary selection) is no selection the fix can know of.
     if [ "$editor" = password-field ]; then
-        run_as_user "$keys_tool" Ctrl+A
+        all_selected() {
+            run_as_user "$keys_tool" Ctrl+A
+            field_is ghbdtn 6 0 6
+        }
+        wait_until "the whole field selected" all_selected
         password_check 6 0 6
     fi
     # What the user types next lands where the caret is, and replaces
     # nothing.
-    run_as_user "$keys_tool" End
+    at_end() {
+        run_as_user "$keys_tool" End
+        field_is ghbdtn 6 6 6
+    }
+    wait_until "the caret at the end" at_end
     type_text 'x'
     wait_until "the next letter typed at the end" field_is ghbdtnx 7 7 7
     ;;
