@@ -2,6 +2,7 @@
 
 #include "CharacterClasses.h"
 #include "Utf8.h"
+#include "VectorTargets.h"
 
 #include <array>
 #include <cstring>
@@ -167,7 +168,6 @@ std::uint64_t classifyBlock(const std::uint8_t* p, std::uint64_t carried, ByteCl
 #if defined(__x86_64__)
 
 // The same comparisons as classifySixteen's, 32 bytes at a time.
-#define SORVIKEN_DETECTION_AVX2 __attribute__((target("avx2")))
 
 SORVIKEN_DETECTION_AVX2 inline __m256i equalTo(__m256i v, int c) {
     return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(c)));
@@ -234,7 +234,6 @@ classifyBlockAvx2(const std::uint8_t* p, std::uint64_t carried, ByteClassBlock& 
 // class table, so they cannot drift from it, and the bytes past a line's
 // end never read, by masked loads (which do not fault there), so the last
 // block needs no copy.
-#define SORVIKEN_DETECTION_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
 constexpr std::uint8_t kSpaceBit = 1;
 constexpr std::uint8_t kWordBit = 2;

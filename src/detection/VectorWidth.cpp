@@ -1,6 +1,7 @@
 #include "VectorWidth.h"
 
 #include "Implementations.h"
+#include "VectorTargets.h"
 
 namespace sorviken::detection {
 
@@ -27,11 +28,10 @@ VectorWidth widestVectorOfThisProcessor() {
     static const VectorWidth widest = [] {
 #if defined(__x86_64__)
         __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") &&
-            __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2")) {
+        if (SORVIKEN_DETECTION_HAS_AVX512) {
             return VectorWidth::Avx512;
         }
-        if (__builtin_cpu_supports("avx2")) {
+        if (SORVIKEN_DETECTION_HAS_AVX2) {
             return VectorWidth::Avx2;
         }
 #endif

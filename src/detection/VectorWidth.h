@@ -29,9 +29,9 @@ VectorWidth widestVectorFor(std::string_view implementationName);
 // widestVectorFor the implementation in use (implementationInUse()).
 VectorWidth widestVectorInUse();
 
-// The widest way this processor runs: Avx512 with AVX-512 BW, VBMI and VBMI2
-// and BMI2, which the detection's 64-byte ways use; Avx2 with AVX2. Each way
-// runs where both this and widestVectorInUse allow it.
+// The widest way this processor runs: each width with the instruction sets
+// that VectorTargets.h names for it. Each way runs where both this and
+// widestVectorInUse allow it.
 VectorWidth widestVectorOfThisProcessor();
 
 } // namespace sorviken::detection

@@ -1,6 +1,7 @@
 #include "WordWriting.h"
 
 #include "CharacterClasses.h"
+#include "VectorTargets.h"
 
 #include <algorithm>
 
@@ -82,9 +83,6 @@ inline constexpr auto kPrevious = [] {
     }
     return indices;
 }();
-
-#define SORVIKEN_DETECTION_AVX512                                                                  \
-    __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi2,popcnt")))
 
 SORVIKEN_DETECTION_AVX512 inline __m512i everyByte(int c) {
     return _mm512_set1_epi8(static_cast<char>(c));
