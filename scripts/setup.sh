@@ -15,8 +15,9 @@ usage() {
 
 # Building: the compiler and build tools, Qt 6, the X11 and Wayland client
 # libraries, libxkbcommon and xkeyboard-config (the built-in layout pairs
-# are read from it at build time, any other pair at run time), the word lists the language model is made from, and what the
-# icons, the manual pages and the GNOME extension's settings are made with.
+# are read from it at build time, any other pair at run time), the word
+# lists the language model is made from, and what the icons, the manual
+# pages and the GNOME extension's settings are made with.
 # Running: Qt's platform plug-ins, for X11 and for Wayland.
 build_and_run=(
     build-essential cmake ninja-build pkg-config
@@ -36,7 +37,7 @@ tests=(
     clang-14 libclang-rt-14-dev llvm-14 clang-format-14
     xvfb openbox xdotool xclip wmctrl x11-utils x11-xkb-utils imagemagick
     mousepad featherpad emacs-gtk kwrite xterm libreoffice-writer libreoffice-gtk3
-    trayer xfce4-settings dbus-daemon dbus-x11 python3 python3-gi
+    trayer xfce4-settings dbus-daemon dbus-x11 python3 python3-gi gir1.2-gtk-3.0 gir1.2-gtk-4.0
     fonts-dejavu-core fonts-liberation time groff
     desktop-file-utils appstream lintian dpkg-dev file
     sway wtype wl-clipboard grim gnome-text-editor focuswriter
