@@ -7,6 +7,7 @@
 #include "DesktopMain.h"
 #include "MemoryTuning.h"
 #include "SessionBus.h"
+#include "SettingsDialog.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -54,6 +55,9 @@ int main(int argc, char* argv[]) {
     sorviken::presentToTheDesktop();
     if (desktop.action == Action::Background) {
         return sorviken::desktop::runInBackground(desktop, openWindow);
+    }
+    if (desktop.action == Action::Settings) {
+        return sorviken::desktop::runSettingsWindow();
     }
 
     sorviken::TForm1 form;

@@ -79,6 +79,23 @@ DesktopActions::~DesktopActions() {
 void DesktopActions::setFixCommand(const QString& program, const QStringList& arguments) {
     fixProgram_ = program;
     fixArguments_ = arguments;
+    customFixCommand_ = true;
+}
+
+void DesktopActions::setChoices(const DesktopRequest& request) {
+    request_ = request;
+    if (!customFixCommand_) {
+        fixArguments_ = fixSelectionArguments(request);
+    }
+}
+
+void DesktopActions::reportDone(FixKind kind, const std::string& original,
+                                const std::string& converted) {
+    // For the session's log: a fix that went well needs no balloon.
+    say(fixStatus(kind));
+    if (notifyAfterFix_) {
+        notifier_.notify(kind, original, converted);
+    }
 }
 
 void DesktopActions::setClipboardReader(ClipboardReader reader, std::chrono::milliseconds limit) {
@@ -166,18 +183,26 @@ void DesktopActions::fixSelection() {
     });
     connect(fixing_.get(), &QProcess::finished, this, [this](int status, QProcess::ExitStatus) {
         const QByteArray done = fixing_->readAllStandardOutput();
+        std::optional<FixKind> kind;
         if (auto fixed =
                 decodeRememberedFix(std::string_view(done.data(), std::size_t(done.size())));
             status == 0 && fixed) {
+            const bool recent = lastFix_ && lastFixAt_.elapsed() < kRememberFixMilliseconds;
+            kind = kindOfFix(*fixed, recent ? lastFix_ : std::nullopt);
             lastFix_ = std::move(fixed);
             lastFixAt_.start();
         }
         const QString said = QString::fromLocal8Bit(fixing_->readAllStandardError()).trimmed();
-        if (!said.isEmpty()) {
+        if (!said.isEmpty() && status == 0 && !kind) {
+            // Nothing was fixed, as the user asked (the key is off in that
+            // program): for the log only.
+            std::fprintf(stderr, "%s\n", said.toLocal8Bit().constData());
+        } else if (!said.isEmpty()) {
             tell(said, status != 0);
+        } else if (status == 0 && kind) {
+            reportDone(*kind, lastFix_->original, lastFix_->converted);
         } else if (status == 0) {
-            // For the session's log only: a fix that went well needs no balloon.
-            say("the selection was fixed");
+            say(fixStatus(FixKind::Selection));
         }
         fixing_.release()->deleteLater();
     });
@@ -267,6 +292,7 @@ void DesktopActions::replaceClipboardText(QString text) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     // Qt's own connection serves it from here on, as any copy of ours.
     QGuiApplication::clipboard()->setText(decoder.decode(QByteArrayView(replacement)));
+    reportDone(FixKind::Clipboard, std::string(utf8.data(), std::size_t(utf8.size())), replacement);
     if (layouts_) {
         RememberedFix done{std::string(utf8.data(), std::size_t(utf8.size())),
                            replacement,
@@ -278,21 +304,9 @@ void DesktopActions::replaceClipboardText(QString text) {
 }
 
 std::vector<std::string> DesktopActions::backgroundCommand() const {
-    std::vector<std::string> command = {QCoreApplication::applicationFilePath().toStdString(),
-                                        "--background"};
-    if (request_.hotkey != kDefaultHotkey) {
-        command.push_back("--hotkey");
-        command.push_back(request_.hotkey);
-    }
-    // A direction given to the background program is kept for the next
-    // login too; the automatic one is the default.
-    if (const auto direction = directionArgument(request_); direction && !request_.automatic) {
-        command.push_back(direction->toStdString());
-    }
-    if (!request_.switchLayout) {
-        command.push_back(kNoLayoutSwitch);
-    }
-    return command;
+    // The choices live in the settings file, which the program reads at
+    // every start: an entry with options would override them at each login.
+    return {QCoreApplication::applicationFilePath().toStdString(), "--background"};
 }
 
 } // namespace sorviken::desktop

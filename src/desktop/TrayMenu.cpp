@@ -9,6 +9,15 @@ namespace sorviken::desktop {
 
 namespace {
 
+// The icon as it shows while the key is let go: its pictures greyed.
+QIcon pausedIconOf(const QIcon& icon) {
+    QIcon paused;
+    for (const int size : {16, 22, 24, 32, 48, 64}) {
+        paused.addPixmap(icon.pixmap(size, QIcon::Disabled));
+    }
+    return paused;
+}
+
 // The desktop's icon for the program where it is installed, or a drawn one.
 QIcon trayIcon() {
     QPixmap drawn(32, 32);
@@ -37,9 +46,12 @@ TrayMenu::TrayMenu(DesktopActions& actions, bool canFixSelection, QObject* paren
     fixClipboardAction_ = menu_.addAction(QString::fromUtf8("Исправить буфер обмена"));
     openWindowAction_ = menu_.addAction(QString::fromUtf8("Открыть окно"));
     menu_.addSeparator();
+    pauseAction_ = menu_.addAction(QString::fromUtf8("Приостановить"));
+    pauseAction_->setCheckable(true);
     autostartAction_ = menu_.addAction(QString::fromUtf8("Запускать при входе"));
     autostartAction_->setCheckable(true);
     autostartAction_->setChecked(actions_.autostartEnabled());
+    settingsAction_ = menu_.addAction(QString::fromUtf8("Настройки…"));
     menu_.addSeparator();
     quitAction_ = menu_.addAction(QString::fromUtf8("Выход"));
     fixSelectionAction_->setEnabled(canFixSelection);
@@ -49,6 +61,8 @@ TrayMenu::TrayMenu(DesktopActions& actions, bool canFixSelection, QObject* paren
     connect(openWindowAction_, &QAction::triggered, &actions_, &DesktopActions::openWindow);
     connect(autostartAction_, &QAction::toggled, this, &TrayMenu::setAutostart);
     connect(quitAction_, &QAction::triggered, &actions_, &DesktopActions::quit);
+    connect(settingsAction_, &QAction::triggered, this, &TrayMenu::settingsRequested);
+    connect(pauseAction_, &QAction::toggled, this, &TrayMenu::pauseToggled);
     connect(&icon_, &QSystemTrayIcon::activated, this, [this](auto reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
             actions_.openWindow();
@@ -59,7 +73,9 @@ TrayMenu::TrayMenu(DesktopActions& actions, bool canFixSelection, QObject* paren
             [this](bool reading) { fixClipboardAction_->setEnabled(!reading); });
     connect(&actions_, &DesktopActions::told, this, &TrayMenu::showInBalloon);
 
-    icon_.setIcon(trayIcon());
+    normalIcon_ = trayIcon();
+    pausedIcon_ = pausedIconOf(normalIcon_);
+    icon_.setIcon(normalIcon_);
     icon_.setToolTip(QString::fromUtf8(kApplicationTitle));
     icon_.setContextMenu(&menu_);
 }
@@ -76,6 +92,24 @@ void TrayMenu::showInBalloon(const QString& message, bool isError) {
         icon_.showMessage(QString::fromUtf8(kApplicationTitle), message,
                           isError ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information);
     }
+}
+
+void TrayMenu::showState(const QString& hotkey, const QString& direction, bool paused) {
+    {
+        const QSignalBlocker quiet(pauseAction_);
+        pauseAction_->setChecked(paused);
+    }
+    icon_.setIcon(paused ? pausedIcon_ : normalIcon_);
+    QString state;
+    if (hotkey.isEmpty()) {
+        state = QString::fromUtf8("без клавиши");
+    } else if (paused) {
+        state = QString::fromUtf8("%1 приостановлена").arg(hotkey);
+    } else {
+        state = QString::fromUtf8("%1 исправляет выделенное").arg(hotkey);
+    }
+    icon_.setToolTip(QString::fromUtf8("%1\n%2; %3")
+                         .arg(QString::fromUtf8(kApplicationTitle), state, direction));
 }
 
 void TrayMenu::setAutostart(bool enabled) {

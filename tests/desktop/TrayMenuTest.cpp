@@ -91,15 +91,15 @@ protected:
     int windowsOpened_ = 0;
 };
 
-TEST_F(TrayMenuTest, OffersTheFiveItemsInOrderWithSeparators) {
+TEST_F(TrayMenuTest, OffersTheItemsInOrderWithSeparators) {
     Tray tray([] {}, true);
     QStringList shown;
     for (QAction* action : tray.menu().actions()) {
         shown << (action->isSeparator() ? QStringLiteral("—") : action->text());
     }
     EXPECT_EQ(shown.join(u'|').toStdString(),
-              "Исправить выделенное|Исправить буфер обмена|Открыть окно|—|Запускать при "
-              "входе|—|Выход");
+              "Исправить выделенное|Исправить буфер обмена|Открыть окно|—|Приостановить|"
+              "Запускать при входе|Настройки…|—|Выход");
 }
 
 TEST_F(TrayMenuTest, FixingTheSelectionIsOffOutsideX11) {
@@ -323,20 +323,28 @@ TEST_F(TrayMenuTest, AutostartItemWritesAndRemovesTheEntryAndShowsItsState) {
     EXPECT_FALSE(autostart->isChecked());
 }
 
-TEST_F(TrayMenuTest, AutostartEntryKeepsTheLayoutSwitchAsGiven) {
-    for (const bool switchLayout : {true, false}) {
-        DesktopRequest request;
-        request.action = DesktopRequest::Action::Background;
-        request.switchLayout = switchLayout;
-        Tray tray([] {}, true, request);
-        ASSERT_TRUE(tray.actions.setAutostart(true));
-        std::ifstream file(entry());
-        std::stringstream text;
-        text << file.rdbuf();
-        EXPECT_EQ(text.str().find(" --no-layout-switch\n") != std::string::npos, !switchLayout)
-            << text.str();
-        ASSERT_TRUE(tray.actions.setAutostart(false));
-    }
+// The choices live in the settings file: an entry with options would
+// override them at every login.
+TEST_F(TrayMenuTest, AutostartEntryRunsTheBackgroundWithoutOptions) {
+    DesktopRequest request;
+    request.action = DesktopRequest::Action::Background;
+    request.switchLayout = false;
+    request.hotkey = "Ctrl+Shift+K";
+    request.hotkeyGiven = request.switchLayoutGiven = request.directionGiven = true;
+    request.automatic = false;
+    request.direction = Direction::EngRus;
+    Tray tray([] {}, true, request);
+    ASSERT_TRUE(tray.actions.setAutostart(true));
+    std::ifstream file(entry());
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string entryText = text.str();
+    const auto exec = entryText.find("\nExec=");
+    ASSERT_NE(exec, std::string::npos) << entryText;
+    const std::string line = entryText.substr(exec + 6, entryText.find('\n', exec + 1) - exec - 6);
+    EXPECT_TRUE(line.ends_with(" --background")) << line;
+    EXPECT_EQ(line.find(" --", 0), line.rfind(" --")) << line;
+    ASSERT_TRUE(tray.actions.setAutostart(false));
 }
 
 } // namespace
