@@ -64,14 +64,12 @@ QString noticeTitle(FixKind kind) {
 
 } // namespace
 
-QString conversionSummary(const std::string& original, const std::string& converted,
-                          int longest) {
+QString conversionSummary(const std::string& original, const std::string& converted, int longest) {
     return oneShortLine(original, longest) + QString::fromUtf8(" → ") +
            oneShortLine(converted, longest);
 }
 
-void FixNotifier::notify(FixKind kind, const std::string& original,
-                         const std::string& converted) {
+void FixNotifier::notify(FixKind kind, const std::string& original, const std::string& converted) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         return;

@@ -122,9 +122,9 @@ SettingsRead readSettings(const std::filesystem::path& path) {
         }
     }
     if (const QVariant value = file.value(qtKey(kDirectionKey)); value.isValid()) {
-        const auto direction =
-            isPlainText(value) ? directionOfSpelling(value.toString().trimmed().toStdString())
-                               : std::nullopt;
+        const auto direction = isPlainText(value)
+                                   ? directionOfSpelling(value.toString().trimmed().toStdString())
+                                   : std::nullopt;
         if (!direction) {
             warn(kDirectionKey, value, "not one of auto, eng-rus, rus-eng, full");
         } else {
@@ -180,8 +180,8 @@ bool writeSettings(const std::filesystem::path& path, const DesktopSettings& set
     // Written only whole, through a temporary file renamed over the old one.
     file.setAtomicSyncRequired(true);
     file.setValue(qtKey(kHotkeyKey), QString::fromStdString(settings.hotkey));
-    file.setValue(qtKey(kDirectionKey),
-                  QString::fromStdString(directionSpelling(settings.automatic, settings.direction)));
+    file.setValue(qtKey(kDirectionKey), QString::fromStdString(directionSpelling(
+                                            settings.automatic, settings.direction)));
     file.setValue(qtKey(kSwitchLayoutKey), settings.switchLayout);
     file.setValue(qtKey(kNotifyKey), settings.notifyAfterFix);
     QStringList excluded;
@@ -200,10 +200,9 @@ bool writeSettings(const std::filesystem::path& path, const DesktopSettings& set
 
 bool isExcludedProgram(const DesktopSettings& settings, std::string_view instanceName,
                        std::string_view className) {
-    return std::any_of(settings.excludedPrograms.begin(), settings.excludedPrograms.end(),
-                       [&](const std::string& listed) {
-                           return namesWindow(listed, instanceName, className);
-                       });
+    return std::any_of(
+        settings.excludedPrograms.begin(), settings.excludedPrograms.end(),
+        [&](const std::string& listed) { return namesWindow(listed, instanceName, className); });
 }
 
 DesktopRequest withSettings(DesktopRequest request, const DesktopSettings& settings) {

@@ -23,9 +23,9 @@ namespace sorviken::desktop {
 // What the file may say, each with its default.
 struct DesktopSettings {
     std::string hotkey = kDefaultHotkey; // Qt's key-sequence form (Hotkey.h)
-    bool automatic = true;        // each word judged; else `direction`
+    bool automatic = true;               // each word judged; else `direction`
     Direction direction = Direction::Full;
-    bool switchLayout = true;   // the layout follows a fix (LayoutSwitch.h)
+    bool switchLayout = true;    // the layout follows a fix (LayoutSwitch.h)
     bool notifyAfterFix = false; // a desktop notification after each fix
     // Programs where the key does nothing, by window class or app id
     // (WindowClass.h), in the user's order.

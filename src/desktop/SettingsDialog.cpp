@@ -63,18 +63,17 @@ void HotkeyEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     Qt::KeyboardModifiers modifiers =
-        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier |
-                              Qt::MetaModifier);
+        event->modifiers() &
+        (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
     // Shift+Tab comes as Backtab.
     const int named = key == Qt::Key_Backtab ? int(Qt::Key_Tab) : key;
-    const QString text =
-        QKeySequence(QKeyCombination(modifiers, Qt::Key(named))).toString(QKeySequence::PortableText);
+    const QString text = QKeySequence(QKeyCombination(modifiers, Qt::Key(named)))
+                             .toString(QKeySequence::PortableText);
     setText(text);
     emit captured(text);
 }
 
-SettingsDialog::SettingsDialog(DesktopPlatform* platform, Environment environment,
-                               QWidget* parent)
+SettingsDialog::SettingsDialog(DesktopPlatform* platform, Environment environment, QWidget* parent)
     : QDialog(parent), platform_(platform), environment_(environment),
       path_(settingsFilePath(environment)) {
     setWindowTitle(QString::fromUtf8("Настройки — %1").arg(utf8(kApplicationTitle)));
@@ -103,8 +102,8 @@ SettingsDialog::SettingsDialog(DesktopPlatform* platform, Environment environmen
         direction_->addItem(utf8(directionTitle(row.automatic, row.direction)));
     }
     form->addRow(QString::fromUtf8("Направление:"), direction_);
-    switchLayout_ = new QCheckBox(QString::fromUtf8("Переключать раскладку после исправления"),
-                                  general);
+    switchLayout_ =
+        new QCheckBox(QString::fromUtf8("Переключать раскладку после исправления"), general);
     switchLayout_->setObjectName(QStringLiteral("switchLayout"));
     form->addRow(switchLayout_);
     autostart_ = new QCheckBox(QString::fromUtf8("Запускать при входе"), general);
@@ -158,7 +157,15 @@ SettingsDialog::SettingsDialog(DesktopPlatform* platform, Environment environmen
     layout->addWidget(tabs);
     layout->addWidget(buttons);
 
-    connect(hotkey_, &HotkeyEdit::captured, this, &SettingsDialog::takeHotkey);
+    connect(hotkey_, &HotkeyEdit::captured, this, [this](const QString& hotkey) {
+        takeHotkey(hotkey);
+        // Captured: the keys go on to the window again (Tab, Return).
+        direction_->setFocus(Qt::TabFocusReason);
+    });
+    // Never pressed by Return: that saves the window.
+    defaultKey->setAutoDefault(false);
+    add->setAutoDefault(false);
+    remove->setAutoDefault(false);
     connect(defaultKey, &QPushButton::clicked, this, [this] {
         hotkey_->setText(QString::fromLatin1(kDefaultHotkey));
         takeHotkey(hotkey_->text());
@@ -201,6 +208,7 @@ SettingsDialog::SettingsDialog(DesktopPlatform* platform, Environment environmen
         }
     }
 
+    hotkey_->setFocus(Qt::OtherFocusReason);
     // The program that had the focus when the window was asked for.
     if (platform_) {
         programName_->setText(utf8(platform_->focusedProgram()));
@@ -236,7 +244,8 @@ void SettingsDialog::takeHotkey(const QString& text) {
     }
     // The key the background program holds is ours; any other one is tried.
     const HotkeyParse saved = parseHotkey(savedHotkey_);
-    if (platform_ && platform_->holdsHotkeys() && !(saved.hotkey && *saved.hotkey == *parsed.hotkey)) {
+    if (platform_ && platform_->holdsHotkeys() &&
+        !(saved.hotkey && *saved.hotkey == *parsed.hotkey)) {
         std::string error;
         if (!platform_->holdHotkey(*parsed.hotkey, error)) {
             hotkeyMessage_->setText(
@@ -308,8 +317,8 @@ bool SettingsDialog::save() {
             text += u'\n';
         }
         const QByteArray bytes = text.toUtf8();
-        if (!replaceFileContents(folder / name, std::string_view(bytes.data(), std::size_t(bytes.size())),
-                                 error)) {
+        if (!replaceFileContents(
+                folder / name, std::string_view(bytes.data(), std::size_t(bytes.size())), error)) {
             return refuse(QString::fromUtf8("Список слов не сохранён: ") + utf8(error));
         }
         *before = edit->toPlainText();

@@ -48,8 +48,7 @@ public:
     // `platform`: for telling whether the desktop has a key taken and
     // which program has the focus; null where the session has none.
     // `environment`: where the files are.
-    SettingsDialog(DesktopPlatform* platform, Environment environment,
-                   QWidget* parent = nullptr);
+    SettingsDialog(DesktopPlatform* platform, Environment environment, QWidget* parent = nullptr);
 
     // Writes what the window shows; false, with the reason shown, when a
     // file could not be written.

@@ -5,8 +5,8 @@
 #include "Hotkey.h"
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -212,9 +212,8 @@ TEST(SettingsChoicesTest, TheCommandLineOverridesTheFileForWhatItGave) {
     EXPECT_EQ(fromFile.direction, Direction::RusEng);
     EXPECT_FALSE(fromFile.switchLayout);
 
-    const DesktopRequest all = withSettings(readDesktopRequest({"--background", "--hotkey", "F2",
-                                                                "--auto"}),
-                                            file);
+    const DesktopRequest all =
+        withSettings(readDesktopRequest({"--background", "--hotkey", "F2", "--auto"}), file);
     EXPECT_EQ(all.hotkey, "F2");
     EXPECT_TRUE(all.automatic);
     EXPECT_FALSE(all.switchLayout);
