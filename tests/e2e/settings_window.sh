@@ -27,7 +27,7 @@ notification_service_ready() { grep -q ready "$work/notifications.log"; }
 wait_until "the stand-in notification service to own its name" notification_service_ready
 
 start_background
-fixes_logged() { observed=$(grep -c "the selection was fixed" "$work/sorviken.log"); [ "$observed" -ge "$1" ]; }
+fixes_logged() { observed=$(grep -cE "$fix_statuses" "$work/sorviken.log"); [ "$observed" -ge "$1" ]; }
 
 log "the settings window: Ctrl+Shift+K pressed, start on login and notifications ticked"
 "$program" --settings >"$work/settings.log" 2>&1 &

@@ -65,6 +65,8 @@ kwin) test_name="kwin.$editor.$scenario" ;;
     ;;
 esac
 source "$(dirname "$0")/${compositor}_session.sh"
+# What the background program logs for each fix that went well.
+fix_statuses="the selection was fixed|the words before the caret were fixed|the last fix was undone|the clipboard's text was fixed"
 mkdir -p "$artifacts"
 sorviken=$(copy_binary "$4")
 keys_tool=$(copy_binary "$5")
@@ -356,7 +358,7 @@ tray_second_press)
             '<0>' 0 >/dev/null
     }
     fixes_done() {
-        observed=$(grep -c 'the selection was fixed' "$work/background.log" || true)
+        observed=$(grep -cE "$fix_statuses" "$work/background.log" || true)
         [ "$observed" -ge "$1" ]
     }
     choose_fix
