@@ -8,6 +8,7 @@
 #include "MemoryTuning.h"
 #include "SessionBus.h"
 #include "SettingsDialog.h"
+#include "Translations.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ int main(int argc, char* argv[]) {
     QApplication application(arguments.count(), arguments.values());
     arguments.dropNameUnlessTaken();
     sorviken::presentToTheDesktop();
+    sorviken::desktop::installTranslations();
     if (desktop.action == Action::Background) {
         return sorviken::desktop::runInBackground(desktop, openWindow);
     }

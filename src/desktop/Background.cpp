@@ -215,10 +215,10 @@ int runInBackground(const DesktopRequest& commandLine, const std::function<void(
     HeldHotkey hotkey(platform.get(), actions, instance);
     const auto showState = [&] {
         const DesktopRequest& now = actions.choices();
-        tray.showState(
-            hotkey.holding() || hotkey.paused() ? QString::fromStdString(hotkey.current().text)
-                                                : QString(),
-            QString::fromStdString(directionTitle(now.automatic, now.direction)), hotkey.paused());
+        tray.showState(hotkey.holding() || hotkey.paused()
+                           ? QString::fromStdString(hotkey.current().text)
+                           : QString(),
+                       directionTitle(now.automatic, now.direction), hotkey.paused());
     };
 
     std::string hotkeyError = noPlatform;

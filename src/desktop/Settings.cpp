@@ -6,6 +6,7 @@
 #include "UserList.h"
 #include "WindowClass.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
 #include <QStringList>
@@ -58,20 +59,20 @@ std::string directionSpelling(bool automatic, Direction direction) {
     return "auto";
 }
 
-std::string directionTitle(bool automatic, Direction direction) {
+QString directionTitle(bool automatic, Direction direction) {
     if (automatic) {
-        return "автоматически";
+        return QCoreApplication::translate("Direction", "automatic");
     }
     switch (direction) {
     case Direction::EngRus:
-        return "ENG -> RUS";
+        return QStringLiteral("ENG -> RUS");
     case Direction::RusEng:
-        return "RUS -> ENG";
+        return QStringLiteral("RUS -> ENG");
     case Direction::Full:
     case Direction::None:
         break;
     }
-    return "в обе стороны";
+    return QCoreApplication::translate("Direction", "full");
 }
 
 std::optional<std::pair<bool, Direction>> directionOfSpelling(std::string_view spelling) {

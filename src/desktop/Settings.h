@@ -12,6 +12,8 @@
 #include "Direction.h"
 #include "UserPaths.h"
 
+#include <QString>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -67,9 +69,9 @@ bool writeSettings(const std::filesystem::path& path, const DesktopSettings& set
 std::string directionSpelling(bool automatic, Direction direction);
 std::optional<std::pair<bool, Direction>> directionOfSpelling(std::string_view spelling);
 
-// The direction as the settings window and the tray name it:
-// "автоматически", "ENG -> RUS", "RUS -> ENG", "в обе стороны".
-std::string directionTitle(bool automatic, Direction direction);
+// The direction as the settings window and the tray name it, in the
+// user's language: "automatic", "ENG -> RUS", "RUS -> ENG", "full".
+QString directionTitle(bool automatic, Direction direction);
 
 // Whether the key does nothing in the program with these names.
 bool isExcludedProgram(const DesktopSettings& settings, std::string_view instanceName,

@@ -76,7 +76,7 @@ void HotkeyEdit::keyPressEvent(QKeyEvent* event) {
 SettingsDialog::SettingsDialog(DesktopPlatform* platform, Environment environment, QWidget* parent)
     : QDialog(parent), platform_(platform), environment_(environment),
       path_(settingsFilePath(environment)) {
-    setWindowTitle(QString::fromUtf8("Настройки — %1").arg(utf8(kApplicationTitle)));
+    setWindowTitle(tr("Settings — %1").arg(utf8(kApplicationTitle)));
 
     auto* tabs = new QTabWidget(this);
 
@@ -84,13 +84,13 @@ SettingsDialog::SettingsDialog(DesktopPlatform* platform, Environment environmen
     auto* form = new QFormLayout(general);
     hotkey_ = new HotkeyEdit(general);
     hotkey_->setObjectName(QStringLiteral("hotkey"));
-    hotkey_->setPlaceholderText(QString::fromUtf8("нажмите клавишу"));
-    hotkey_->setToolTip(QString::fromUtf8("Щёлкните здесь и нажмите клавишу или сочетание"));
-    auto* defaultKey = new QPushButton(QString::fromUtf8("По умолчанию"), general);
+    hotkey_->setPlaceholderText(tr("press a key"));
+    hotkey_->setToolTip(tr("Click here and press a key or a combination"));
+    auto* defaultKey = new QPushButton(tr("Default"), general);
     auto* hotkeyRow = new QHBoxLayout;
     hotkeyRow->addWidget(hotkey_, 1);
     hotkeyRow->addWidget(defaultKey);
-    form->addRow(QString::fromUtf8("Клавиша исправления:"), hotkeyRow);
+    form->addRow(tr("Key that fixes:"), hotkeyRow);
     hotkeyMessage_ = new QLabel(general);
     hotkeyMessage_->setObjectName(QStringLiteral("hotkeyMessage"));
     hotkeyMessage_->setWordWrap(true);
@@ -99,60 +99,56 @@ SettingsDialog::SettingsDialog(DesktopPlatform* platform, Environment environmen
     direction_ = new QComboBox(general);
     direction_->setObjectName(QStringLiteral("direction"));
     for (const DirectionChoiceRow& row : kDirectionRows) {
-        direction_->addItem(utf8(directionTitle(row.automatic, row.direction)));
+        direction_->addItem(directionTitle(row.automatic, row.direction));
     }
-    form->addRow(QString::fromUtf8("Направление:"), direction_);
-    switchLayout_ =
-        new QCheckBox(QString::fromUtf8("Переключать раскладку после исправления"), general);
+    form->addRow(tr("Direction:"), direction_);
+    switchLayout_ = new QCheckBox(tr("Switch the layout after a fix"), general);
     switchLayout_->setObjectName(QStringLiteral("switchLayout"));
     form->addRow(switchLayout_);
-    autostart_ = new QCheckBox(QString::fromUtf8("Запускать при входе"), general);
+    autostart_ = new QCheckBox(tr("Start on login"), general);
     autostart_->setObjectName(QStringLiteral("autostart"));
     form->addRow(autostart_);
-    notify_ = new QCheckBox(QString::fromUtf8("Уведомлять о каждом исправлении"), general);
+    notify_ = new QCheckBox(tr("Show a notification after each fix"), general);
     notify_->setObjectName(QStringLiteral("notify"));
     form->addRow(notify_);
-    tabs->addTab(general, QString::fromUtf8("Основные"));
+    tabs->addTab(general, tr("General"));
 
     auto* programsPage = new QWidget(tabs);
     auto* programsLayout = new QVBoxLayout(programsPage);
     programsLayout->addWidget(new QLabel(
-        QString::fromUtf8("Программы, в которых клавиша ничего не делает (класс окна или app id):"),
-        programsPage));
+        tr("Programs where the key does nothing (window class or app id):"), programsPage));
     programs_ = new QListWidget(programsPage);
     programs_->setObjectName(QStringLiteral("programs"));
     programsLayout->addWidget(programs_);
     auto* addRow = new QHBoxLayout;
     programName_ = new QLineEdit(programsPage);
     programName_->setObjectName(QStringLiteral("programName"));
-    auto* add = new QPushButton(QString::fromUtf8("Добавить"), programsPage);
-    auto* remove = new QPushButton(QString::fromUtf8("Удалить"), programsPage);
+    auto* add = new QPushButton(tr("Add"), programsPage);
+    auto* remove = new QPushButton(tr("Remove"), programsPage);
     addRow->addWidget(programName_, 1);
     addRow->addWidget(add);
     addRow->addWidget(remove);
     programsLayout->addLayout(addRow);
-    tabs->addTab(programsPage, QString::fromUtf8("Исключения"));
+    tabs->addTab(programsPage, tr("Programs"));
 
     auto* wordsPage = new QWidget(tabs);
     auto* wordsLayout = new QVBoxLayout(wordsPage);
-    wordsLayout->addWidget(new QLabel(
-        QString::fromUtf8("Слова, которые никогда не исправляются (по одному в строке):"),
-        wordsPage));
+    wordsLayout->addWidget(new QLabel(tr("Words never converted (one a line):"), wordsPage));
     keepWords_ = new QPlainTextEdit(wordsPage);
     keepWords_->setObjectName(QStringLiteral("keepWords"));
     wordsLayout->addWidget(keepWords_);
-    wordsLayout->addWidget(new QLabel(
-        QString::fromUtf8("Свои слова, которые направление «автоматически» знает:"), wordsPage));
+    wordsLayout->addWidget(
+        new QLabel(tr("Words of your own that the automatic direction knows:"), wordsPage));
     knownWords_ = new QPlainTextEdit(wordsPage);
     knownWords_->setObjectName(QStringLiteral("knownWords"));
     wordsLayout->addWidget(knownWords_);
-    tabs->addTab(wordsPage, QString::fromUtf8("Слова"));
+    tabs->addTab(wordsPage, tr("Words"));
 
     auto* buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Apply | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8("OK"));
-    buttons->button(QDialogButtonBox::Apply)->setText(QString::fromUtf8("Применить"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("Отмена"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+    buttons->button(QDialogButtonBox::Apply)->setText(tr("Apply"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addWidget(buttons);
@@ -239,7 +235,7 @@ void SettingsDialog::takeHotkey(const QString& text) {
         return;
     }
     if (const auto refused = whyRefusedAsHotkey(*parsed.hotkey)) {
-        hotkeyMessage_->setText(QString::fromUtf8("Эта клавиша не подходит: ") + utf8(*refused));
+        hotkeyMessage_->setText(tr("This key cannot be used: ") + utf8(*refused));
         return;
     }
     // The key the background program holds is ours; any other one is tried.
@@ -249,13 +245,12 @@ void SettingsDialog::takeHotkey(const QString& text) {
         std::string error;
         if (!platform_->holdHotkey(*parsed.hotkey, error)) {
             hotkeyMessage_->setText(
-                QString::fromUtf8("Клавиша %1 уже занята другой программой; выберите другую.")
-                    .arg(text));
+                tr("The key %1 is taken by another program; choose another one.").arg(text));
             return;
         }
     }
     hotkeyValid_ = true;
-    hotkeyMessage_->setText(QString::fromUtf8("%1 будет исправлять выделенное.").arg(text));
+    hotkeyMessage_->setText(tr("%1 will fix the selection.").arg(text));
 }
 
 void SettingsDialog::addProgram() {
@@ -287,12 +282,12 @@ bool SettingsDialog::save() {
         return false;
     };
     if (!hotkeyValid_) {
-        return refuse(QString::fromUtf8("Клавиша не сохранена: ") + hotkeyMessage_->text());
+        return refuse(tr("The key was not saved: ") + hotkeyMessage_->text());
     }
     std::string error;
     const DesktopSettings settings = shownSettings();
     if (!writeSettings(path_, settings, error)) {
-        return refuse(QString::fromUtf8("Настройки не сохранены: ") + utf8(error));
+        return refuse(tr("The settings were not saved: ") + utf8(error));
     }
     savedHotkey_ = settings.hotkey;
     if (autostart_->isChecked() != autostartEnabled(environment_)) {
@@ -300,7 +295,7 @@ bool SettingsDialog::save() {
             QCoreApplication::applicationFilePath().toStdString(), "--background"};
         if (!setAutostartEnabled(environment_, autostart_->isChecked(), command, error)) {
             autostart_->setChecked(autostartEnabled(environment_));
-            return refuse(QString::fromUtf8("Автозапуск не изменён: ") + utf8(error));
+            return refuse(tr("Start on login was not changed: ") + utf8(error));
         }
     }
     const std::filesystem::path folder = settingsFolder(environment_);
@@ -319,7 +314,7 @@ bool SettingsDialog::save() {
         const QByteArray bytes = text.toUtf8();
         if (!replaceFileContents(
                 folder / name, std::string_view(bytes.data(), std::size_t(bytes.size())), error)) {
-            return refuse(QString::fromUtf8("Список слов не сохранён: ") + utf8(error));
+            return refuse(tr("The word list was not saved: ") + utf8(error));
         }
         *before = edit->toPlainText();
     }

@@ -1,6 +1,7 @@
 #include "TrayMenu.h"
 
 #include "ApplicationIdentity.h"
+#include "Messages.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -42,18 +43,18 @@ QIcon trayIcon() {
 
 TrayMenu::TrayMenu(DesktopActions& actions, bool canFixSelection, QObject* parent)
     : QObject(parent), actions_(actions) {
-    fixSelectionAction_ = menu_.addAction(QString::fromUtf8("Исправить выделенное"));
-    fixClipboardAction_ = menu_.addAction(QString::fromUtf8("Исправить буфер обмена"));
-    openWindowAction_ = menu_.addAction(QString::fromUtf8("Открыть окно"));
+    fixSelectionAction_ = menu_.addAction(tr("Fix the selection"));
+    fixClipboardAction_ = menu_.addAction(tr("Fix the clipboard"));
+    openWindowAction_ = menu_.addAction(tr("Open the window"));
     menu_.addSeparator();
-    pauseAction_ = menu_.addAction(QString::fromUtf8("Приостановить"));
+    pauseAction_ = menu_.addAction(tr("Pause"));
     pauseAction_->setCheckable(true);
-    autostartAction_ = menu_.addAction(QString::fromUtf8("Запускать при входе"));
+    autostartAction_ = menu_.addAction(tr("Start on login"));
     autostartAction_->setCheckable(true);
     autostartAction_->setChecked(actions_.autostartEnabled());
-    settingsAction_ = menu_.addAction(QString::fromUtf8("Настройки…"));
+    settingsAction_ = menu_.addAction(tr("Settings…"));
     menu_.addSeparator();
-    quitAction_ = menu_.addAction(QString::fromUtf8("Выход"));
+    quitAction_ = menu_.addAction(tr("Quit"));
     fixSelectionAction_->setEnabled(canFixSelection);
 
     connect(fixSelectionAction_, &QAction::triggered, &actions_, &DesktopActions::fixSelection);
@@ -88,10 +89,20 @@ bool TrayMenu::showIcon() {
 }
 
 void TrayMenu::showInBalloon(const QString& message, bool isError) {
-    if (icon_.isVisible()) {
-        icon_.showMessage(QString::fromUtf8(kApplicationTitle), message,
-                          isError ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information);
+    if (!icon_.isVisible()) {
+        return;
     }
+    // The log's lines start with the program's name, as a terminal's do;
+    // the balloon has its own title.
+    const QString prefix =
+        QString::fromUtf8(kMessagePrefix.data(), qsizetype(kMessagePrefix.size()));
+    QString shown = message;
+    shown.replace(QStringLiteral("\n") + prefix, QStringLiteral("\n"));
+    if (shown.startsWith(prefix)) {
+        shown.remove(0, prefix.size());
+    }
+    icon_.showMessage(QString::fromUtf8(kApplicationTitle), shown,
+                      isError ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information);
 }
 
 void TrayMenu::showState(const QString& hotkey, const QString& direction, bool paused) {
@@ -102,14 +113,14 @@ void TrayMenu::showState(const QString& hotkey, const QString& direction, bool p
     icon_.setIcon(paused ? pausedIcon_ : normalIcon_);
     QString state;
     if (hotkey.isEmpty()) {
-        state = QString::fromUtf8("без клавиши");
+        state = tr("no key");
     } else if (paused) {
-        state = QString::fromUtf8("%1 приостановлена").arg(hotkey);
+        state = tr("%1 is paused").arg(hotkey);
     } else {
-        state = QString::fromUtf8("%1 исправляет выделенное").arg(hotkey);
+        state = tr("%1 fixes the selection").arg(hotkey);
     }
-    icon_.setToolTip(QString::fromUtf8("%1\n%2; %3")
-                         .arg(QString::fromUtf8(kApplicationTitle), state, direction));
+    icon_.setToolTip(
+        QStringLiteral("%1\n%2; %3").arg(QString::fromUtf8(kApplicationTitle), state, direction));
 }
 
 void TrayMenu::setAutostart(bool enabled) {

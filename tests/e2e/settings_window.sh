@@ -70,7 +70,12 @@ press_keys ctrl+shift+k
 wait_until "the new key to fix the selection" fixes_logged 1
 expect_clipboard_unchanged "after the new key"
 expect_text "привет мир" "$editor after the new key"
-notified() { observed=$(cat "$notices"); grep -q "ghbdtn vbh → привет мир" "$notices"; }
+# Its title in the session's language.
+case "${LANG:-}" in
+ru_*) notice_title="Выделенное исправлено" ;;
+*) notice_title="The selection was fixed" ;;
+esac
+notified() { observed=$(cat "$notices"); grep -qx "$notice_title	ghbdtn vbh → привет мир" "$notices"; }
 wait_until "a notification of the fix" notified
 
 log "--pause lets the key go, --resume holds it again"
@@ -89,9 +94,13 @@ wait_until "Ctrl+Shift+K to be held again" key_held
 
 log "after a restart of the background program the key is still Ctrl+Shift+K"
 stop_daemon "$background_pid"
+mv "$work/sorviken.log" "$work/sorviken-before-restart.log"
 start_background
-grep -q "running in the background: Ctrl+Shift+K" "$work/sorviken.log" ||
-    fail "the background program started with: $(cat "$work/sorviken.log")"
+restarted_with_key() {
+    observed=$(cat "$work/sorviken.log")
+    grep -q "running in the background: Ctrl+Shift+K fixes the selection" "$work/sorviken.log"
+}
+wait_until "the restarted background program to hold Ctrl+Shift+K" restarted_with_key
 press_keys ctrl+a
 press_keys ctrl+shift+k
 wait_until "the key to fix the selection after the restart" fixes_logged 1

@@ -78,7 +78,7 @@ wait_until "the program to hold its key again" resumed
 log "\"Настройки…\" opens the settings window"
 choose $settings_item
 settings_window_shown() {
-    settings_window=$(xdotool search --onlyvisible --name "^Настройки" 2>/dev/null | head -n 1) || true
+    settings_window=$(xdotool search --onlyvisible --name "^(Settings|Настройки) — " 2>/dev/null | head -n 1) || true
     [ -n "$settings_window" ]
 }
 wait_until "the settings window to be shown" settings_window_shown
