@@ -124,6 +124,7 @@ SettingsDialog::SettingsDialog(DesktopPlatform* platform, Environment environmen
     programName_ = new QLineEdit(programsPage);
     programName_->setObjectName(QStringLiteral("programName"));
     auto* add = new QPushButton(tr("Add"), programsPage);
+    addProgram_ = add;
     auto* remove = new QPushButton(tr("Remove"), programsPage);
     addRow->addWidget(programName_, 1);
     addRow->addWidget(add);
@@ -276,11 +277,8 @@ DesktopSettings SettingsDialog::shownSettings() const {
     return settings;
 }
 
-bool SettingsDialog::save() {
-    const auto refuse = [this](const QString& why) {
-        QMessageBox::warning(this, windowTitle(), why);
-        return false;
-    };
+std::optional<QString> SettingsDialog::saveOrWhyNot() {
+    const auto refuse = [](const QString& why) { return std::optional<QString>(why); };
     if (!hotkeyValid_) {
         return refuse(tr("The key was not saved: ") + hotkeyMessage_->text());
     }
@@ -318,7 +316,15 @@ bool SettingsDialog::save() {
         }
         *before = edit->toPlainText();
     }
-    return true;
+    return std::nullopt;
+}
+
+bool SettingsDialog::save() {
+    const std::optional<QString> whyNot = saveOrWhyNot();
+    if (whyNot) {
+        QMessageBox::warning(this, windowTitle(), *whyNot);
+    }
+    return !whyNot;
 }
 
 int runSettingsWindow() {

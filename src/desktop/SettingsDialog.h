@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace sorviken::desktop {
 
@@ -50,15 +51,23 @@ public:
     // `environment`: where the files are.
     SettingsDialog(DesktopPlatform* platform, Environment environment, QWidget* parent = nullptr);
 
-    // Writes what the window shows; false, with the reason shown, when a
-    // file could not be written.
+    // Writes what the window shows; false, with the reason shown in a
+    // message box, when a file could not be written.
     bool save();
+    // The same without the box: why nothing or not all was saved, if so.
+    std::optional<QString> saveOrWhyNot();
 
     // What the window shows now, as the file would hold it.
     DesktopSettings shownSettings() const;
 
+    // The controls, for tests that drive them.
     HotkeyEdit& hotkeyEdit() { return *hotkey_; }
     QLabel& hotkeyMessage() { return *hotkeyMessage_; }
+    QComboBox& directionBox() { return *direction_; }
+    QLineEdit& programName() { return *programName_; }
+    QPushButton& addProgramButton() { return *addProgram_; }
+    QListWidget& programList() { return *programs_; }
+    QPlainTextEdit& keepWords() { return *keepWords_; }
 
 private:
     void takeHotkey(const QString& hotkey);
@@ -80,6 +89,7 @@ private:
     QCheckBox* notify_;
     QListWidget* programs_;
     QLineEdit* programName_;
+    QPushButton* addProgram_;
     QPlainTextEdit* keepWords_;
     QPlainTextEdit* knownWords_;
     QString keepWordsBefore_;
