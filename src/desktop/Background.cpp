@@ -1,5 +1,6 @@
 #include "Background.h"
 
+#include "AutostartMigration.h"
 #include "DesktopActions.h"
 #include "Hotkey.h"
 #include "Messages.h"
@@ -151,6 +152,11 @@ std::string takenMessage(const std::string& error, const std::optional<std::stri
 } // namespace
 
 int runInBackground(const DesktopRequest& commandLine, const std::function<void()>& openWindow) {
+    if (const std::string moved = moveAutostartOptionsToSettings(
+            processEnvironment, QCoreApplication::applicationFilePath().toStdString());
+        !moved.empty()) {
+        say(moved);
+    }
     SettingsWatch settings(settingsFilePath(processEnvironment));
     const DesktopRequest request = withSettings(commandLine, settings.current());
     HotkeyParse parsed = parseHotkey(request.hotkey);
