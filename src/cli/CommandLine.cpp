@@ -65,8 +65,8 @@ std::string synopsis() {
     const std::string name(kProgramName);
     return "Usage: " + name + " (" + directionSynopsis() +
            ") [--encoding NAME] [--no-user-words] [FILE...]\n" + "  or:  " + name +
-           " --layouts TYPED,MEANT [--encoding NAME] [FILE...]\n" +
-           "  or:  " + name + " --layouts\n";
+           " --layouts TYPED,MEANT [--encoding NAME] [FILE...]\n" + "  or:  " + name +
+           " --layouts\n";
 }
 
 // Whether an argument names --layouts, whole or abbreviated as getopt
