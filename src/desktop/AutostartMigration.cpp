@@ -115,7 +115,8 @@ std::string moveAutostartOptionsToSettings(Environment environment, const std::s
         return {};
     }
     const auto exec = execValueOf(*entry);
-    const std::vector<std::string> command = exec ? execArguments(*exec) : std::vector<std::string>{};
+    const std::vector<std::string> command =
+        exec ? execArguments(*exec) : std::vector<std::string>{};
     if (command.size() < 2) {
         return {};
     }

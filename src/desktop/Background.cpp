@@ -68,17 +68,19 @@ public:
         if (held_ && wanted == current_) {
             return true;
         }
-        current_ = wanted;
         if (paused_) {
             // Taken once the pause ends.
+            current_ = wanted;
             instance_.setHotkeyText(QString::fromStdString(wanted.text));
             return true;
         }
         std::unique_ptr<SessionHotkey> next =
             platform_ ? platform_->holdHotkey(wanted, error) : nullptr;
         if (!next) {
+            // The key held so far, if any, stays.
             return false;
         }
+        current_ = wanted;
         take(std::move(next));
         return true;
     }
@@ -114,8 +116,10 @@ public:
             held_.reset();
             return;
         }
+        // Where no key was ever held (a compositor that lends none), none
+        // is taken now either.
         std::unique_ptr<SessionHotkey> again =
-            platform_ ? platform_->holdHotkey(current_, error) : nullptr;
+            platform_ && current_.keysym != 0 ? platform_->holdHotkey(current_, error) : nullptr;
         if (again) {
             take(std::move(again));
         }

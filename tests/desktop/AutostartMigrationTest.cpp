@@ -57,14 +57,16 @@ TEST(ExecArgumentsTest, UndoesTheQuotingOfTheEntry) {
 TEST_F(AutostartMigrationTest, MovesAnOldEntrysOptionsIntoTheSettingsAndDropsThem) {
     writeEntry({"/usr/bin/sorviken", "--background", "--hotkey", "Ctrl+Shift+K", "--eng-rus",
                 "--no-layout-switch"});
-    const std::string said = moveAutostartOptionsToSettings(migrationEnvironment, "/usr/bin/sorviken");
+    const std::string said =
+        moveAutostartOptionsToSettings(migrationEnvironment, "/usr/bin/sorviken");
     EXPECT_NE(said.find("kept in"), std::string::npos) << said;
     const SettingsRead read = readSettings(settingsPath());
     EXPECT_EQ(read.settings.hotkey, "Ctrl+Shift+K");
     EXPECT_FALSE(read.settings.automatic);
     EXPECT_EQ(read.settings.direction, Direction::EngRus);
     EXPECT_FALSE(read.settings.switchLayout);
-    EXPECT_NE(entry().find("\nExec=/usr/bin/sorviken --background\n"), std::string::npos) << entry();
+    EXPECT_NE(entry().find("\nExec=/usr/bin/sorviken --background\n"), std::string::npos)
+        << entry();
     // Done once: the entry has no options left to move.
     EXPECT_EQ(moveAutostartOptionsToSettings(migrationEnvironment, "/usr/bin/sorviken"), "");
 }
@@ -92,7 +94,8 @@ TEST_F(AutostartMigrationTest, ASettingsFileThatCannotBeReadLeavesTheEntryAsItWa
     std::filesystem::create_directories(settingsPath());
     writeEntry({"/usr/bin/sorviken", "--background", "--hotkey", "F9"});
     const std::string before = entry();
-    const std::string said = moveAutostartOptionsToSettings(migrationEnvironment, "/usr/bin/sorviken");
+    const std::string said =
+        moveAutostartOptionsToSettings(migrationEnvironment, "/usr/bin/sorviken");
     EXPECT_NE(said.find("could not be moved"), std::string::npos) << said;
     EXPECT_EQ(entry(), before);
 }
