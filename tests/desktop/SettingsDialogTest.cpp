@@ -96,6 +96,57 @@ TEST_F(SettingsDialogTest, AKeyTheFixItselfSendsIsRefusedAndNothingIsSaved) {
     EXPECT_EQ(readSettings(folder_ / "settings.conf").settings.hotkey, "Pause");
 }
 
+// A window system that holds keys, with some taken by other programs.
+class FakeKeys : public DesktopPlatform {
+public:
+    std::string name() const override { return "fake"; }
+    int fixSelection(const FixRequest&) override { return 1; }
+    bool holdsHotkeys() const override { return true; }
+    std::unique_ptr<SessionHotkey> holdHotkey(const Hotkey& hotkey, std::string& error) override {
+        tried.push_back(hotkey.text);
+        if (hotkey.text == "F9") {
+            error = "taken";
+            return nullptr;
+        }
+        return std::make_unique<SessionHotkey>();
+    }
+    ClipboardReader clipboardReader() const override { return {}; }
+    std::shared_ptr<KeyboardLayouts> keyboardLayouts(std::string&) const override {
+        return nullptr;
+    }
+    std::string focusedProgram() const override { return "mousepad"; }
+
+    std::vector<std::string> tried;
+};
+
+TEST_F(SettingsDialogTest, AKeyTakenByAnotherProgramIsSaidAndNotSaved) {
+    write("settings.conf", "[General]\nhotkey=Pause\n");
+    FakeKeys keys;
+    SettingsDialog dialog(&keys, testEnvironment);
+    press(dialog.hotkeyEdit(), Qt::Key_F9);
+    EXPECT_NE(dialog.hotkeyMessage().text().indexOf("F9"), -1);
+    EXPECT_NE(dialog.hotkeyMessage().text().indexOf("taken"), -1)
+        << dialog.hotkeyMessage().text().toStdString();
+    EXPECT_TRUE(dialog.saveOrWhyNot());
+    EXPECT_EQ(readSettings(folder_ / "settings.conf").settings.hotkey, "Pause");
+    // The key the settings hold is the background program's own: not tried.
+    press(dialog.hotkeyEdit(), Qt::Key_Pause);
+    EXPECT_EQ(keys.tried, std::vector<std::string>{"F9"});
+    press(dialog.hotkeyEdit(), Qt::Key_F10);
+    EXPECT_FALSE(dialog.saveOrWhyNot());
+    EXPECT_EQ(readSettings(folder_ / "settings.conf").settings.hotkey, "F10");
+}
+
+TEST_F(SettingsDialogTest, OffersTheFocusedProgramToExclude) {
+    FakeKeys keys;
+    SettingsDialog dialog(&keys, testEnvironment);
+    EXPECT_EQ(dialog.programName().text().toStdString(), "mousepad");
+    dialog.addProgramButton().click();
+    ASSERT_FALSE(dialog.saveOrWhyNot());
+    EXPECT_EQ(readSettings(folder_ / "settings.conf").settings.excludedPrograms,
+              std::vector<std::string>{"mousepad"});
+}
+
 TEST_F(SettingsDialogTest, WritesAWordListOnlyWhenItWasEdited) {
     write("keep-words", "# names\nIvanov\n");
     {
