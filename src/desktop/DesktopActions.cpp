@@ -21,12 +21,20 @@ namespace {
 // How long a fix that is asked to end may take to put the clipboard back.
 constexpr int kFinishMilliseconds = 5000;
 
-// Said by both ways of reading the clipboard.
-constexpr std::string_view kNoText = "the clipboard holds no text";
+// messageText of a message in the user's language, for the log and the
+// balloon alike.
+QString qtMessageText(const QString& message) {
+    return QString::fromStdString(messageText(message.toStdString()));
+}
 
-// messageText as a QString, for the log and the balloon alike.
-QString qtMessageText(std::string_view message) {
-    return QString::fromStdString(messageText(message));
+// Said by both ways of reading the clipboard.
+QString noTextMessage() {
+    return DesktopActions::tr("the clipboard holds no text");
+}
+
+// What every failed read of the clipboard ends with.
+QString leftAsItWas(const QString& message) {
+    return DesktopActions::tr("%1; the clipboard was left as it was").arg(message);
 }
 
 // How long the clipboard's owner may take to give its text to the clipboard
@@ -161,8 +169,8 @@ void DesktopActions::fixSelection() {
     // The fix puts the clipboard back when it is done, and the clipboard
     // action would write its text in between.
     if (clipboardRead_) {
-        tell(qtMessageText("the clipboard is being fixed; the selection was left as it was, "
-                           "press the key again in a moment"),
+        tell(qtMessageText(tr("the clipboard is being fixed; the selection was left as it was, "
+                              "press the key again in a moment")),
              true);
         return;
     }
@@ -222,13 +230,14 @@ void DesktopActions::fixClipboard() {
     }
     // The fix has the clipboard in its care until it puts it back.
     if (fixing_) {
-        tell(qtMessageText("the selection is being fixed; the clipboard was left as it was"), true);
+        tell(qtMessageText(tr("the selection is being fixed; the clipboard was left as it was")),
+             true);
         return;
     }
     if (!clipboardReader_) {
         QString text = QGuiApplication::clipboard()->text();
         if (text.isEmpty()) {
-            tell(qtMessageText(kNoText), true);
+            tell(qtMessageText(noTextMessage()), true);
             return;
         }
         replaceClipboardText(std::move(text));
@@ -244,7 +253,6 @@ void DesktopActions::finishClipboardRead(ClipboardRead read) {
     // Its thread has ended; it is deleted once this call is over.
     clipboardRead_.release()->deleteLater();
     emit clipboardReadChanged(false);
-    const std::string leftAlone = "; the clipboard was left as it was";
     using Outcome = ClipboardRead::Outcome;
     switch (read.outcome) {
     case Outcome::Text: {
@@ -253,29 +261,29 @@ void DesktopActions::finishClipboardRead(ClipboardRead read) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         QString text = decoder.decode(QByteArrayView(read.utf8));
         if (decoder.hasError()) {
-            tell(qtMessageText("the clipboard's text is not valid UTF-8" + leftAlone), true);
+            tell(qtMessageText(leftAsItWas(tr("the clipboard's text is not valid UTF-8"))), true);
             return;
         }
         replaceClipboardText(std::move(text));
         return;
     }
     case Outcome::NoText:
-        tell(qtMessageText(kNoText), true);
+        tell(qtMessageText(noTextMessage()), true);
         return;
     case Outcome::NoAnswer: {
         const QString seconds =
             QString::number(static_cast<double>(clipboardLimit_.count()) / 1000.0);
-        tell(qtMessageText("the program that owns the clipboard did not answer in " +
-                           seconds.toStdString() + " s" + leftAlone),
+        tell(qtMessageText(leftAsItWas(
+                 tr("the program that owns the clipboard did not answer in %1 s").arg(seconds))),
              true);
         return;
     }
     case Outcome::Replaced:
-        tell(qtMessageText("another program took the clipboard while it was read" + leftAlone),
+        tell(qtMessageText(leftAsItWas(tr("another program took the clipboard while it was read"))),
              true);
         return;
     case Outcome::NoDisplay:
-        tell(qtMessageText("the display could not be reached" + leftAlone), true);
+        tell(qtMessageText(leftAsItWas(tr("the display could not be reached"))), true);
         return;
     case Outcome::Cancelled:
         return;

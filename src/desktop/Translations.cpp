@@ -7,23 +7,22 @@
 
 namespace sorviken::desktop {
 
-void installTranslations() {
+std::vector<QTranslator*> installTranslations(const QLocale& locale) {
+    std::vector<QTranslator*> installed;
+    const auto install = [&](const QString& name, const QString& folder) {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(locale, name, QStringLiteral("_"), folder) &&
+            QCoreApplication::installTranslator(translator)) {
+            installed.push_back(translator);
+        } else {
+            delete translator;
+        }
+    };
     // Built into the program from translations/*.ts (src/app/).
-    auto* ours = new QTranslator(QCoreApplication::instance());
-    if (ours->load(QLocale(), QStringLiteral("sorviken"), QStringLiteral("_"),
-                   QStringLiteral(":/i18n"))) {
-        QCoreApplication::installTranslator(ours);
-    } else {
-        delete ours;
-    }
+    install(QStringLiteral("sorviken"), QStringLiteral(":/i18n"));
     // Qt's own words (a message box's buttons), where the system has them.
-    auto* toolkit = new QTranslator(QCoreApplication::instance());
-    if (toolkit->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(toolkit);
-    } else {
-        delete toolkit;
-    }
+    install(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    return installed;
 }
 
 } // namespace sorviken::desktop

@@ -5,10 +5,16 @@
 // where the locale is Russian, English, the language of the sources,
 // otherwise.
 
+#include <QLocale>
+#include <QTranslator>
+
+#include <vector>
+
 namespace sorviken::desktop {
 
-// Loads the program's translation for the locale, where it has one; after
-// the QApplication is made.
-void installTranslations();
+// Loads the program's translation for `locale`, where it has one, and Qt's
+// own; after the QApplication is made. Returns what it installed, owned by
+// the application (a test removes them again).
+std::vector<QTranslator*> installTranslations(const QLocale& locale = QLocale());
 
 } // namespace sorviken::desktop

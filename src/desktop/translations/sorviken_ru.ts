@@ -32,6 +32,41 @@
     </message>
 </context>
 <context>
+    <name>sorviken::desktop::DesktopActions</name>
+    <message>
+        <source>the clipboard holds no text</source>
+        <translation>в буфере обмена нет текста</translation>
+    </message>
+    <message>
+        <source>%1; the clipboard was left as it was</source>
+        <translation>%1; буфер обмена оставлен как был</translation>
+    </message>
+    <message>
+        <source>the clipboard is being fixed; the selection was left as it was, press the key again in a moment</source>
+        <translation>буфер обмена сейчас исправляется; выделенное оставлено как было, нажмите клавишу ещё раз через мгновение</translation>
+    </message>
+    <message>
+        <source>the selection is being fixed; the clipboard was left as it was</source>
+        <translation>выделенное сейчас исправляется; буфер обмена оставлен как был</translation>
+    </message>
+    <message>
+        <source>the clipboard&apos;s text is not valid UTF-8</source>
+        <translation>текст в буфере обмена — не правильный UTF-8</translation>
+    </message>
+    <message>
+        <source>the program that owns the clipboard did not answer in %1 s</source>
+        <translation>программа, владеющая буфером обмена, не ответила за %1 с</translation>
+    </message>
+    <message>
+        <source>another program took the clipboard while it was read</source>
+        <translation>другая программа заняла буфер обмена, пока он читался</translation>
+    </message>
+    <message>
+        <source>the display could not be reached</source>
+        <translation>дисплей недоступен</translation>
+    </message>
+</context>
+<context>
     <name>sorviken::desktop::SettingsDialog</name>
     <message>
         <source>Settings — %1</source>
