@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sorviken::desktop {
 
@@ -64,6 +65,11 @@ public:
     // (WindowClass.h), for the settings window to offer; empty where the
     // window system does not tell.
     virtual std::string focusedProgram() const { return {}; }
+
+    // The command that opens where the desktop keeps the key instead of
+    // the program (an extension's preferences), for the settings window to
+    // offer; empty where the program's own key is the one.
+    virtual std::vector<std::string> hotkeySettingsCommand() const { return {}; }
 };
 
 } // namespace sorviken::desktop

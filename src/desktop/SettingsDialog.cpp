@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -95,6 +96,30 @@ SettingsDialog::SettingsDialog(DesktopPlatform* platform, Environment environmen
     hotkeyMessage_->setObjectName(QStringLiteral("hotkeyMessage"));
     hotkeyMessage_->setWordWrap(true);
     form->addRow(QString(), hotkeyMessage_);
+    // Where the desktop keeps the key itself, the window says so and opens
+    // that place; the key written here is for the sessions that take it.
+    if (const std::vector<std::string> elsewhere =
+            platform_ ? platform_->hotkeySettingsCommand() : std::vector<std::string>{};
+        !elsewhere.empty()) {
+        auto* note = new QLabel(tr("In this session the desktop holds the key; change it in "
+                                   "its own settings."),
+                                general);
+        note->setObjectName(QStringLiteral("hotkeyElsewhere"));
+        note->setWordWrap(true);
+        auto* open = new QPushButton(tr("Open them"), general);
+        open->setAutoDefault(false);
+        connect(open, &QPushButton::clicked, this, [elsewhere] {
+            QStringList arguments;
+            for (std::size_t i = 1; i < elsewhere.size(); ++i) {
+                arguments << utf8(elsewhere[i]);
+            }
+            QProcess::startDetached(utf8(elsewhere.front()), arguments);
+        });
+        auto* elsewhereRow = new QHBoxLayout;
+        elsewhereRow->addWidget(note, 1);
+        elsewhereRow->addWidget(open);
+        form->addRow(QString(), elsewhereRow);
+    }
 
     direction_ = new QComboBox(general);
     direction_->setObjectName(QStringLiteral("direction"));

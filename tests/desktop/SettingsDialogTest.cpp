@@ -115,9 +115,20 @@ public:
         return nullptr;
     }
     std::string focusedProgram() const override { return "mousepad"; }
+    std::vector<std::string> hotkeySettingsCommand() const override { return elsewhere; }
 
     std::vector<std::string> tried;
+    std::vector<std::string> elsewhere;
 };
+
+TEST_F(SettingsDialogTest, SaysWhereADesktopThatHoldsTheKeyKeepsIt) {
+    FakeKeys own;
+    EXPECT_EQ(SettingsDialog(&own, testEnvironment).findChild<QLabel*>("hotkeyElsewhere"), nullptr);
+    FakeKeys desktops;
+    desktops.elsewhere = {"gnome-extensions", "prefs", "sorviken@sorviken.org"};
+    SettingsDialog dialog(&desktops, testEnvironment);
+    EXPECT_NE(dialog.findChild<QLabel*>("hotkeyElsewhere"), nullptr);
+}
 
 TEST_F(SettingsDialogTest, AKeyTakenByAnotherProgramIsSaidAndNotSaved) {
     write("settings.conf", "[General]\nhotkey=Pause\n");

@@ -39,12 +39,19 @@ QStringList menuTexts() {
 }
 
 TEST(TranslationsTest, TheTrayIsInRussianUnderARussianLocaleAndInEnglishElsewhere) {
-    const QStringList russian = {"Исправить выделенное", "Исправить буфер обмена",
-                                 "Открыть окно",         "Приостановить",
-                                 "Запускать при входе",  "Настройки…",
+    const QStringList russian = {"Исправить выделенное",
+                                 "Исправить буфер обмена",
+                                 "Открыть окно",
+                                 "Приостановить",
+                                 "Запускать при входе",
+                                 "Настройки…",
                                  "Выход"};
-    const QStringList english = {"Fix the selection", "Fix the clipboard", "Open the window",
-                                 "Pause",             "Start on login",    "Settings…",
+    const QStringList english = {"Fix the selection",
+                                 "Fix the clipboard",
+                                 "Open the window",
+                                 "Pause",
+                                 "Start on login",
+                                 "Settings…",
                                  "Quit"};
     struct Case {
         const char* locale;

@@ -176,6 +176,14 @@
         <source>The word list was not saved: </source>
         <translation>Список слов не сохранён: </translation>
     </message>
+    <message>
+        <source>In this session the desktop holds the key; change it in its own settings.</source>
+        <translation>В этом сеансе клавишу держит сам рабочий стол; измените её в его настройках.</translation>
+    </message>
+    <message>
+        <source>Open them</source>
+        <translation>Открыть</translation>
+    </message>
 </context>
 <context>
     <name>sorviken::desktop::TrayMenu</name>
