@@ -36,9 +36,11 @@ set(SORVIKEN_GNOME_SHELL_ENTRY ${default_entry} CACHE STRING
     "The GNOME Shell extension's entry: legacy (GNOME 43 and 44) or module (45 and later)")
 if(SORVIKEN_GNOME_SHELL_ENTRY STREQUAL "legacy")
     set(entry_file legacyEntry.js)
+    set(prefs_entry_file legacyPrefs.js)
     set(SORVIKEN_GNOME_SHELL_VERSIONS "\"43\", \"44\"")
 elseif(SORVIKEN_GNOME_SHELL_ENTRY STREQUAL "module")
     set(entry_file moduleEntry.js)
+    set(prefs_entry_file modulePrefs.js)
     set(SORVIKEN_GNOME_SHELL_VERSIONS "")
     foreach(version RANGE 45 ${SORVIKEN_GNOME_SHELL_NEWEST})
         list(APPEND SORVIKEN_GNOME_SHELL_VERSIONS "\"${version}\"")
@@ -54,7 +56,8 @@ set(extension_dir ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions/${SORVIKEN_GNO
 set(SORVIKEN_GNOME_EXTENSION_DIR ${CMAKE_BINARY_DIR}/gnome-shell-extension/${SORVIKEN_GNOME_EXTENSION_UUID})
 set(SORVIKEN_GNOME_EXTENSION_DIR ${SORVIKEN_GNOME_EXTENSION_DIR} PARENT_SCOPE)
 set(SORVIKEN_GNOME_EXTENSION_UUID ${SORVIKEN_GNOME_EXTENSION_UUID} PARENT_SCOPE)
-set(extension_modules selectionFixer.js fixRules.js layoutRules.js clipboardKeeper.js shellInterface.js)
+set(extension_modules selectionFixer.js fixRules.js layoutRules.js clipboardKeeper.js shellInterface.js
+    prefsPages.js)
 foreach(module ${extension_modules})
     configure_file(${extension_sources}/${module} ${SORVIKEN_GNOME_EXTENSION_DIR}/${module} COPYONLY)
 endforeach()
@@ -63,6 +66,8 @@ configure_file(${extension_sources}/${entry_file} ${SORVIKEN_GNOME_EXTENSION_DIR
 include(${PROJECT_SOURCE_DIR}/src/desktop/rules/BuiltInRules.cmake)
 configure_file(${PROJECT_SOURCE_DIR}/src/desktop/rules/builtInRules.js.in
     ${SORVIKEN_GNOME_EXTENSION_DIR}/builtInRules.js @ONLY)
+# The preferences window, in the form of the same GNOME versions.
+configure_file(${extension_sources}/${prefs_entry_file} ${SORVIKEN_GNOME_EXTENSION_DIR}/prefs.js COPYONLY)
 
 # The metadata names sorviken-convert and the clipboard's keeper by their
 # absolute paths, which are known for the installed ones only when
@@ -96,8 +101,8 @@ add_custom_target(sorviken_gnome_extension ALL DEPENDS ${schemas_dir}/gschemas.c
 
 install(FILES ${generated}/installed/extension-metadata.json
     DESTINATION ${extension_dir} RENAME metadata.json)
-install(FILES ${SORVIKEN_GNOME_EXTENSION_DIR}/extension.js
-    ${extension_sources}/selectionFixer.js ${extension_sources}/fixRules.js
+install(FILES ${SORVIKEN_GNOME_EXTENSION_DIR}/extension.js ${SORVIKEN_GNOME_EXTENSION_DIR}/prefs.js
+    ${extension_sources}/prefsPages.js ${extension_sources}/selectionFixer.js ${extension_sources}/fixRules.js
     ${extension_sources}/layoutRules.js ${SORVIKEN_GNOME_EXTENSION_DIR}/builtInRules.js
     ${extension_sources}/clipboardKeeper.js ${extension_sources}/shellInterface.js
     DESTINATION ${extension_dir})

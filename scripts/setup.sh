@@ -16,8 +16,9 @@ usage() {
 # Building: the compiler and build tools, Qt 6, the X11 and Wayland client
 # libraries, libxkbcommon and xkeyboard-config (the built-in layout pairs
 # are read from it at build time, any other pair at run time), the word
-# lists the language model is made from, and what the icons, the manual
-# pages and the GNOME extension's settings are made with.
+# lists the language model is made from, what the icons, the manual pages
+# and the GNOME extension's settings are made with, and Qt's translation
+# tools, which build the messages in Russian.
 # Running: Qt's platform plug-ins, for X11 and for Wayland.
 build_and_run=(
     build-essential cmake ninja-build pkg-config
@@ -26,6 +27,7 @@ build_and_run=(
     libwayland-dev libxkbcommon-dev xkb-data plasma-wayland-protocols libicu-dev
     aspell aspell-ru hunspell-ru hunspell-tools wamerican
     librsvg2-bin libglib2.0-bin
+    qt6-l10n-tools qt6-tools-dev
 )
 
 # Testing: the frameworks and the fuzzers' compiler; a headless X server,

@@ -7,6 +7,8 @@
 #include "DesktopMain.h"
 #include "MemoryTuning.h"
 #include "SessionBus.h"
+#include "SettingsDialog.h"
+#include "Translations.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -52,8 +54,12 @@ int main(int argc, char* argv[]) {
     QApplication application(arguments.count(), arguments.values());
     arguments.dropNameUnlessTaken();
     sorviken::presentToTheDesktop();
+    sorviken::desktop::installTranslations();
     if (desktop.action == Action::Background) {
         return sorviken::desktop::runInBackground(desktop, openWindow);
+    }
+    if (desktop.action == Action::Settings) {
+        return sorviken::desktop::runSettingsWindow();
     }
 
     sorviken::TForm1 form;

@@ -21,12 +21,20 @@ namespace {
 // How long a fix that is asked to end may take to put the clipboard back.
 constexpr int kFinishMilliseconds = 5000;
 
-// Said by both ways of reading the clipboard.
-constexpr std::string_view kNoText = "the clipboard holds no text";
+// messageText of a message in the user's language, for the log and the
+// balloon alike.
+QString qtMessageText(const QString& message) {
+    return QString::fromStdString(messageText(message.toStdString()));
+}
 
-// messageText as a QString, for the log and the balloon alike.
-QString qtMessageText(std::string_view message) {
-    return QString::fromStdString(messageText(message));
+// Said by both ways of reading the clipboard.
+QString noTextMessage() {
+    return DesktopActions::tr("the clipboard holds no text");
+}
+
+// What every failed read of the clipboard ends with.
+QString leftAsItWas(const QString& message) {
+    return DesktopActions::tr("%1; the clipboard was left as it was").arg(message);
 }
 
 // How long the clipboard's owner may take to give its text to the clipboard
@@ -79,6 +87,23 @@ DesktopActions::~DesktopActions() {
 void DesktopActions::setFixCommand(const QString& program, const QStringList& arguments) {
     fixProgram_ = program;
     fixArguments_ = arguments;
+    customFixCommand_ = true;
+}
+
+void DesktopActions::setChoices(const DesktopRequest& request) {
+    request_ = request;
+    if (!customFixCommand_) {
+        fixArguments_ = fixSelectionArguments(request);
+    }
+}
+
+void DesktopActions::reportDone(FixKind kind, const std::string& original,
+                                const std::string& converted) {
+    // For the session's log: a fix that went well needs no balloon.
+    say(fixStatus(kind));
+    if (notifyAfterFix_) {
+        notifier_.notify(kind, original, converted);
+    }
 }
 
 void DesktopActions::setClipboardReader(ClipboardReader reader, std::chrono::milliseconds limit) {
@@ -144,8 +169,8 @@ void DesktopActions::fixSelection() {
     // The fix puts the clipboard back when it is done, and the clipboard
     // action would write its text in between.
     if (clipboardRead_) {
-        tell(qtMessageText("the clipboard is being fixed; the selection was left as it was, "
-                           "press the key again in a moment"),
+        tell(qtMessageText(tr("the clipboard is being fixed; the selection was left as it was, "
+                              "press the key again in a moment")),
              true);
         return;
     }
@@ -166,18 +191,26 @@ void DesktopActions::fixSelection() {
     });
     connect(fixing_.get(), &QProcess::finished, this, [this](int status, QProcess::ExitStatus) {
         const QByteArray done = fixing_->readAllStandardOutput();
+        std::optional<FixKind> kind;
         if (auto fixed =
                 decodeRememberedFix(std::string_view(done.data(), std::size_t(done.size())));
             status == 0 && fixed) {
+            const bool recent = lastFix_ && lastFixAt_.elapsed() < kRememberFixMilliseconds;
+            kind = kindOfFix(*fixed, recent ? lastFix_ : std::nullopt);
             lastFix_ = std::move(fixed);
             lastFixAt_.start();
         }
         const QString said = QString::fromLocal8Bit(fixing_->readAllStandardError()).trimmed();
-        if (!said.isEmpty()) {
+        if (!said.isEmpty() && status == 0 && !kind) {
+            // Nothing was fixed, as the user asked (the key is off in that
+            // program): for the log only.
+            std::fprintf(stderr, "%s\n", said.toLocal8Bit().constData());
+        } else if (!said.isEmpty()) {
             tell(said, status != 0);
+        } else if (status == 0 && kind) {
+            reportDone(*kind, lastFix_->original, lastFix_->converted);
         } else if (status == 0) {
-            // For the session's log only: a fix that went well needs no balloon.
-            say("the selection was fixed");
+            say(fixStatus(FixKind::Selection));
         }
         fixing_.release()->deleteLater();
     });
@@ -197,13 +230,14 @@ void DesktopActions::fixClipboard() {
     }
     // The fix has the clipboard in its care until it puts it back.
     if (fixing_) {
-        tell(qtMessageText("the selection is being fixed; the clipboard was left as it was"), true);
+        tell(qtMessageText(tr("the selection is being fixed; the clipboard was left as it was")),
+             true);
         return;
     }
     if (!clipboardReader_) {
         QString text = QGuiApplication::clipboard()->text();
         if (text.isEmpty()) {
-            tell(qtMessageText(kNoText), true);
+            tell(qtMessageText(noTextMessage()), true);
             return;
         }
         replaceClipboardText(std::move(text));
@@ -219,7 +253,6 @@ void DesktopActions::finishClipboardRead(ClipboardRead read) {
     // Its thread has ended; it is deleted once this call is over.
     clipboardRead_.release()->deleteLater();
     emit clipboardReadChanged(false);
-    const std::string leftAlone = "; the clipboard was left as it was";
     using Outcome = ClipboardRead::Outcome;
     switch (read.outcome) {
     case Outcome::Text: {
@@ -228,29 +261,29 @@ void DesktopActions::finishClipboardRead(ClipboardRead read) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         QString text = decoder.decode(QByteArrayView(read.utf8));
         if (decoder.hasError()) {
-            tell(qtMessageText("the clipboard's text is not valid UTF-8" + leftAlone), true);
+            tell(qtMessageText(leftAsItWas(tr("the clipboard's text is not valid UTF-8"))), true);
             return;
         }
         replaceClipboardText(std::move(text));
         return;
     }
     case Outcome::NoText:
-        tell(qtMessageText(kNoText), true);
+        tell(qtMessageText(noTextMessage()), true);
         return;
     case Outcome::NoAnswer: {
         const QString seconds =
             QString::number(static_cast<double>(clipboardLimit_.count()) / 1000.0);
-        tell(qtMessageText("the program that owns the clipboard did not answer in " +
-                           seconds.toStdString() + " s" + leftAlone),
+        tell(qtMessageText(leftAsItWas(
+                 tr("the program that owns the clipboard did not answer in %1 s").arg(seconds))),
              true);
         return;
     }
     case Outcome::Replaced:
-        tell(qtMessageText("another program took the clipboard while it was read" + leftAlone),
+        tell(qtMessageText(leftAsItWas(tr("another program took the clipboard while it was read"))),
              true);
         return;
     case Outcome::NoDisplay:
-        tell(qtMessageText("the display could not be reached" + leftAlone), true);
+        tell(qtMessageText(leftAsItWas(tr("the display could not be reached"))), true);
         return;
     case Outcome::Cancelled:
         return;
@@ -267,6 +300,7 @@ void DesktopActions::replaceClipboardText(QString text) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     // Qt's own connection serves it from here on, as any copy of ours.
     QGuiApplication::clipboard()->setText(decoder.decode(QByteArrayView(replacement)));
+    reportDone(FixKind::Clipboard, std::string(utf8.data(), std::size_t(utf8.size())), replacement);
     if (layouts_) {
         RememberedFix done{std::string(utf8.data(), std::size_t(utf8.size())),
                            replacement,
@@ -278,21 +312,9 @@ void DesktopActions::replaceClipboardText(QString text) {
 }
 
 std::vector<std::string> DesktopActions::backgroundCommand() const {
-    std::vector<std::string> command = {QCoreApplication::applicationFilePath().toStdString(),
-                                        "--background"};
-    if (request_.hotkey != kDefaultHotkey) {
-        command.push_back("--hotkey");
-        command.push_back(request_.hotkey);
-    }
-    // A direction given to the background program is kept for the next
-    // login too; the automatic one is the default.
-    if (const auto direction = directionArgument(request_); direction && !request_.automatic) {
-        command.push_back(direction->toStdString());
-    }
-    if (!request_.switchLayout) {
-        command.push_back(kNoLayoutSwitch);
-    }
-    return command;
+    // The choices live in the settings file, which the program reads at
+    // every start: an entry with options would override them at each login.
+    return {QCoreApplication::applicationFilePath().toStdString(), "--background"};
 }
 
 } // namespace sorviken::desktop

@@ -11,6 +11,7 @@
 #include "ClipboardReadTask.h"
 #include "DesktopCommandLine.h"
 #include "FixConversion.h"
+#include "FixNotice.h"
 #include "KeyboardLayouts.h"
 
 #include <QElapsedTimer>
@@ -62,6 +63,12 @@ public:
     // its text; none: left alone. The fix of the selection switches them
     // itself.
     void setKeyboardLayouts(std::shared_ptr<KeyboardLayouts> layouts);
+    // The direction and the layout switch of the fixes from now on, as the
+    // settings file changed them; a fix that runs keeps its own.
+    void setChoices(const DesktopRequest& request);
+    // Whether each fix that went well shows a desktop notification.
+    void setNotifyAfterFix(bool notify) { notifyAfterFix_ = notify; }
+    const DesktopRequest& choices() const { return request_; }
 
 signals:
     // Told the user, on standard error already; for the tray's balloon.
@@ -71,6 +78,7 @@ signals:
 
 private:
     void tell(const QString& message, bool isError);
+    void reportDone(FixKind kind, const std::string& original, const std::string& converted);
     std::vector<std::string> backgroundCommand() const;
     void finishFixing();
     void finishClipboardRead(ClipboardRead read);
@@ -80,6 +88,9 @@ private:
     std::function<void()> openWindow_;
     QString fixProgram_;
     QStringList fixArguments_;
+    bool customFixCommand_ = false;
+    bool notifyAfterFix_ = false;
+    FixNotifier notifier_;
     std::unique_ptr<QProcess> fixing_;
     ClipboardReader clipboardReader_;
     std::chrono::milliseconds clipboardLimit_;

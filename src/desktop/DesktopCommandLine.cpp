@@ -20,6 +20,9 @@ enum OptionId : int {
     kBackground,
     kHotkey,
     kNoLayoutSwitch,
+    kSettings,
+    kPause,
+    kResume,
     kHelp,
     kVersion,
     kFirstDirection,
@@ -31,6 +34,9 @@ std::vector<option> longOptions() {
         {"background", no_argument, nullptr, kBackground},
         {"hotkey", required_argument, nullptr, kHotkey},
         {"no-layout-switch", no_argument, nullptr, kNoLayoutSwitch},
+        {"settings", no_argument, nullptr, kSettings},
+        {"pause", no_argument, nullptr, kPause},
+        {"resume", no_argument, nullptr, kResume},
         {"help", no_argument, nullptr, kHelp},
         {"version", no_argument, nullptr, kVersion},
     };
@@ -113,6 +119,9 @@ struct Given {
     DirectionChoice directions;
     std::optional<std::string> hotkey;
     bool noLayoutSwitch = false;
+    // --settings, --pause or --resume: each stands alone.
+    std::optional<DesktopRequest::Action> alone;
+    std::string aloneName;
 };
 
 DesktopRequest decide(const Given& given, std::vector<std::string> toolkitArguments) {
@@ -121,6 +130,18 @@ DesktopRequest decide(const Given& given, std::vector<std::string> toolkitArgume
                            given.noLayoutSwitch;
     DesktopRequest request;
     request.toolkitArguments = std::move(toolkitArguments);
+    if (given.alone) {
+        if (anyOption) {
+            return refuse(given.aloneName + " takes no other option");
+        }
+        request.action = *given.alone;
+        if (request.action != DesktopRequest::Action::Settings &&
+            !request.toolkitArguments.empty()) {
+            return refuse(given.aloneName + " takes no argument '" +
+                          request.toolkitArguments.front() + "'");
+        }
+        return request;
+    }
     // The window takes whatever else it is given (Qt's own options), as before.
     if (!anyOption) {
         return request;
@@ -145,6 +166,9 @@ DesktopRequest decide(const Given& given, std::vector<std::string> toolkitArgume
     request.direction = given.directions.chosen().value_or(Direction::Full);
     request.automatic = !given.directions.chosen() || given.directions.automatic();
     request.switchLayout = !given.noLayoutSwitch;
+    request.directionGiven = given.directions.chosen().has_value();
+    request.switchLayoutGiven = given.noLayoutSwitch;
+    request.hotkeyGiven = given.hotkey.has_value();
     if (request.action == DesktopRequest::Action::FixSelection) {
         return request;
     }
@@ -222,6 +246,22 @@ DesktopRequest readDesktopRequest(const std::vector<std::string>& arguments) {
         case kNoLayoutSwitch:
             given.noLayoutSwitch = true;
             break;
+        case kSettings:
+        case kPause:
+        case kResume: {
+            const auto action = id == kSettings ? DesktopRequest::Action::Settings
+                                : id == kPause  ? DesktopRequest::Action::Pause
+                                                : DesktopRequest::Action::Resume;
+            const std::string name = id == kSettings ? "--settings"
+                                     : id == kPause  ? "--pause"
+                                                     : "--resume";
+            if (given.alone && *given.alone != action) {
+                return refuse(given.aloneName + " and " + name + " exclude each other");
+            }
+            given.alone = action;
+            given.aloneName = name;
+            break;
+        }
         case kHelp: {
             DesktopRequest help;
             help.action = DesktopRequest::Action::ShowHelp;
@@ -254,7 +294,8 @@ std::string synopsis() {
     const std::string name = kProgramName;
     return "Usage: " + name + " [QT-OPTION...]\n" + "       " + name + " --fix-selection [" +
            directionSynopsis() + "] [--no-layout-switch]\n" + "       " + name + " --background [" +
-           directionSynopsis() + "] [--hotkey KEYS] [--no-layout-switch]\n";
+           directionSynopsis() + "] [--hotkey KEYS] [--no-layout-switch]\n" + "       " + name +
+           " --settings | --pause | --resume\n";
 }
 
 } // namespace
@@ -289,6 +330,16 @@ click "Транслировать".
                        default a fix into Cyrillic switches to the
                        session's Russian layout, one into Latin to its US
                        one, and a second press switches back)
+      --settings       open the settings window: the hotkey, the direction,
+                       the layout switch, start on login, a notification
+                       after each fix, programs where the key does nothing,
+                       the word lists; saved in
+                       )" +
+           std::string("~/.config/") + kApplicationId + R"(/settings.conf, which
+                       the background program follows at once (the options
+                       above override it for one run)
+      --pause          the running background program lets its key go
+      --resume         and holds it again
       --help           show this help and exit
       --version        show the version and exit
 

@@ -22,6 +22,9 @@ struct DesktopRequest {
         OpenWindow,   // none of the options below: the window, as always
         FixSelection, // convert the focused program's selection in place
         Background,   // no window: a hotkey and a tray icon
+        Settings,     // the settings window alone
+        Pause,        // the running background program lets its key go
+        Resume,       // and holds it again
         ShowHelp,     // the usage on standard output
         ShowVersion,  // the version on standard output
         Refuse,       // a wrong command line; see error
@@ -35,6 +38,11 @@ struct DesktopRequest {
     // For FixSelection and Background: whether a fix that converted text
     // leaves the keyboard on the layout the text was meant for.
     bool switchLayout = true;
+    // Which of the choices above the command line gave: those override the
+    // settings file for this run; the others come from it.
+    bool directionGiven = false;
+    bool hotkeyGiven = false;
+    bool switchLayoutGiven = false;
     // What is not ours, in the order given: Qt's options and their values.
     std::vector<std::string> toolkitArguments;
     std::string error;

@@ -3,7 +3,10 @@
 #include "FixConversion.h"
 #include "GraphicalSession.h"
 #include "Messages.h"
+#include "RuntimeDirectory.h"
 #include "SessionPlatform.h"
+#include "Settings.h"
+#include "SingleInstance.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -50,11 +53,30 @@ FixRequest fixRequestOf(const DesktopRequest& request) {
     return fix;
 }
 
+// --pause and --resume: said to the running background program.
+int askToPause(bool paused) {
+    const RuntimeDirectory runtime = privateRuntimeDirectory(processEnvironment);
+    if (!runtime.error.empty()) {
+        say("no background program can be reached: " + runtime.error);
+        return 1;
+    }
+    SingleInstance instance(QString::fromStdString(runtime.path.string()));
+    QString error;
+    if (!instance.askRunningInstanceToPause(paused, error)) {
+        say(error.toStdString());
+        return 1;
+    }
+    say(paused ? "the background program has let its key go; --resume holds it again"
+               : "the background program holds its key again");
+    return 0;
+}
+
 } // namespace
 
 bool needsWindowToolkit(const DesktopRequest& request) {
     return request.action == DesktopRequest::Action::OpenWindow ||
-           request.action == DesktopRequest::Action::Background;
+           request.action == DesktopRequest::Action::Background ||
+           request.action == DesktopRequest::Action::Settings;
 }
 
 int runWithoutWindow(const DesktopRequest& request) {
@@ -70,8 +92,15 @@ int runWithoutWindow(const DesktopRequest& request) {
             say("fixing the selection needs a graphical session: " + noPlatform);
             return 1;
         }
-        FixRequest fix = fixRequestOf(request);
-        if (request.switchLayout) {
+        // Run by the background program, the fix has its choices from it;
+        // bound to a desktop shortcut, from the settings file.
+        const char* byBackground = std::getenv(kRememberedFixVariable);
+        const DesktopRequest chosen =
+            byBackground != nullptr && std::string_view(byBackground) == "1"
+                ? request
+                : withSettings(request, currentSettings(processEnvironment));
+        FixRequest fix = fixRequestOf(chosen);
+        if (chosen.switchLayout) {
             // Said only by the background program, once: a fix that went
             // well says nothing of a layout it could not switch.
             std::string noLayouts;
@@ -79,8 +108,13 @@ int runWithoutWindow(const DesktopRequest& request) {
         }
         return platform->fixSelection(fix);
     }
+    case DesktopRequest::Action::Pause:
+        return askToPause(true);
+    case DesktopRequest::Action::Resume:
+        return askToPause(false);
     case DesktopRequest::Action::OpenWindow:
     case DesktopRequest::Action::Background:
+    case DesktopRequest::Action::Settings:
     case DesktopRequest::Action::Refuse:
         break;
     }

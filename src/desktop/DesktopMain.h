@@ -7,11 +7,12 @@
 
 namespace sorviken::desktop {
 
-// Whether the request needs the window toolkit: the window and --background.
+// Whether the request needs the window toolkit: the window, --background
+// and --settings.
 bool needsWindowToolkit(const DesktopRequest& request);
 
 // For the requests that need no window toolkit: --help, --version, a
-// refused command line and --fix-selection. Returns the exit status.
+// refused command line, --fix-selection, --pause and --resume. Returns the exit status.
 int runWithoutWindow(const DesktopRequest& request);
 
 // Before the window toolkit starts: false, once the reason is told, when it

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sorviken::desktop {
 
@@ -59,6 +60,16 @@ public:
     // text was meant for; none where the window system gives no program a
     // way to, with `whyNone` saying so for the background program's log.
     virtual std::shared_ptr<KeyboardLayouts> keyboardLayouts(std::string& whyNone) const = 0;
+
+    // The focused program's class or app id, as a list of programs names it
+    // (WindowClass.h), for the settings window to offer; empty where the
+    // window system does not tell.
+    virtual std::string focusedProgram() const { return {}; }
+
+    // The command that opens where the desktop keeps the key instead of
+    // the program (an extension's preferences), for the settings window to
+    // offer; empty where the program's own key is the one.
+    virtual std::vector<std::string> hotkeySettingsCommand() const { return {}; }
 };
 
 } // namespace sorviken::desktop

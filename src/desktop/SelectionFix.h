@@ -14,6 +14,7 @@ enum class FixOutcome {
     Replaced,        // the selection was replaced by its conversion
     LeftOnClipboard, // a terminal: the conversion is on the clipboard
     NothingSelected, // nothing changed
+    Excluded,        // the settings turn the key off in the focused program
     Failed,          // nothing changed; see message
 };
 
@@ -99,9 +100,18 @@ inline std::string pasteLateMessage(const std::string& name, const FixTimeouts& 
 }
 
 // 0 when the text was converted (in place, or onto a terminal's
-// clipboard), 1 otherwise.
+// clipboard) or the user turned the key off where it was pressed, 1
+// otherwise.
 inline int exitStatusOf(FixOutcome outcome) {
-    return outcome == FixOutcome::Replaced || outcome == FixOutcome::LeftOnClipboard ? 0 : 1;
+    return outcome == FixOutcome::Replaced || outcome == FixOutcome::LeftOnClipboard ||
+                   outcome == FixOutcome::Excluded
+               ? 0
+               : 1;
+}
+
+// What the log says where the key is off.
+inline std::string excludedMessage(const std::string& name) {
+    return "the key does nothing in " + focusedProgramName(name) + ", as the settings ask";
 }
 
 } // namespace sorviken::desktop

@@ -19,6 +19,11 @@ namespace sorviken::desktop {
 namespace {
 
 constexpr char kShowWindow[] = "show-window\n";
+constexpr char kPause[] = "pause\n";
+constexpr char kResume[] = "resume\n";
+// The answer to either: the state it is in now.
+constexpr char kPausedAnswer[] = "paused\n";
+constexpr char kResumedAnswer[] = "resumed\n";
 // The answer: "hotkey " and the running instance's hotkey, or nothing after
 // the space when it holds none.
 constexpr char kHotkeyAnswer[] = "hotkey ";
@@ -137,6 +142,29 @@ SingleInstance::Ask SingleInstance::askRunningInstanceToShowWindow(Contact& cont
     return Ask::Answered;
 }
 
+bool SingleInstance::askRunningInstanceToPause(bool paused, QString& error) {
+    QLocalSocket socket;
+    socket.connectToServer(socketPath_);
+    if (!socket.waitForConnected(kAnswerMilliseconds)) {
+        error = QStringLiteral("no background program runs in this session");
+        return false;
+    }
+    socket.write(paused ? kPause : kResume);
+    const QDeadlineTimer deadline(kAnswerMilliseconds);
+    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState &&
+           !deadline.hasExpired()) {
+        socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+    }
+    const QByteArray answer = socket.readLine(kMaximumRequestBytes);
+    if (answer != (paused ? kPausedAnswer : kResumedAnswer)) {
+        // An instance of an earlier version knows only show-window.
+        error = QStringLiteral("the background program did not answer; quit it from its tray "
+                               "icon and start it again");
+        return false;
+    }
+    return true;
+}
+
 bool SingleInstance::listen(QString& error) {
     // Only the lock's holder gets here, so a socket at the path is one that
     // an instance left behind when it ended.
@@ -186,9 +214,14 @@ void SingleInstance::readRequest(QLocalSocket& client) {
         }
         return;
     }
-    if (client.readLine(kMaximumRequestBytes + 1) == kShowWindow) {
+    const QByteArray request = client.readLine(kMaximumRequestBytes + 1);
+    if (request == kShowWindow) {
         client.write(kHotkeyAnswer + hotkeyText_.toUtf8() + '\n');
         emit showWindowRequested();
+    } else if (request == kPause || request == kResume) {
+        const bool paused = request == kPause;
+        client.write(paused ? kPausedAnswer : kResumedAnswer);
+        emit pauseRequested(paused);
     }
     // One request per connection; the answer is sent before it closes.
     client.disconnectFromServer();

@@ -43,6 +43,10 @@ public:
     // `error` set when it cannot be opened.
     bool listen(QString& error);
 
+    // Asks the running instance to let its key go (true) or hold it again;
+    // false with `error` set when none runs or it did not answer.
+    bool askRunningInstanceToPause(bool paused, QString& error);
+
     // What this instance tells a later start about its hotkey.
     void setHotkeyText(const QString& hotkey) { hotkeyText_ = hotkey; }
 
@@ -56,6 +60,8 @@ public:
 
 signals:
     void showWindowRequested();
+    // --pause (true) or --resume (false) from another start.
+    void pauseRequested(bool paused);
 
 private:
     enum class Claim { Taken, HeldByAnother, Failed };

@@ -26,6 +26,16 @@ public:
     // The icon's menu, as the tray shows it.
     QMenu& menu() { return menu_; }
 
+    // The key and the direction in the icon's tool tip, and whether the key
+    // is let go for now (the item ticked, the icon greyed).
+    void showState(const QString& hotkey, const QString& direction, bool paused);
+
+signals:
+    // "Настройки…".
+    void settingsRequested();
+    // "Приостановить" ticked (true) or unticked.
+    void pauseToggled(bool paused);
+
 private:
     void setAutostart(bool enabled);
     void showInBalloon(const QString& message, bool isError);
@@ -36,8 +46,12 @@ private:
     QAction* fixSelectionAction_;
     QAction* fixClipboardAction_;
     QAction* openWindowAction_;
+    QAction* pauseAction_;
+    QAction* settingsAction_;
     QAction* autostartAction_;
     QAction* quitAction_;
+    QIcon normalIcon_;
+    QIcon pausedIcon_;
 };
 
 } // namespace sorviken::desktop

@@ -69,6 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
                     kDefaultHotkey,
                     {"-style", "fusion", "-reverse", "-name", "x"}},
         RequestCase{{"--fix-selection"}, Action::FixSelection},
+        RequestCase{{"--settings"}, Action::Settings},
+        RequestCase{{"--settings", "-style", "fusion"},
+                    Action::Settings,
+                    std::nullopt,
+                    kDefaultHotkey,
+                    {"-style", "fusion"}},
+        RequestCase{{"--pause"}, Action::Pause},
+        RequestCase{{"--resume", "--resume"}, Action::Resume}, RequestCase{{"--pa"}, Action::Pause},
         RequestCase{{"--fix-selection", "--full"}, Action::FixSelection, Direction::Full},
         RequestCase{{"--eng-rus", "--fix-selection"}, Action::FixSelection, Direction::EngRus},
         RequestCase{{"--fix-selection", "--rus-eng"}, Action::FixSelection, Direction::RusEng},
@@ -80,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Direction::Full},
         // Unambiguous abbreviations, as getopt_long takes them.
         RequestCase{{"--fix-selection", "--eng"}, Action::FixSelection, Direction::EngRus},
-        RequestCase{{"--fix", "--r"}, Action::FixSelection, Direction::RusEng},
+        RequestCase{{"--fix", "--ru"}, Action::FixSelection, Direction::RusEng},
         RequestCase{
             {"--fix-selection", "--eng-rus", "--eng"}, Action::FixSelection, Direction::EngRus},
         RequestCase{{"--fix-selection", "--auto"}, Action::FixSelection},
@@ -145,6 +153,12 @@ TEST(DesktopRequestRefusalTest, RefusesAWrongCommandLineWithItsReason) {
         // An unknown option is refused before --help further on is seen,
         // as getopt_long reads them in order.
         {{"--bogus", "--help"}, "unrecognized option '--bogus'"},
+        {{"--pause", "--resume"}, "--pause and --resume exclude each other"},
+        {{"--settings", "--pause"}, "--settings and --pause exclude each other"},
+        {{"--pause", "--background"}, "--pause takes no other option"},
+        {{"--settings", "--eng-rus"}, "--settings takes no other option"},
+        {{"--resume", "now"}, "--resume takes no argument 'now'"},
+        {{"--r"}, "option '--r' is ambiguous; possibilities: '--resume' '--rus-eng'"},
     };
     for (const auto& c : cases) {
         const DesktopRequest request = readDesktopRequest(c.arguments);

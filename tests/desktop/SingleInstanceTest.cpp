@@ -152,6 +152,35 @@ TEST_F(SingleInstanceTest, ALongLineWithoutLineBreakIsCutOff) {
     EXPECT_EQ(windowsShown_, 1);
 }
 
+// --pause and --resume: the running instance is told, and answers with
+// the state it is in, which the later start reports as done.
+TEST_F(SingleInstanceTest, PauseAndResumeReachTheRunningInstance) {
+    const auto running = startRunning();
+    std::vector<bool> told;
+    QObject::connect(running.get(), &SingleInstance::pauseRequested,
+                     [&](bool paused) { told.push_back(paused); });
+    for (const bool paused : {true, false, true}) {
+        std::future<std::pair<bool, QString>> asked = std::async(std::launch::async, [&] {
+            QString error;
+            const bool done =
+                SingleInstance(directory_.path()).askRunningInstanceToPause(paused, error);
+            return std::pair{done, error};
+        });
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        const auto [done, error] = asked.get();
+        EXPECT_TRUE(done) << error.toStdString();
+    }
+    EXPECT_EQ(told, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(windowsShown_, 0);
+}
+
+TEST_F(SingleInstanceTest, PauseWithoutARunningInstanceSaysSo) {
+    QString error;
+    EXPECT_FALSE(SingleInstance(directory_.path()).askRunningInstanceToPause(true, error));
+    EXPECT_EQ(error.toStdString(), "no background program runs in this session");
+}
+
 TEST_F(SingleInstanceTest, AnotherRequestIsIgnoredAndClosed) {
     const auto running = startRunning();
     const auto client = connectClient(*running);

@@ -91,30 +91,29 @@ protected:
     int windowsOpened_ = 0;
 };
 
-TEST_F(TrayMenuTest, OffersTheFiveItemsInOrderWithSeparators) {
+TEST_F(TrayMenuTest, OffersTheItemsInOrderWithSeparators) {
     Tray tray([] {}, true);
     QStringList shown;
     for (QAction* action : tray.menu().actions()) {
         shown << (action->isSeparator() ? QStringLiteral("—") : action->text());
     }
-    EXPECT_EQ(shown.join(u'|').toStdString(),
-              "Исправить выделенное|Исправить буфер обмена|Открыть окно|—|Запускать при "
-              "входе|—|Выход");
+    EXPECT_EQ(shown.join(u'|').toStdString(), "Fix the selection|Fix the clipboard|Open the "
+                                              "window|—|Pause|Start on login|Settings…|—|Quit");
 }
 
 TEST_F(TrayMenuTest, FixingTheSelectionIsOffOutsideX11) {
     Tray withX11([] {}, true);
     Tray withoutX11([] {}, false);
-    EXPECT_TRUE(item(withX11, "Исправить выделенное")->isEnabled());
-    EXPECT_FALSE(item(withoutX11, "Исправить выделенное")->isEnabled());
-    EXPECT_TRUE(item(withoutX11, "Исправить буфер обмена")->isEnabled());
+    EXPECT_TRUE(item(withX11, "Fix the selection")->isEnabled());
+    EXPECT_FALSE(item(withoutX11, "Fix the selection")->isEnabled());
+    EXPECT_TRUE(item(withoutX11, "Fix the clipboard")->isEnabled());
 }
 
 TEST_F(TrayMenuTest, FixClipboardConvertsItsTextInPlace) {
     Tray tray([] {}, true);
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QString::fromUtf8("Ghbdtn/ Rfr ltkf? руддщ"));
-    item(tray, "Исправить буфер обмена")->trigger();
+    item(tray, "Fix the clipboard")->trigger();
     EXPECT_EQ(clipboard->text().toStdString(), "Привет. Как дела, hello");
 }
 
@@ -124,7 +123,7 @@ TEST_F(TrayMenuTest, FixClipboardSwitchesTheLayoutToTheTexts) {
         std::vector<SessionLayout>{{"ru", "Russian"}, {"us", "English (US)"}}, 1);
     tray.actions.setKeyboardLayouts(layouts);
     QClipboard* clipboard = QGuiApplication::clipboard();
-    QAction* fix = item(tray, "Исправить буфер обмена");
+    QAction* fix = item(tray, "Fix the clipboard");
     clipboard->setText(QString::fromUtf8("ghbdtn"));
     fix->trigger();
     EXPECT_EQ(layouts->active(), 0u);
@@ -149,7 +148,7 @@ TEST_F(TrayMenuTest, FixClipboardConvertsWhereTheLayoutsCannotBeReadOrSwitched) 
     for (const auto& layouts : {refusing, std::make_shared<FakeKeyboardLayouts>()}) {
         tray.actions.setKeyboardLayouts(layouts);
         clipboard->setText(QString::fromUtf8("ghbdtn"));
-        item(tray, "Исправить буфер обмена")->trigger();
+        item(tray, "Fix the clipboard")->trigger();
         EXPECT_EQ(clipboard->text().toStdString(), "привет");
     }
     EXPECT_EQ(refusing->active(), 0u);
@@ -176,7 +175,7 @@ TEST_P(TrayMenuReadTest, LeavesTheConversionOrTheClipboardAsItWas) {
                             std::chrono::seconds(3));
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QString::fromUtf8("ntrcn"));
-    QAction* fix = item(tray, "Исправить буфер обмена");
+    QAction* fix = item(tray, "Fix the clipboard");
     fix->trigger();
     ASSERT_TRUE(processEventsUntil([&] { return fix->isEnabled(); })) << "the read never ended";
     EXPECT_EQ(clipboard->text().toStdString(), GetParam().expectedClipboard);
@@ -209,7 +208,7 @@ TEST_F(TrayMenuTest, AWaitingReadLeavesTheEventLoopRunningAndRunsAlone) {
         std::chrono::seconds(3));
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QString::fromUtf8("ntrcn"));
-    QAction* fix = item(tray, "Исправить буфер обмена");
+    QAction* fix = item(tray, "Fix the clipboard");
     fix->trigger();
     ASSERT_TRUE(processEventsUntil([&] { return reads == 1; })) << "the read never started";
 
@@ -243,10 +242,10 @@ TEST_F(TrayMenuTest, QuitWhileAReadWaitsStopsItAndLeavesTheClipboard) {
         std::chrono::hours(1));
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QString::fromUtf8("ntrcn"));
-    item(tray, "Исправить буфер обмена")->trigger();
+    item(tray, "Fix the clipboard")->trigger();
     ASSERT_TRUE(processEventsUntil([&] { return started.load(); })) << "the read never started";
 
-    item(tray, "Выход")->trigger();
+    item(tray, "Quit")->trigger();
     EXPECT_TRUE(woken) << "the read was not asked to stop";
     QCoreApplication::processEvents();
     EXPECT_EQ(clipboard->text().toStdString(), "ntrcn");
@@ -267,13 +266,13 @@ TEST_F(TrayMenuTest, TheClipboardIsLeftToAFixOfTheSelectionThatRuns) {
         },
         std::chrono::seconds(3));
     QGuiApplication::clipboard()->setText(QString::fromUtf8("ntrcn"));
-    item(tray, "Исправить выделенное")->trigger();
+    item(tray, "Fix the selection")->trigger();
     ASSERT_TRUE(processEventsUntil([&] { return QFileInfo::exists(started); }))
         << "the fix never started";
 
-    item(tray, "Исправить буфер обмена")->trigger();
+    item(tray, "Fix the clipboard")->trigger();
     EXPECT_EQ(reads, 0);
-    EXPECT_TRUE(item(tray, "Исправить буфер обмена")->isEnabled());
+    EXPECT_TRUE(item(tray, "Fix the clipboard")->isEnabled());
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "ntrcn");
 }
 
@@ -287,28 +286,28 @@ TEST_F(TrayMenuTest, QuitWhileAFixRunsLetsItPutTheClipboardBackFirst) {
                                    "trap 'echo put back >\"$1\"; exit 0' TERM; echo >\"$0\"; "
                                    "while :; do sleep 1 & wait $!; done",
                                    started, putBack});
-    item(tray, "Исправить выделенное")->trigger();
+    item(tray, "Fix the selection")->trigger();
     const QDeadlineTimer limit(30000);
     while (!QFileInfo::exists(started) && !limit.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     ASSERT_TRUE(QFileInfo::exists(started)) << "the fix never started";
 
-    item(tray, "Выход")->trigger();
+    item(tray, "Quit")->trigger();
     // Killed, it would have had no chance to.
     EXPECT_TRUE(QFileInfo::exists(putBack)) << "the fix was not waited for, or not asked to end";
 }
 
 TEST_F(TrayMenuTest, OpenWindowCallsTheWindowsOpener) {
     Tray tray([this] { ++windowsOpened_; }, true);
-    item(tray, "Открыть окно")->trigger();
+    item(tray, "Open the window")->trigger();
     EXPECT_EQ(windowsOpened_, 1);
 }
 
 TEST_F(TrayMenuTest, AutostartItemWritesAndRemovesTheEntryAndShowsItsState) {
     {
         Tray tray([] {}, true);
-        QAction* autostart = item(tray, "Запускать при входе");
+        QAction* autostart = item(tray, "Start on login");
         ASSERT_TRUE(autostart->isCheckable());
         EXPECT_FALSE(autostart->isChecked());
         autostart->trigger();
@@ -316,27 +315,35 @@ TEST_F(TrayMenuTest, AutostartItemWritesAndRemovesTheEntryAndShowsItsState) {
     }
     // A later start shows the entry that is there.
     Tray later([] {}, true);
-    QAction* autostart = item(later, "Запускать при входе");
+    QAction* autostart = item(later, "Start on login");
     EXPECT_TRUE(autostart->isChecked());
     autostart->trigger();
     EXPECT_FALSE(std::filesystem::exists(entry()));
     EXPECT_FALSE(autostart->isChecked());
 }
 
-TEST_F(TrayMenuTest, AutostartEntryKeepsTheLayoutSwitchAsGiven) {
-    for (const bool switchLayout : {true, false}) {
-        DesktopRequest request;
-        request.action = DesktopRequest::Action::Background;
-        request.switchLayout = switchLayout;
-        Tray tray([] {}, true, request);
-        ASSERT_TRUE(tray.actions.setAutostart(true));
-        std::ifstream file(entry());
-        std::stringstream text;
-        text << file.rdbuf();
-        EXPECT_EQ(text.str().find(" --no-layout-switch\n") != std::string::npos, !switchLayout)
-            << text.str();
-        ASSERT_TRUE(tray.actions.setAutostart(false));
-    }
+// The choices live in the settings file: an entry with options would
+// override them at every login.
+TEST_F(TrayMenuTest, AutostartEntryRunsTheBackgroundWithoutOptions) {
+    DesktopRequest request;
+    request.action = DesktopRequest::Action::Background;
+    request.switchLayout = false;
+    request.hotkey = "Ctrl+Shift+K";
+    request.hotkeyGiven = request.switchLayoutGiven = request.directionGiven = true;
+    request.automatic = false;
+    request.direction = Direction::EngRus;
+    Tray tray([] {}, true, request);
+    ASSERT_TRUE(tray.actions.setAutostart(true));
+    std::ifstream file(entry());
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string entryText = text.str();
+    const auto exec = entryText.find("\nExec=");
+    ASSERT_NE(exec, std::string::npos) << entryText;
+    const std::string line = entryText.substr(exec + 6, entryText.find('\n', exec + 1) - exec - 6);
+    EXPECT_TRUE(line.ends_with(" --background")) << line;
+    EXPECT_EQ(line.find(" --", 0), line.rfind(" --")) << line;
+    ASSERT_TRUE(tray.actions.setAutostart(false));
 }
 
 } // namespace

@@ -10,7 +10,7 @@ start_editor_session
 
 start_background
 fixes_logged() {
-    observed=$(grep -c "the selection was fixed" "$work/sorviken.log" || true)
+    observed=$(grep -cE "$fix_statuses" "$work/sorviken.log" || true)
     [ "$observed" -ge "$1" ]
 }
 

@@ -25,7 +25,7 @@ start_background
 set_clipboard "clipboard before the hotkey"
 press_keys ctrl+a
 remember_clipboard
-fixes_logged() { observed=$(grep -c "the selection was fixed" "$work/sorviken.log"); [ "$observed" -ge "$1" ]; }
+fixes_logged() { observed=$(grep -cE "$fix_statuses" "$work/sorviken.log"); [ "$observed" -ge "$1" ]; }
 press_keys Pause
 wait_until "the background program to fix the selection" fixes_logged 1
 expect_clipboard_unchanged "after the hotkey"

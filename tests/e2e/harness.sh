@@ -55,6 +55,10 @@ start_background() {
     wait_until "the background program to start" background_ready
 }
 
+# What the background program logs for each fix that went well: of the
+# selection, of the words before the caret, the undo, the clipboard.
+fix_statuses="the selection was fixed|the words before the caret were fixed|the last fix was undone|the clipboard's text was fixed"
+
 # Shows text with its control characters made visible, for failure messages.
 quoted() { printf '%q' "$1"; }
 

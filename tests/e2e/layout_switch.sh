@@ -32,7 +32,7 @@ expect_typed() {
     expect_text "$1" "$editor $2"
 }
 
-fixes_logged() { observed=$(grep -c "the selection was fixed" "$work/sorviken.log"); [ "$observed" -ge "$1" ]; }
+fixes_logged() { observed=$(grep -cE "$fix_statuses" "$work/sorviken.log"); [ "$observed" -ge "$1" ]; }
 fixes=0
 press_hotkey() {
     fixes=$((fixes + 1))

@@ -59,7 +59,9 @@ check_answering_owner() {
     wait_until "the clipboard to hold $(quoted "$expected")" clipboard_is "$expected"
     # The program's own copy, not the owner's: the owner has ended, outbid.
     [ "$(selection_owner)" != "$owner_window" ] || fail "the clipboard still has the owner it was read from"
-    [ -z "$(said_since_mark)" ] || fail "the program said: $(said_since_mark)"
+    # What was fixed, for the log, and nothing else.
+    [ "$(said_since_mark)" = "sorviken: the clipboard's text was fixed" ] ||
+        fail "the program said: $(said_since_mark)"
 }
 set_clipboard "ghbdtn vbh"
 owner_window=$(selection_owner)

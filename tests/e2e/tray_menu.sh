@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The tray icon of the background program in a real freedesktop tray
 # (trayer), driven with the mouse: the icon docks, even when the tray starts
-# after the program; its menu has its five items; each item does its job.
+# after the program; its menu has its seven items; each item does its job.
 # Desktops with a tray have a session bus, which Qt asks about trays first:
 # the script runs itself under one of its own.
 source "$(dirname "$0")/own_session_bus.sh"
@@ -66,6 +66,28 @@ grep -q '^Exec=.* --background$' "$entry" || fail "$entry does not start the bac
 choose $autostart_item
 entry_removed() { [ ! -e "$entry" ]; }
 wait_until "$entry to be removed" entry_removed
+
+log "\"Приостановить\" lets the key go, a second click holds it again"
+choose $pause_item
+paused() { grep -q "paused: the key is let go" "$work/sorviken.log"; }
+wait_until "the program to let its key go" paused
+choose $pause_item
+resumed() { grep -q "resumed: the key is held again" "$work/sorviken.log"; }
+wait_until "the program to hold its key again" resumed
+
+log "\"Настройки…\" opens the settings window"
+choose $settings_item
+settings_window_shown() {
+    settings_window=$(xdotool search --onlyvisible --name "^(Settings|Настройки) — " 2>/dev/null | head -n 1) || true
+    [ -n "$settings_window" ]
+}
+wait_until "the settings window to be shown" settings_window_shown
+window=$settings_window
+screenshot settings-from-tray
+settings_pid=$(xdotool getwindowpid "$settings_window")
+wmctrl -i -c "$settings_window"
+settings_closed() { ! kill -0 "$settings_pid" 2>/dev/null; }
+wait_until "the settings window to close" settings_closed
 
 log "\"Выход\" ends the program"
 quit_and_expect_end

@@ -3,7 +3,8 @@
 # row of text chooses it. Sourced after harness.sh and tray_icon.sh;
 # program_pid names the program.
 
-readonly fix_selection_item=1 fix_clipboard_item=2 open_window_item=3 autostart_item=4 quit_item=5
+readonly fix_selection_item=1 fix_clipboard_item=2 open_window_item=3 pause_item=4 autostart_item=5
+readonly settings_item=6 quit_item=7 menu_items=7
 
 # Waits until the icon docks in the tray and reads where it is.
 wait_for_icon() {
@@ -70,7 +71,7 @@ find_item_rows() {
                 if (!dark && inside) { print int((top + $2 - 1) / 2); inside = 0 }
             }')
     observed="${#item_rows[@]} rows of text in a menu of ${menu_width}x${menu_height}"
-    [ "${#item_rows[@]}" -eq 5 ]
+    [ "${#item_rows[@]}" -eq "$menu_items" ]
 }
 
 # open_menu: a right click on the icon, as a person opens a tray menu.
@@ -81,7 +82,7 @@ open_menu() {
     wait_until "the tray menu to open" menu_shown
     # Off the menu, so that no item is drawn hovered.
     park_pointer
-    wait_until "the menu to show five items" find_item_rows
+    wait_until "the menu to show its $menu_items items" find_item_rows
 }
 
 # choose ITEM: opens the menu and clicks its ITEM-th item (from 1).

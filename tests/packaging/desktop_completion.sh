@@ -23,7 +23,10 @@ completes() {
     [ "$offered" = "$expected" ] || fail "after '$*' offered '$offered', expected '$expected'"
 }
 
-completes "--auto --background --eng-rus --fix-selection --full --help --hotkey --no-layout-switch --rus-eng --version " --
+completes "--auto --background --eng-rus --fix-selection --full --help --hotkey --no-layout-switch --pause --resume --rus-eng --settings --version " --
+completes "--pause " --pa
+completes "" --settings --
+completes "" --resume --
 completes "--fix-selection --full " --f
 completes "--auto --eng-rus --full --no-layout-switch --rus-eng " --fix-selection --
 completes "--no-layout-switch " --fix-selection --eng-rus --

@@ -26,6 +26,8 @@ expected=(
     usr/share/doc/sorviken/changelog.gz
     usr/libexec/sorviken/sorviken-shell-clipboard
     usr/share/gnome-shell/extensions/sorviken@sorviken.org/clipboardKeeper.js
+    usr/share/gnome-shell/extensions/sorviken@sorviken.org/prefs.js
+    usr/share/gnome-shell/extensions/sorviken@sorviken.org/prefsPages.js
 )
 for size in "${icon_sizes[@]}"; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")

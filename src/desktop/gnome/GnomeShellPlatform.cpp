@@ -141,4 +141,8 @@ std::unique_ptr<SessionHotkey> GnomeShellPlatform::holdHotkey(const Hotkey& hotk
     return nullptr;
 }
 
+std::vector<std::string> GnomeShellPlatform::hotkeySettingsCommand() const {
+    return {"gnome-extensions", "prefs", SORVIKEN_GNOME_EXTENSION_UUID};
+}
+
 } // namespace sorviken::desktop::gnome

@@ -32,6 +32,8 @@ public:
     std::unique_ptr<SessionHotkey> holdHotkey(const Hotkey& hotkey, std::string& error) override;
     ClipboardReader clipboardReader() const override { return {}; }
     std::shared_ptr<KeyboardLayouts> keyboardLayouts(std::string& whyNone) const override;
+    // The key is the extension's setting, in its preferences window.
+    std::vector<std::string> hotkeySettingsCommand() const override;
 };
 
 } // namespace sorviken::desktop::gnome

@@ -15,6 +15,7 @@
 #include "OfferReader.h"
 #include "ProgramKeys.h"
 #include "SelectionDevice.h"
+#include "Settings.h"
 #include "TerminalClasses.h"
 #include "Utf8Conversion.h"
 #include "VirtualKeyboard.h"
@@ -143,6 +144,9 @@ FixResult SelectionFixer::run() {
     const auto focused = findFocusedToplevel(connection_);
     if (!focused) {
         return {FixOutcome::Failed, "no window has the keyboard focus"};
+    }
+    if (isExcludedProgram(currentSettings(processEnvironment), focused->appId, focused->appId)) {
+        return {FixOutcome::Excluded, excludedMessage(focused->appId)};
     }
     // A second press undoes the last fix only in the window where it was
     // made; anywhere else the key is a new fix.

@@ -15,6 +15,7 @@
 #include "ProgramPing.h"
 #include "SelectionOwner.h"
 #include "SelectionReader.h"
+#include "Settings.h"
 #include "TerminalClasses.h"
 #include "TextContents.h"
 #include "Utf8Conversion.h"
@@ -109,6 +110,10 @@ FixResult SelectionFixer::run() {
     const auto focused = findFocusedWindow(x_);
     if (!focused) {
         return {FixOutcome::Failed, "no window has the keyboard focus"};
+    }
+    if (isExcludedProgram(currentSettings(processEnvironment), focused->instanceName,
+                          focused->className)) {
+        return {FixOutcome::Excluded, excludedMessage(focused->className)};
     }
     // A second press undoes the last fix only in the window where it was
     // made; anywhere else the key is a new fix.

@@ -79,10 +79,11 @@ bool GlobalHotkey::grab(const Hotkey& hotkey, std::string& error) {
             const bool heldElsewhere = failure->error_code == XCB_ACCESS;
             std::free(failure);
             ungrab();
-            error = heldElsewhere ? "the key " + hotkey.text +
-                                        " is taken by another program already; choose another "
-                                        "with --hotkey, e.g. --hotkey \"Ctrl+Shift+K\""
-                                  : "the key " + hotkey.text + " cannot be grabbed";
+            // What to choose instead is said by the caller, which knows
+            // which keys are free.
+            error = heldElsewhere
+                        ? "the key " + hotkey.text + " is taken by another program already"
+                        : "the key " + hotkey.text + " cannot be grabbed";
             return false;
         }
         grabbed_.push_back(modifiers);

@@ -2,6 +2,7 @@
 
 #include "ClipboardTextRead.h"
 #include "FixSelection.h"
+#include "FocusedWindow.h"
 #include "GlobalHotkey.h"
 #include "XkbLayouts.h"
 
@@ -26,6 +27,17 @@ ClipboardReader X11Platform::clipboardReader() const {
 std::shared_ptr<KeyboardLayouts> X11Platform::keyboardLayouts(std::string& whyNone) const {
     (void)whyNone;
     return std::make_shared<XkbLayouts>();
+}
+
+std::string X11Platform::focusedProgram() const {
+    XConnection connection;
+    if (!connection.connected()) {
+        return {};
+    }
+    const auto focused = findFocusedWindow(connection);
+    // The instance name is the command's, which users know best.
+    return focused ? (focused->instanceName.empty() ? focused->className : focused->instanceName)
+                   : std::string();
 }
 
 } // namespace sorviken::desktop::x11

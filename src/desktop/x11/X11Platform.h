@@ -16,6 +16,7 @@ public:
     std::unique_ptr<SessionHotkey> holdHotkey(const Hotkey& hotkey, std::string& error) override;
     ClipboardReader clipboardReader() const override;
     std::shared_ptr<KeyboardLayouts> keyboardLayouts(std::string& whyNone) const override;
+    std::string focusedProgram() const override;
 };
 
 } // namespace sorviken::desktop::x11

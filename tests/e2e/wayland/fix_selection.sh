@@ -23,7 +23,7 @@
 # as the background program gives it, restores the line. SCENARIO
 # bound_key (sway): Pause, bound by sway to the fix, pressed on a keyboard.
 # SCENARIO tray_second_press (sway, with swaybar's tray on a session bus of
-# its own): "Исправить выделенное" of `sorviken --background`'s tray icon,
+# its own): "Fix the selection" of `sorviken --background`'s tray icon,
 # chosen twice through its menu on the bus, fixes the word before the caret
 # and then gives it back from the fix it remembered.
 # SCENARIO held_modifier (kwin): Shift still held on the session's
@@ -65,6 +65,8 @@ kwin) test_name="kwin.$editor.$scenario" ;;
     ;;
 esac
 source "$(dirname "$0")/${compositor}_session.sh"
+# What the background program logs for each fix that went well.
+fix_statuses="the selection was fixed|the words before the caret were fixed|the last fix was undone|the clipboard's text was fixed"
 mkdir -p "$artifacts"
 sorviken=$(copy_binary "$4")
 keys_tool=$(copy_binary "$5")
@@ -346,7 +348,9 @@ tray_second_press)
         tray_menu=$(grep -o "'[^']*'" <<<"$menu" | tr -d "'")
         observed=$(bus_call "$tray_service" "$tray_menu" com.canonical.dbusmenu.GetLayout 0 -1 \
             "['label']") || return 1
-        fix_item=$(grep -o "([0-9]*, {[^}]*'label': <'Исправить выделенное'>" <<<"$observed" |
+        # The item in the session's language: English here, Russian under a
+        # Russian locale.
+        fix_item=$(grep -oE "\([0-9]*, \{[^}]*'label': <'(Fix the selection|Исправить выделенное)'>" <<<"$observed" |
             grep -o '^([0-9]*' | tr -d '(')
         [ -n "$fix_item" ]
     }
@@ -356,7 +360,7 @@ tray_second_press)
             '<0>' 0 >/dev/null
     }
     fixes_done() {
-        observed=$(grep -c 'the selection was fixed' "$work/background.log" || true)
+        observed=$(grep -cE "$fix_statuses" "$work/background.log" || true)
         [ "$observed" -ge "$1" ]
     }
     choose_fix
