@@ -116,20 +116,20 @@ void LanguagePair::fillClasses() {
     for (char32_t c = 0; c < kPairTableEnd; ++c) {
         const char32_t meant = convert(Direction::EngRus, c);
         const bool letter = isLetter(c);
-        // A key that gives a letter or the apostrophe of the language.
+        // A key that gives a letter or the apostrophe of the language; but
+        // \ and | stand for paths, escapes and pipes far more often than
+        // for ґ, the rarest letter of Ukrainian, and stay what they are.
+        const bool ofCode = isTechnicalJoiner(c) || startsTechnically(c) || c == U'|';
         const bool word = letter || symbolOf(cyrillic_, c) != kNoSymbol ||
-                          symbolOf(cyrillic_, meant) != kNoSymbol;
+                          (symbolOf(cyrillic_, meant) != kNoSymbol && !ofCode);
         std::uint8_t classes = 0;
         classes |= isSpace(c) ? kSpace : 0;
         classes |= isCyrillicLetter(c) ? kRussianLetter : 0;
         classes |= isEnglishLetter(c) ? kEnglishLetter : 0;
         classes |= word ? kWordCharacter : 0;
         classes |= isDigit(c) ? kDigit : 0;
-        // The key of a letter is that letter's first (\ is ґ on the
-        // Ukrainian layout): nothing technical.
-        const bool keyOfLetter = word && !letter && isLetterOf(cyrillic_, meant);
-        classes |= isTechnicalJoiner(c) && !keyOfLetter ? kTechnicalJoiner : 0;
-        classes |= startsTechnically(c) && !keyOfLetter ? kStartsTechnically : 0;
+        classes |= isTechnicalJoiner(c) ? kTechnicalJoiner : 0;
+        classes |= startsTechnically(c) ? kStartsTechnically : 0;
         classes_[c] = classes;
     }
 }

@@ -261,9 +261,10 @@ void LineJudge::findWords(std::size_t begin, std::size_t end) {
             ++i;
         }
         // Keys such as , . ; standing alone are punctuation, not a word,
-        // unless they spell one of the commonest words of a layout pair's
-        // language (' is є, ]] is її on the Ukrainian layout).
-        if (!letter && !keysSpellAFrequentWord(from, i)) {
+        // unless they are the whole chunk and spell one of the commonest
+        // words of a layout pair's language (' is є, ]] is її on the
+        // Ukrainian layout).
+        if (!letter && !(from == begin && i == end && keysSpellAFrequentWord(from, i))) {
             addPunctuation(from, i);
             continue;
         }
@@ -279,6 +280,17 @@ bool LineJudge::keysSpellAFrequentWord(std::size_t from, std::size_t to) {
     // are punctuation far more often than a word.
     if (pair_->isDesigned() || to - from > static_cast<std::size_t>(kMaxPackedLength)) {
         return false;
+    }
+    // Closing brackets after an opening one close it ([[ test ]]).
+    for (std::size_t k = 0; k < from; ++k) {
+        if (characters_[k].code == U'[' || characters_[k].code == U'{') {
+            for (std::size_t j = from; j < to; ++j) {
+                if (characters_[j].code == U']' || characters_[j].code == U'}') {
+                    return false;
+                }
+            }
+            break;
+        }
     }
     scratch_.clear();
     for (std::size_t k = from; k < to; ++k) {

@@ -79,12 +79,13 @@ TEST(LanguagePair, ALayoutPairReadsAsItsWalkInBothOrders) {
 
 TEST(LanguagePair, TheKeysOfTheLanguagesLettersAreWordCharacters) {
     const LanguagePair ua = pairOf("us", "ua");
-    for (char32_t c : {U'і', U'Ї', U'є', U'ґ', U'Ґ', U'\'', U'`', U']', U'\\', U's'}) {
+    for (char32_t c : {U'і', U'Ї', U'є', U'ґ', U'Ґ', U'\'', U'`', U']', U'}', U's'}) {
         EXPECT_TRUE(ua.classes(c) & kWordCharacter) << static_cast<unsigned>(c);
     }
-    // \ gives ґ: the key of a letter, not a path's joiner.
-    EXPECT_FALSE(ua.classes(U'\\') & (kTechnicalJoiner | kStartsTechnically));
-    EXPECT_TRUE(ua.classes(U'/') & kTechnicalJoiner);
+    // \ and | give ґ and Ґ, but are a path's and a pipe's: no word's.
+    EXPECT_FALSE(ua.classes(U'\\') & kWordCharacter);
+    EXPECT_FALSE(ua.classes(U'|') & kWordCharacter);
+    EXPECT_TRUE(ua.classes(U'\\') & kTechnicalJoiner);
     // Russian letters that the Ukrainian layout lacks are none of its.
     for (char32_t c : {U'ы', U'э', U'ъ', U'ё'}) {
         EXPECT_FALSE(ua.classes(c) & kLetter) << static_cast<unsigned>(c);

@@ -3,7 +3,8 @@
 //
 //   sorviken_model_generator RUSSIAN_WORDS MORE_RUSSIAN_WORDS ENGLISH_WORDS
 //                            COMMON_RUSSIAN COMMON_ENGLISH OUTPUT.cpp
-//   sorviken_model_generator --language ukrainian|belarusian WORDS COMMON OUTPUT.cpp
+//   sorviken_model_generator --language ukrainian|belarusian WORDS [MORE_WORDS] COMMON
+//                            OUTPUT.cpp
 //
 // The first writes the designed pair's two languages; the second one
 // language of another layout pair, whose English is the designed pair's.
@@ -304,7 +305,8 @@ void writeAtomically(const std::string& path, const std::string& text) {
 // One language of a layout pair beyond the designed one: its trigrams and
 // its lexicon, named after it (kUkrainianTrigramCosts, kUkrainianLexicon).
 int generateOneLanguage(const std::string& name, const std::string& wordsPath,
-                        const std::string& commonPath, const std::string& output) {
+                        const std::string& moreWordsPath, const std::string& commonPath,
+                        const std::string& output) {
     Language language = Language::Ukrainian;
     std::string tableName;
     if (name == "ukrainian") {
@@ -315,7 +317,9 @@ int generateOneLanguage(const std::string& name, const std::string& wordsPath,
     } else {
         fail("no alphabet for the language " + name);
     }
-    const std::string text = readWhole(wordsPath);
+    const std::string text = moreWordsPath.empty()
+                                 ? readWhole(wordsPath)
+                                 : withWordsItLacks(readWhole(wordsPath), readWhole(moreWordsPath));
     const auto words = wordsOf(language, text, false);
     const auto shortWords = wordsOf(language, text, true);
     const auto common = wordsOf(language, readWhole(commonPath), true);
@@ -342,7 +346,10 @@ int generateOneLanguage(const std::string& name, const std::string& wordsPath,
 
 int main(int argc, char** argv) {
     if (argc == 6 && std::string(argv[1]) == "--language") {
-        return generateOneLanguage(argv[2], argv[3], argv[4], argv[5]);
+        return generateOneLanguage(argv[2], argv[3], "", argv[4], argv[5]);
+    }
+    if (argc == 7 && std::string(argv[1]) == "--language") {
+        return generateOneLanguage(argv[2], argv[3], argv[4], argv[5], argv[6]);
     }
     if (argc != 7) {
         fail("usage: sorviken_model_generator RUSSIAN MORE_RUSSIAN ENGLISH COMMON_RUSSIAN "
