@@ -19,15 +19,20 @@ namespace {
 // Punctuation kept as typed at the edge of a converted word: the layout
 // changed inside the word, which is rare.
 constexpr int kLayoutChangeInWordCost = bits(6);
+// The same on a layout pair beyond the designed one: its model, made from
+// expanded dictionaries alone, knows fewer of the forms that end in the
+// letters of those keys (паміж, засіб, існує), and would rather keep the
+// key as punctuation.
+constexpr int kLayoutChangeInWordCostOfAPair = bits(14);
 // A word of letters read as punctuation alone, beyond the punctuation's
 // own cost.
-constexpr int kLetterReadAsPunctuationCost = bits(10);
+constexpr int kLetterReadAsPunctuationCost = bits(14);
 // A word of the user's list of words, as its reading's spelling.
-constexpr int kUserWordCost = bits(7);
+constexpr int kUserWordCost = bits(14);
 // The least difference of cost, which decides a tie.
 constexpr int kTieBreak = 1;
 // A short word in Latin capitals read as a mistyped Russian word.
-constexpr int kAbbreviationConvertedCost = bits(20);
+constexpr int kAbbreviationConvertedCost = bits(14);
 constexpr std::size_t kLongestAbbreviation = 4;
 // The fewest letters of a word that digits after it only number.
 constexpr std::size_t kShortestNumberedWord = 4;
@@ -461,7 +466,9 @@ void LineJudge::scoreWordAnew(std::size_t index) {
             }
         }
         int cost = spelling - (none && !saysNothing ? kAsTypedBonus : 0) +
-                   (edgesKept ? kLayoutChangeInWordCost : 0);
+                   (edgesKept ? (pair_->isDesigned() ? kLayoutChangeInWordCost
+                                                     : kLayoutChangeInWordCostOfAPair)
+                              : 0);
         if (latinAbbreviation && direction == Direction::EngRus && !typesRussianAbbreviation &&
             !isFrequentWord(pair_->cyrillic(), letters, letterCount)) {
             cost += kAbbreviationConvertedCost;

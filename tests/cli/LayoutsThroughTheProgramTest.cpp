@@ -116,7 +116,7 @@ TEST(LayoutsThroughTheProgram, AutoJudgesEachWordWithThePairsLanguages) {
         {{"--auto", "--layouts", "us,ua"}, "ghbdsn\n", "привіт\n"},
         {{"--layouts", "ua,us", "--auto"}, "ghbdsn\n", "привіт\n"},
         {{"--auto", "--layouts", "us,ua"},
-         "I said ghbdsn, zr cghfdb?\nПривіт, як справи?\nGhbdsn? zr cghfdb&\n",
+         "I said ghbdsn? zr cghfdb&\nПривіт, як справи?\nGhbdsn? zr cghfdb&\n",
          "I said привіт, як справи?\nПривіт, як справи?\nПривіт, як справи?\n"},
         {{"--auto", "--layouts", "us,ua"},
          "Afqk yt pyfqltyj\nАшду тще ащгтв\n",
