@@ -26,13 +26,13 @@ constexpr int kLayoutChangeInWordCost = bits(6);
 constexpr int kLayoutChangeInWordCostOfAPair = bits(14);
 // A word of letters read as punctuation alone, beyond the punctuation's
 // own cost.
-constexpr int kLetterReadAsPunctuationCost = bits(14);
+constexpr int kLetterReadAsPunctuationCost = bits(10);
 // A word of the user's list of words, as its reading's spelling.
-constexpr int kUserWordCost = bits(14);
+constexpr int kUserWordCost = bits(7);
 // The least difference of cost, which decides a tie.
 constexpr int kTieBreak = 1;
 // A short word in Latin capitals read as a mistyped Russian word.
-constexpr int kAbbreviationConvertedCost = bits(14);
+constexpr int kAbbreviationConvertedCost = bits(20);
 constexpr std::size_t kLongestAbbreviation = 4;
 // The fewest letters of a word that digits after it only number.
 constexpr std::size_t kShortestNumberedWord = 4;
@@ -495,9 +495,11 @@ void LineJudge::scoreWordAnew(std::size_t index) {
             changed = changed || scratch_[k] != c;
             letterConverted = letterConverted || (scratch_[k] != c && pair_->isLetter(c));
         }
-        // A word of keys alone (keysSpellAFrequentWord) has no letter to
-        // convert.
-        if (direction != Direction::None && (!changed || (!letterConverted && lead < size))) {
+        // A layout pair's word of keys alone (keysSpellAFrequentWord) has
+        // no letter to convert; on the designed pair a run without one is
+        // no word's mistake, as the quick judge asks for it too.
+        const bool keysAlone = lead == size && !pair_->isDesigned();
+        if (direction != Direction::None && (!changed || (!letterConverted && !keysAlone))) {
             return; // the same as the reading as typed, or no word's mistake
         }
         const Language cyrillic = pair_->cyrillic();
