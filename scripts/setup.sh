@@ -25,7 +25,7 @@ build_and_run=(
     qt6-base-dev qt6-qpa-plugins qt6-wayland
     libxcb1-dev libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-res0-dev libxcb-xkb-dev x11proto-dev
     libwayland-dev libxkbcommon-dev xkb-data plasma-wayland-protocols libicu-dev
-    aspell aspell-ru hunspell-ru hunspell-tools wamerican
+    aspell aspell-ru hunspell-ru hunspell-uk wukrainian hunspell-be hunspell-tools wamerican
     librsvg2-bin libglib2.0-bin
     qt6-l10n-tools qt6-tools-dev
 )

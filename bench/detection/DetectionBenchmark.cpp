@@ -1,9 +1,13 @@
 // The automatic direction measured: its accuracy on a test set made from
 // the Russian message catalogues that Debian packages install (English
 // source strings and their Russian translations, which the language model
-// never saw), mistyped key by key on the US and Russian layouts; then the
-// speed and memory of sorviken-convert --auto against --full and cat on the
-// same text, round after round, and its start-up against --full's.
+// never saw), mistyped key by key on the US and Russian layouts; the same
+// for the layout pairs us,ua and us,by, from the Ukrainian and Belarusian
+// catalogues (coreutils, grep, glib, GTK and others ship them), typed
+// through each pair's walk; then the speed and memory of sorviken-convert
+// --auto against --full and cat on the same text, round after round, and
+// its start-up against --full's, and each pair's speed against its
+// explicit direction.
 //
 //   detection_benchmark [--size MB] [--rounds N] [--catalogue FILE.mo]...
 //                       [--keep-text FILE]
@@ -14,6 +18,8 @@
 
 #include "AutomaticDirection.h"
 #include "AutomaticStream.h"
+#include "BuiltInLayouts.h"
+#include "LanguagePair.h"
 #include "Median.h"
 #include "MessageCatalogue.h"
 #include "ModelTables.h"
@@ -152,7 +158,8 @@ char32_t otherCase(char32_t c) {
     return c == U'ё' ? U'Ё' : c == U'Ё' ? U'ё' : c;
 }
 
-bool reachable(const std::string& typedText, const std::string& meantText) {
+bool reachable(const std::string& typedText, const std::string& meantText,
+               const detection::LanguagePair& pair = detection::LanguagePair::designed()) {
     const std::u32string typed = decodeUtf8(typedText);
     const std::u32string meant = decodeUtf8(meantText);
     if (typed.size() != meant.size()) {
@@ -162,8 +169,8 @@ bool reachable(const std::string& typedText, const std::string& meantText) {
         bool comesBack = false;
         for (const char32_t t : {typed[i], otherCase(typed[i])}) {
             comesBack = comesBack || meant[i] == t ||
-                        meant[i] == convertCodePointByWalk(Direction::EngRus, t) ||
-                        meant[i] == convertCodePointByWalk(Direction::RusEng, t);
+                        meant[i] == pair.convert(Direction::EngRus, t) ||
+                        meant[i] == pair.convert(Direction::RusEng, t);
         }
         if (!comesBack) {
             return false;
@@ -172,11 +179,12 @@ bool reachable(const std::string& typedText, const std::string& meantText) {
     return true;
 }
 
-Score reachableShare(const std::vector<TestCase>& cases) {
+Score reachableShare(const std::vector<TestCase>& cases,
+                     const detection::LanguagePair& pair = detection::LanguagePair::designed()) {
     Score score;
     for (const TestCase& c : cases) {
         ++score.total;
-        score.right += reachable(c.typed, c.meant);
+        score.right += reachable(c.typed, c.meant, pair);
     }
     return score;
 }
@@ -184,14 +192,15 @@ Score reachableShare(const std::vector<TestCase>& cases) {
 // The same for the words of four letters or more that scoreWords counts:
 // a word typed key by key has as many characters as the word meant, so the
 // typed sentence's words stand where the meant one's do.
-void addReachableWords(const std::vector<TestCase>& cases, Score& words) {
+void addReachableWords(const std::vector<TestCase>& cases, Score& words,
+                       const detection::LanguagePair& pair = detection::LanguagePair::designed()) {
     for (const TestCase& c : cases) {
         const auto meant = wordsOf(c.meant);
         const auto typed = wordsOf(c.typed);
         for (std::size_t i = 0; i < meant.size(); ++i) {
             if (letterCount(meant[i]) >= 4) {
                 ++words.total;
-                words.right += i < typed.size() && reachable(typed[i], meant[i]);
+                words.right += i < typed.size() && reachable(typed[i], meant[i], pair);
             }
         }
     }
@@ -271,6 +280,115 @@ Run runProgram(const std::vector<std::string>& command, const std::string& input
         std::ifstream(peakFile) >> run.peakKilobytes;
     }
     return run;
+}
+
+// The messages of the catalogues of kCatalogues in one language's folder
+// that this system has.
+std::vector<Message> messagesOfLanguage(const char* locale, std::size_t& catalogueCount) {
+    std::vector<Message> messages;
+    catalogueCount = 0;
+    for (const char* name : kCatalogues) {
+        const std::filesystem::path path = std::filesystem::path("/usr/share/locale") / locale /
+                                           "LC_MESSAGES" / (std::string(name) + ".mo");
+        if (std::filesystem::exists(path)) {
+            auto more = readMessageCatalogue(path);
+            messages.insert(messages.end(), more.begin(), more.end());
+            ++catalogueCount;
+        }
+    }
+    return messages;
+}
+
+double secondsToJudge(const std::string& text, const detection::LanguagePair& pair, int rounds) {
+    std::vector<double> seconds;
+    for (int r = 0; r < rounds; ++r) {
+        detection::AutomaticStream stream(nullptr, pair);
+        std::string out;
+        out.reserve(2 * 65536);
+        const auto start = std::chrono::steady_clock::now();
+        for (std::size_t at = 0; at < text.size(); at += 65536) {
+            out.clear();
+            stream.convert(std::string_view(text).substr(at, 65536), out);
+        }
+        stream.finish(out);
+        seconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return median(seconds);
+}
+
+// One layout pair with a model: its accuracy on its language's catalogues,
+// its model's size and the judgement's speed on its typed text beside the
+// designed pair's on the same number of bytes of its own.
+void measurePair(const char* layout, const char* locale, const char* language,
+                 const std::string& designedText, int rounds) {
+    const std::optional<detection::LanguagePair> found =
+        detection::LanguagePair::forLayouts(*builtInLayoutPair("us", layout));
+    const detection::LanguagePair& pair = *found;
+    std::size_t catalogueCount = 0;
+    const std::vector<Message> messages = messagesOfLanguage(locale, catalogueCount);
+    const PairTestSet set = buildPairTestSet(messages, pair);
+    std::printf("\nus,%s: %zu catalogues of %s, %zu messages, %zu used\n", layout, catalogueCount,
+                locale, messages.size(), set.englishCorrect.size());
+    if (set.englishCorrect.empty()) {
+        std::printf("  none installed: nothing to measure\n");
+        return;
+    }
+    const auto automatic = [&](const std::string& t) {
+        return detection::convertAutomatically(t, nullptr, pair);
+    };
+    const auto full = [&](const std::string& t) {
+        return typeThroughPair(t, pair, Direction::Full);
+    };
+    const std::string name(language);
+    std::vector<WrongCase> wrong;
+    printLine((name + " typed on the English layout").c_str(),
+              scoreSentences(set.cyrillicMistyped, automatic, nullptr, &wrong, "mistyped"),
+              scoreSentences(set.cyrillicMistyped, full), 98.5,
+              reachableShare(set.cyrillicMistyped, pair));
+    printLine(("English typed on the " + name + " layout").c_str(),
+              scoreSentences(set.englishMistyped, automatic, nullptr, &wrong, "english"),
+              scoreSentences(set.englishMistyped, full), 99,
+              reachableShare(set.englishMistyped, pair));
+    printLine((name + " typed as meant, unchanged").c_str(),
+              scoreSentences(set.cyrillicCorrect, automatic, nullptr, &wrong, "correct"),
+              scoreSentences(set.cyrillicCorrect, full), 99.8,
+              reachableShare(set.cyrillicCorrect, pair));
+    printLine("English typed as meant, unchanged",
+              scoreSentences(set.englishCorrect, automatic, nullptr, &wrong, "english-correct"),
+              scoreSentences(set.englishCorrect, full), 99.8,
+              reachableShare(set.englishCorrect, pair));
+    printLine((name + " with Latin terms, " + name + " mistyped").c_str(),
+              scoreSentences(set.withLatin, automatic, nullptr, &wrong, "latin-terms"),
+              scoreSentences(set.withLatin, full), 95, reachableShare(set.withLatin, pair));
+    if (std::getenv("DETECTION_BENCHMARK_SHOW_WRONG")) {
+        for (const WrongCase& w : wrong) {
+            std::printf("  %s%s\n    typed %s\n    meant %s\n    got   %s\n", w.group,
+                        reachable(w.c->typed, w.c->meant, pair) ? "" : " (cannot come back)",
+                        w.c->typed.c_str(), w.c->meant.c_str(), automatic(w.c->typed).c_str());
+        }
+    }
+    std::string block;
+    for (const auto* group : {&set.cyrillicMistyped, &set.englishMistyped, &set.cyrillicCorrect,
+                              &set.englishCorrect, &set.withLatin}) {
+        for (const TestCase& c : *group) {
+            block += c.typed + "\n";
+        }
+    }
+    std::string text;
+    while (text.size() < designedText.size()) {
+        text += block;
+    }
+    const double pairSeconds = secondsToJudge(text, pair, rounds);
+    const double designedSeconds =
+        secondsToJudge(designedText, detection::LanguagePair::designed(), rounds);
+    std::printf("  the judgement alone, in this process: %.0f MB/s (the designed pair's on "
+                "%.0f MB of its own text: %.0f MB/s; %.2f x its time)\n",
+                static_cast<double>(text.size()) / 1e6 / pairSeconds,
+                static_cast<double>(designedText.size()) / 1e6,
+                static_cast<double>(designedText.size()) / 1e6 / designedSeconds,
+                pairSeconds / designedSeconds * static_cast<double>(designedText.size()) /
+                    static_cast<double>(text.size()));
 }
 
 } // namespace
@@ -368,6 +486,11 @@ int main(int argc, char** argv) {
     printLine("Words typed with CapsLock on, restored",
               scoreSentences(set.capsLock, automatic, nullptr, &wrong, "capslock"),
               scoreSentences(set.capsLock, full), 99, reachableShare(set.capsLock));
+    std::printf("\nModels of the layout pairs: Ukrainian %zu bytes, Belarusian %zu bytes\n",
+                sizeof(detection::kUkrainianTrigramCosts) +
+                    detection::kUkrainianLexiconSize * sizeof(detection::LexiconEntry),
+                sizeof(detection::kBelarusianTrigramCosts) +
+                    detection::kBelarusianLexiconSize * sizeof(detection::LexiconEntry));
     if (std::getenv("DETECTION_BENCHMARK_SHOW_WRONG")) {
         // Each with its group, and whether it can come back at all (see
         // reachable), so that the failures can be sorted by cause.
@@ -430,6 +553,11 @@ int main(int argc, char** argv) {
         }
         std::printf("The judgement alone, in this process: %.0f MB/s\n",
                     megabytes / median(seconds));
+        // The layout pairs with a model, each beside the designed pair on
+        // as many bytes (at most 20 MB: they judge every line in full).
+        const std::string designedText = text.substr(0, std::min<std::size_t>(text.size(), 20e6));
+        measurePair("ua", "uk", "Ukrainian", designedText, rounds);
+        measurePair("by", "be", "Belarusian", designedText, rounds);
     }
 
     const std::string program = SORVIKEN_CONVERT_PROGRAM;

@@ -2,7 +2,11 @@
 
 #include "Keyboard.h"
 
+#include "Utf8.h"
+
+#include <functional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace sorviken::bench {
@@ -54,7 +58,9 @@ bool closesAfterTerm(unsigned char c) {
 // as meant: a piece between spaces that holds Latin letters keeps them and
 // every character of the term, all but the sentence's marks at its edges;
 // the rest of the sentence, those marks included, is typed the Russian way.
-std::string mistypeAroundLatin(const std::string& meant) {
+using Typing = std::function<std::string(std::string_view)>;
+
+std::string mistypeAroundLatin(const std::string& meant, const Typing& typeOnUs) {
     std::string typed;
     std::size_t i = 0;
     while (i < meant.size()) {
@@ -62,7 +68,7 @@ std::string mistypeAroundLatin(const std::string& meant) {
         const std::size_t end = space == std::string::npos ? meant.size() : space;
         const std::string piece = meant.substr(i, end - i);
         if (!hasLatinLetter(piece)) {
-            typed += typeOnUsLayout(piece);
+            typed += typeOnUs(piece);
         } else {
             std::size_t from = 0;
             while (from < piece.size() && opensAroundTerm(piece[from])) {
@@ -72,9 +78,9 @@ std::string mistypeAroundLatin(const std::string& meant) {
             while (to > from && closesAfterTerm(piece[to - 1])) {
                 --to;
             }
-            typed += typeOnUsLayout(piece.substr(0, from));
+            typed += typeOnUs(piece.substr(0, from));
             typed += piece.substr(from, to - from);
-            typed += typeOnUsLayout(piece.substr(to));
+            typed += typeOnUs(piece.substr(to));
         }
         if (space != std::string::npos) {
             typed += ' ';
@@ -264,7 +270,8 @@ TestSet buildTestSet(const std::vector<Message>& messages) {
         set.englishCorrect.push_back({m.source, m.source});
         set.russianCorrect.push_back({m.translation, m.translation});
         if (hasLatinLetter(m.translation)) {
-            set.russianWithLatin.push_back({mistypeAroundLatin(m.translation), m.translation});
+            set.russianWithLatin.push_back(
+                {mistypeAroundLatin(m.translation, typeOnUsLayout), m.translation});
         } else {
             set.russianMistyped.push_back({typeOnUsLayout(m.translation), m.translation});
         }
@@ -289,6 +296,51 @@ TestSet buildTestSet(const std::vector<Message>& messages) {
                     set.capsLock.push_back({keys, m.translation});
                 }
             }
+        }
+    }
+    return set;
+}
+
+// Each character through the pair's walk, which gives each level its own
+// character (no case folding), so what it reads as is what the key types.
+std::string typeThroughPair(std::string_view text, const detection::LanguagePair& pair,
+                            Direction direction) {
+    std::string out;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const Utf8Sequence s = readUtf8Sequence(p, end);
+        if (s.kind != Utf8Sequence::Kind::Character) {
+            out.push_back(static_cast<char>(*p++));
+            continue;
+        }
+        char bytes[kMaxUtf8SequenceLength];
+        out.append(bytes, writeUtf8(pair.convert(direction, s.codePoint), bytes));
+        p += s.length;
+    }
+    return out;
+}
+
+PairTestSet buildPairTestSet(const std::vector<Message>& messages,
+                             const detection::LanguagePair& pair) {
+    PairTestSet set;
+    std::set<std::string> seen;
+    const Typing typeOnUs = [&](std::string_view text) {
+        return typeThroughPair(text, pair, Direction::RusEng);
+    };
+    for (const Message& m : messages) {
+        if (!isProse(m.source) || !isProse(m.translation) || !hasCyrillic(m.translation) ||
+            hasCyrillic(m.source) || !seen.insert(m.source + '\n' + m.translation).second) {
+            continue;
+        }
+        set.englishMistyped.push_back(
+            {typeThroughPair(m.source, pair, Direction::EngRus), m.source});
+        set.englishCorrect.push_back({m.source, m.source});
+        set.cyrillicCorrect.push_back({m.translation, m.translation});
+        if (hasLatinLetter(m.translation)) {
+            set.withLatin.push_back({mistypeAroundLatin(m.translation, typeOnUs), m.translation});
+        } else {
+            set.cyrillicMistyped.push_back({typeOnUs(m.translation), m.translation});
         }
     }
     return set;

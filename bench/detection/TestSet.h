@@ -4,9 +4,11 @@
 // packages install, in four groups, each case the text as a person would
 // have typed it on the wrong layout and the text meant.
 
+#include "LanguagePair.h"
 #include "MessageCatalogue.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sorviken::bench {
@@ -39,5 +41,25 @@ struct TestSet {
 bool isProse(const std::string& text);
 
 TestSet buildTestSet(const std::vector<Message>& messages);
+
+// The same groups for a layout pair with a model (us,ua or us,by), from
+// the catalogues of its language: each message and its translation typed
+// as meant, and typed whole on the other layout through the pair's walk,
+// key by key; translations with Latin terms, the terms typed as meant.
+struct PairTestSet {
+    std::vector<TestCase> cyrillicMistyped; // typed whole on the US layout
+    std::vector<TestCase> englishMistyped;  // typed whole on the Cyrillic layout
+    std::vector<TestCase> cyrillicCorrect;
+    std::vector<TestCase> englishCorrect;
+    std::vector<TestCase> withLatin; // only the Cyrillic words mistyped
+};
+
+// Text typed key by key on one layout of the pair where the other was
+// meant, `direction` from the layout typed on (RusEng: on the US layout).
+std::string typeThroughPair(std::string_view text, const detection::LanguagePair& pair,
+                            Direction direction);
+
+PairTestSet buildPairTestSet(const std::vector<Message>& messages,
+                             const detection::LanguagePair& pair);
 
 } // namespace sorviken::bench

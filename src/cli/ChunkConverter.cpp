@@ -8,7 +8,7 @@ namespace sorviken::cli {
 
 ChunkConverter::ChunkConverter(const FilterOptions& options, std::size_t maxChunkSize)
     : direction_(options.direction), encoding_(options.encoding), utf8_(options.direction) {
-    if (options.layoutPair) {
+    if (options.layoutPair && !options.automatic) {
         layoutTables_ = std::make_unique<LayoutTables>(*options.layoutPair);
         if (encoding_ == Encoding::Utf8) {
             layoutUtf8_.emplace(*layoutTables_);
@@ -18,7 +18,13 @@ ChunkConverter::ChunkConverter(const FilterOptions& options, std::size_t maxChun
         if (options.userWords) {
             userWords_ = std::make_unique<const detection::UserWords>(readUserWordsOrWarn());
         }
-        automatic_.emplace(userWords_.get());
+        if (options.layoutPair) {
+            // The caller has made sure that the pair has its languages.
+            languagePair_ = std::make_unique<const detection::LanguagePair>(
+                detection::LanguagePair::forLayouts(*options.layoutPair).value());
+        }
+        automatic_.emplace(userWords_.get(),
+                           languagePair_ ? *languagePair_ : detection::LanguagePair::designed());
         // A chunk may complete a line held back before it; Cyrillic takes
         // two bytes for one, so the strings grow to that once and stay.
         const std::size_t most = detection::AutomaticStream::kLongestSegment + maxChunkSize;

@@ -52,6 +52,9 @@ private:
     // The user's words, where the stream asks for them, in a place of
     // their own that the stream points to.
     std::unique_ptr<const detection::UserWords> userWords_;
+    // The languages of a layout pair's automatic direction, which the
+    // stream points to; none for the designed pair.
+    std::unique_ptr<const detection::LanguagePair> languagePair_;
     std::optional<detection::AutomaticStream> automatic_;
     std::string automaticOutput_;
     std::string decoded_;

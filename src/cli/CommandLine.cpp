@@ -65,7 +65,7 @@ std::string synopsis() {
     const std::string name(kProgramName);
     return "Usage: " + name + " (" + directionSynopsis() +
            ") [--encoding NAME] [--no-user-words] [FILE...]\n" + "  or:  " + name +
-           " --layouts TYPED,MEANT [--encoding NAME] [FILE...]\n" + "  or:  " + name +
+           " --layouts TYPED,MEANT [--auto] [--encoding NAME] [FILE...]\n" + "  or:  " + name +
            " --layouts\n";
 }
 
@@ -113,8 +113,9 @@ void markLayoutsWithoutAPair(std::vector<char*>& arguments, int argc,
 }
 
 // The command line with --layouts: the order of the two layouts is the
-// direction, so no direction of the designed pair goes with it, and the
-// automatic one has no language model for any pair yet.
+// direction, so no direction of the designed pair goes with it; --auto
+// may, for a pair with a language model, which is known once the pair is
+// chosen (main.cpp).
 CommandLine withLayouts(CommandLine result, const DirectionChoice& directions, bool beforeCaret,
                         int firstFile, int argc, const std::vector<char*>& arguments) {
     const std::string& layouts = result.options.layouts;
@@ -129,13 +130,8 @@ CommandLine withLayouts(CommandLine result, const DirectionChoice& directions, b
     if (beforeCaret) {
         return refuse("--before-caret converts by the designed pair only, without --layouts");
     }
-    if (directions.chosen() && directions.automatic()) {
-        return refuse("--auto has no language model for the layouts " + layouts +
-                      ": it judges words for the designed pair alone (without --layouts). "
-                      "With --layouts, the direction is the order of the two layouts: "
-                      "the one typed on, then the one meant");
-    }
-    if (directions.chosen()) {
+    result.options.automatic = directions.chosen() && directions.automatic();
+    if (directions.chosen() && !directions.automatic()) {
         return refuse("--layouts " + layouts +
                       " gives the direction itself, typed on the first layout and meant on the "
                       "second: give it without " +
@@ -267,7 +263,8 @@ Or another pair of layouts than English and Russian:
                        typed on the layout TYPED, meant for MEANT, as
                        us,ua (ghbdsn becomes привіт) or ua,us; built in:
                        us,ua and us,by; any other two xkb layouts are read
-                       from xkeyboard-config, as us,de or us,fr
+                       from xkeyboard-config, as us,de or us,fr; with
+                       --auto, for us with ua or by, in either order
       --layouts        list the layouts and exit
 
 Options:

@@ -4,6 +4,7 @@
 #include "BeforeCaret.h"
 #include "CommandLine.h"
 #include "Filter.h"
+#include "LanguagePair.h"
 #include "LayoutChoice.h"
 #include "SystemIo.h"
 
@@ -65,6 +66,14 @@ int main(int argc, char** argv) {
             return kUsageError;
         }
         options.layoutPair = std::move(choice.pair);
+        if (options.automatic &&
+            !sorviken::detection::LanguagePair::forLayouts(*options.layoutPair)) {
+            reportError("--auto has no language model for the layouts " + options.layouts +
+                        ": it judges words for us with ua or by, and for the designed pair "
+                        "(without --layouts). With other layouts, the direction is the order "
+                        "of the two: the one typed on, then the one meant");
+            return kUsageError;
+        }
     }
     return runFilter(options);
 }

@@ -70,6 +70,9 @@ constexpr bool isAbbreviation(Language language, const char32_t* text, std::size
         }
         return true;
     };
+    if (language == Language::Ukrainian || language == Language::Belarusian) {
+        return false; // no list of their words written short yet
+    }
     if (language == Language::Russian) {
         for (std::u32string_view known : kRussianAbbreviations) {
             if (matches(known)) {

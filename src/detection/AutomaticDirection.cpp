@@ -6,8 +6,9 @@
 
 namespace sorviken::detection {
 
-std::string convertAutomatically(std::string_view text, const UserWords* userWords) {
-    AutomaticStream stream(userWords);
+std::string convertAutomatically(std::string_view text, const UserWords* userWords,
+                                 const LanguagePair& pair) {
+    AutomaticStream stream(userWords, pair);
     std::string out;
     out.reserve(text.size() + text.size() / 4);
     stream.convert(text, out);
@@ -15,15 +16,16 @@ std::string convertAutomatically(std::string_view text, const UserWords* userWor
     return out;
 }
 
-bool anyWordMistyped(std::string_view text, const UserWords* userWords) {
+bool anyWordMistyped(std::string_view text, const UserWords* userWords, const LanguagePair& pair) {
     // A selection's few lines meet few words again: not worth the memory.
-    LineJudge judge(LineJudge::Memory::ScoreEveryWord, userWords);
+    LineJudge judge(LineJudge::Memory::ScoreEveryWord, userWords, pair);
     bool any = false;
     std::string restored;
     forEachLine(text, [&](std::string_view line) {
         if (!any) {
             // A word typed with CapsLock on is changed as a mistyped one is.
-            any = mayHoldCapsLockWord(line) && restoreCapsLockWords(line, judge, restored);
+            any = pair.isDesigned() && mayHoldCapsLockWord(line) &&
+                  restoreCapsLockWords(line, judge, restored);
         }
         if (!any) {
             judge.judge(line);

@@ -7,18 +7,20 @@
 
 namespace sorviken::detection {
 
-AutomaticStream::AutomaticStream(const UserWords* userWords)
-    : judge_(LineJudge::Memory::RememberWords, userWords), quick_{QuickLineJudge(judge_),
-                                                                  QuickLineJudge(judge_)} {
+AutomaticStream::AutomaticStream(const UserWords* userWords, const LanguagePair& pair)
+    : judge_(LineJudge::Memory::RememberWords, userWords, pair), quick_{QuickLineJudge(judge_),
+                                                                        QuickLineJudge(judge_)},
+      designed_(pair.isDesigned()) {
     held_.reserve(kLongestSegment);
 }
 
 void AutomaticStream::judgeSegment(std::string_view segment, std::string& out) {
     judgeWaiting(out);
-    if (mayHoldCapsLockWord(segment) && restoreCapsLockWords(segment, judge_, restoredSegment_)) {
+    if (designed_ && mayHoldCapsLockWord(segment) &&
+        restoreCapsLockWords(segment, judge_, restoredSegment_)) {
         segment = restoredSegment_;
     }
-    if (quick_[0].judge(segment)) {
+    if (designed_ && quick_[0].judge(segment)) {
         quick_[0].writeConverted(out);
         return;
     }
@@ -32,10 +34,11 @@ void AutomaticStream::judgeAhead(std::string_view line, std::string& out) {
     // are read only when this line is judged, after it.
     const std::size_t free = waiting_ && waiting_->judge == 0 ? 1 : 0;
     // The line waiting is the other judge's, and so is its restored copy.
-    if (mayHoldCapsLockWord(line) && restoreCapsLockWords(line, judge_, restoredLines_[free])) {
+    if (designed_ && mayHoldCapsLockWord(line) &&
+        restoreCapsLockWords(line, judge_, restoredLines_[free])) {
         line = restoredLines_[free];
     }
-    const bool cut = quick_[free].cut(line);
+    const bool cut = designed_ && quick_[free].cut(line);
     judgeWaiting(out);
     waiting_ = WaitingLine{line, free, cut};
 }

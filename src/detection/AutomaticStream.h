@@ -8,7 +8,9 @@
 // full one, which remembers its words for the lines after it. Of the lines
 // that a chunk holds whole, each is cut before the one before it is
 // judged, so that the words remembered that it asks for have come in from
-// memory when it is judged in turn.
+// memory when it is judged in turn. The quick judge and the restoring of
+// words typed with CapsLock on read the designed pair's keys alone: a
+// stream of another pair judges every line with the full judge.
 
 #include "LineJudge.h"
 #include "QuickLineJudge.h"
@@ -27,8 +29,9 @@ public:
     // space or tab before this point, or, with none, at a character's edge.
     static constexpr std::size_t kLongestSegment = 64 * 1024;
 
-    // `userWords`, if given, must outlive the stream.
-    explicit AutomaticStream(const UserWords* userWords = nullptr);
+    // `userWords`, if given, must outlive the stream; so must `pair`.
+    explicit AutomaticStream(const UserWords* userWords = nullptr,
+                             const LanguagePair& pair = LanguagePair::designed());
 
     // Converts what is complete and holds back the rest of the last line.
     void convert(std::string_view chunk, std::string& out);
@@ -47,6 +50,7 @@ private:
     LineJudge judge_;
     // Two, for the line waiting and the one cut after it.
     std::array<QuickLineJudge, 2> quick_;
+    bool designed_; // the quick judges and CapsLock words are the designed pair's
     struct WaitingLine {
         std::string_view line;
         std::size_t judge; // of quick_

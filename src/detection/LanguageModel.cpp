@@ -21,12 +21,16 @@ constexpr int kFrequentWordCost = bits(7);
 constexpr int kLetterOnAKeyOfPunctuationCost = bits(16);
 
 // Of those, the ones that stand alone in Russian: б, ж, х (list labels,
-// 4-х, 2 х 3). Alone, э ю ъ ё are rather ' . ] ` typed on the Russian
-// layout.
-constexpr bool onAKeyOfPunctuation(int russianSymbol) {
-    // б ж х, as symbols (Alphabets.h).
-    return russianSymbol == 1 || russianSymbol == 6 || russianSymbol == 21;
+// 4-х, 2 х 3), as in Ukrainian and Belarusian. Alone, э ю ъ ё are rather
+// ' . ] ` typed on the Russian layout.
+constexpr bool onAKeyOfPunctuation(Language language, int symbol) {
+    return language != Language::English &&
+           (symbol == symbolOf(language, U'б') || symbol == symbolOf(language, U'ж') ||
+            symbol == symbolOf(language, U'х'));
 }
+static_assert(onAKeyOfPunctuation(Language::Russian, 1) &&
+              onAKeyOfPunctuation(Language::Russian, 6) &&
+              onAKeyOfPunctuation(Language::Russian, 21));
 
 // A word written short, or an initial, as a whole with its full stop.
 constexpr int kAbbreviationReadCost = bits(6);
@@ -202,7 +206,36 @@ int spellingCostOf(Language language, const char32_t* text, std::size_t size) {
 }
 
 const std::uint8_t* trigramCosts(Language language) {
-    return language == Language::Russian ? kRussianTrigramCosts : kEnglishTrigramCosts;
+    switch (language) {
+    case Language::Russian:
+        return kRussianTrigramCosts;
+    case Language::Ukrainian:
+        return kUkrainianTrigramCosts;
+    case Language::Belarusian:
+        return kBelarusianTrigramCosts;
+    case Language::English:
+        break;
+    }
+    return kEnglishTrigramCosts;
+}
+
+struct Lexicon {
+    const LexiconEntry* begin;
+    const LexiconEntry* end;
+};
+
+Lexicon lexiconOf(Language language) {
+    switch (language) {
+    case Language::Russian:
+        return {kRussianLexicon, kRussianLexicon + kRussianLexiconSize};
+    case Language::Ukrainian:
+        return {kUkrainianLexicon, kUkrainianLexicon + kUkrainianLexiconSize};
+    case Language::Belarusian:
+        return {kBelarusianLexicon, kBelarusianLexicon + kBelarusianLexiconSize};
+    case Language::English:
+        break;
+    }
+    return {kEnglishLexicon, kEnglishLexicon + kEnglishLexiconSize};
 }
 
 } // namespace
@@ -215,9 +248,7 @@ std::optional<int> lexiconTier(Language language, const int* symbols, std::size_
     for (std::size_t i = 0; i < size; ++i) {
         packed = packSymbol(language, packed, symbols[i]);
     }
-    const LexiconEntry* begin = language == Language::Russian ? kRussianLexicon : kEnglishLexicon;
-    const LexiconEntry* end =
-        begin + (language == Language::Russian ? kRussianLexiconSize : kEnglishLexiconSize);
+    const auto [begin, end] = lexiconOf(language);
     const LexiconEntry* found = std::lower_bound(
         begin, end, packed, [](const LexiconEntry& e, std::uint32_t p) { return e.packed < p; });
     if (found == end || found->packed != packed) {
@@ -253,7 +284,7 @@ int spellingCost(Language language, const int* symbols, std::size_t size) {
         b = symbols[i];
     }
     cost += table[(a * n + b) * n + edge];
-    if (size == 1 && language == Language::Russian && onAKeyOfPunctuation(symbols[0])) {
+    if (size == 1 && onAKeyOfPunctuation(language, symbols[0])) {
         // б, ж, х alone: a list's label (б), a numeral's ending (4-х), an
         // initial (Б.), as often as punctuation typed on the wrong layout,
         // which is what they read as in English.
@@ -270,10 +301,10 @@ int spellingCost(Language language, const int* symbols, std::size_t size) {
     return cost;
 }
 
-std::optional<int> punctuationCost(const char32_t* text, std::size_t size) {
+std::optional<int> punctuationCost(const char32_t* text, std::size_t size, Language cyrillic) {
     int cost = 0;
     for (std::size_t i = 0; i < size; ++i) {
-        if (isRussianLetter(text[i]) || isEnglishLetter(text[i])) {
+        if (isLetterOf(cyrillic, text[i]) || isEnglishLetter(text[i])) {
             return std::nullopt;
         }
         cost += trailingCost(text[i]);
@@ -281,19 +312,22 @@ std::optional<int> punctuationCost(const char32_t* text, std::size_t size) {
     return cost;
 }
 
-std::optional<ReadingCost> readingCost(const char32_t* text, std::size_t size) {
+std::optional<ReadingCost> readingCost(const char32_t* text, std::size_t size, Language cyrillic) {
+    const auto isLetter = [cyrillic](char32_t c) {
+        return isLetterOf(cyrillic, c) || isEnglishLetter(c);
+    };
     std::size_t first = 0;
-    while (first < size && !isRussianLetter(text[first]) && !isEnglishLetter(text[first])) {
+    while (first < size && !isLetter(text[first])) {
         ++first;
     }
     if (first == size) {
         return std::nullopt;
     }
     std::size_t last = size - 1;
-    while (!isRussianLetter(text[last]) && !isEnglishLetter(text[last])) {
+    while (!isLetter(text[last])) {
         --last;
     }
-    const Language language = isRussianLetter(text[first]) ? Language::Russian : Language::English;
+    const Language language = isEnglishLetter(text[first]) ? Language::English : cyrillic;
 
     int cost = 0;
     for (std::size_t i = 0; i < first; ++i) {
@@ -330,7 +364,7 @@ std::optional<ReadingCost> readingCost(const char32_t* text, std::size_t size) {
             }
             continue;
         }
-        if (i <= last && (isRussianLetter(text[i]) || isEnglishLetter(text[i]))) {
+        if (i <= last && isLetter(text[i])) {
             return std::nullopt; // letters of both alphabets
         }
         if (run > 0) {

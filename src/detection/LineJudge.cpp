@@ -19,6 +19,11 @@ namespace {
 // Punctuation kept as typed at the edge of a converted word: the layout
 // changed inside the word, which is rare.
 constexpr int kLayoutChangeInWordCost = bits(6);
+// The same on a layout pair beyond the designed one: its model, made from
+// expanded dictionaries alone, knows fewer of the forms that end in the
+// letters of those keys (паміж, засіб, існує), and would rather keep the
+// key as punctuation.
+constexpr int kLayoutChangeInWordCostOfAPair = bits(14);
 // A word of letters read as punctuation alone, beyond the punctuation's
 // own cost.
 constexpr int kLetterReadAsPunctuationCost = bits(10);
@@ -37,14 +42,15 @@ constexpr std::size_t kLongestNumberedName = 3;
 constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
 constexpr std::size_t kNone = kNoWord;
 
+// The pair's Cyrillic language first, English second.
 constexpr std::size_t languageIndex(Language language) {
-    return language == Language::Russian ? 0 : 1;
+    return language == Language::English ? 1 : 0;
 }
 
 } // namespace
 
-LineJudge::LineJudge(Memory memory, const UserWords* userWords)
-    : userWords_(userWords != nullptr && !userWords->empty() ? userWords : nullptr) {
+LineJudge::LineJudge(Memory memory, const UserWords* userWords, const LanguagePair& pair)
+    : pair_(&pair), userWords_(userWords != nullptr && !userWords->empty() ? userWords : nullptr) {
     if (memory == Memory::RememberWords) {
         remembered_.emplace();
     }
@@ -84,14 +90,14 @@ void LineJudge::decode(std::string_view line) {
     for (const auto* p = begin; p < end;) {
         const auto offset = static_cast<std::uint32_t>(p - begin);
         if (*p < 0x80) {
-            *out++ = {*p, offset, 1, kClassesBelowCyrillicEnd[*p]};
+            *out++ = {*p, offset, 1, pair_->classes(*p)};
             ++p;
             continue;
         }
         const Utf8Sequence s = readUtf8Sequence(p, end);
         if (s.kind == Utf8Sequence::Kind::Character) {
             *out++ = {s.codePoint, offset, static_cast<std::uint8_t>(s.length),
-                      classesOf(s.codePoint)};
+                      pair_->classes(s.codePoint)};
             p += s.length;
         } else {
             *out++ = {kNotUtf8, offset, 1, 0};
@@ -170,7 +176,7 @@ void LineJudge::cutChunks() {
         // one word, however its slashes look; its keys are ASCII, a
         // character each.
         abbreviationBegin_ = kNone;
-        if (latin) {
+        if (latin && pair_->isDesigned()) {
             const std::size_t from = byteOffset(start);
             if (const std::size_t length =
                     mistypedAbbreviationLength(line_.substr(from, byteOffset(i) - from))) {
@@ -259,8 +265,11 @@ void LineJudge::findWords(std::size_t begin, std::size_t end) {
             letter = letter || characters_[i].is(kLetter);
             ++i;
         }
-        // Keys such as , . ; standing alone are punctuation, not a word.
-        if (!letter) {
+        // Keys such as , . ; standing alone are punctuation, not a word,
+        // unless they are the whole chunk and spell one of the commonest
+        // words of a layout pair's language (' is є, ]] is її on the
+        // Ukrainian layout).
+        if (!letter && !(from == begin && i == end && keysSpellAFrequentWord(from, i))) {
             addPunctuation(from, i);
             continue;
         }
@@ -269,6 +278,33 @@ void LineJudge::findWords(std::size_t begin, std::size_t end) {
     if (words_.size() == wordsBefore + 1) {
         words_.back().aloneInChunk = true;
     }
+}
+
+bool LineJudge::keysSpellAFrequentWord(std::size_t from, std::size_t to) {
+    // The designed pair's such keys spell х, ъ, б, ж, э, ю, ё, which alone
+    // are punctuation far more often than a word.
+    if (pair_->isDesigned() || to - from > static_cast<std::size_t>(kMaxPackedLength)) {
+        return false;
+    }
+    // Closing brackets after an opening one close it ([[ test ]]).
+    for (std::size_t k = 0; k < from; ++k) {
+        if (characters_[k].code == U'[' || characters_[k].code == U'{') {
+            for (std::size_t j = from; j < to; ++j) {
+                if (characters_[j].code == U']' || characters_[j].code == U'}') {
+                    return false;
+                }
+            }
+            break;
+        }
+    }
+    scratch_.clear();
+    for (std::size_t k = from; k < to; ++k) {
+        scratch_.push_back(pair_->convert(Direction::EngRus, characters_[k].code));
+        if (!pair_->isCyrillicLetter(scratch_.back())) {
+            return false;
+        }
+    }
+    return isFrequentWord(pair_->cyrillic(), scratch_.data(), scratch_.size());
 }
 
 void LineJudge::addWord(std::size_t from, std::size_t to) {
@@ -291,10 +327,13 @@ bool LineJudge::opensBracket(std::size_t character) const {
 
 void LineJudge::findLastClosingBracket() {
     // A ] that ends a chunk or stands before punctuation: a bracket, not ъ.
+    // Where its key's letter ends words (ї), only one after no word is.
     lastClosingBracket_ = kNone;
+    const bool afterWordToo = pair_->closingBracketEndsNoWord();
     for (std::size_t k = characters_.size(); k-- > 0;) {
         if (characters_[k].code == U']' &&
-            (k + 1 == characters_.size() || !characters_[k + 1].is(kWordCharacter))) {
+            (k + 1 == characters_.size() || !characters_[k + 1].is(kWordCharacter)) &&
+            (afterWordToo || k == 0 || !characters_[k - 1].is(kWordCharacter))) {
             lastClosingBracket_ = k;
             return;
         }
@@ -379,12 +418,12 @@ void LineJudge::scoreWordAnew(std::size_t index) {
     const bool cyrillicAbbreviation = looksLikeAbbreviation(word.begin, word.end, U'А', U'Я');
     // One in Latin capitals whose keys spell a Russian abbreviation (WG for
     // ЦП) says as little: a Latin name, or that abbreviation mistyped.
-    bool typesRussianAbbreviation = looksLikeAbbreviation(word.begin, word.end, U'A', U'Z');
+    bool typesRussianAbbreviation =
+        pair_->isDesigned() && looksLikeAbbreviation(word.begin, word.end, U'A', U'Z');
     if (typesRussianAbbreviation) {
         scratch_.clear();
         for (std::size_t k = lead; k < size - trail; ++k) {
-            scratch_.push_back(
-                convertCharacter(Direction::EngRus, characters_[word.begin + k].code));
+            scratch_.push_back(pair_->convert(Direction::EngRus, characters_[word.begin + k].code));
         }
         typesRussianAbbreviation = isRussianCapitalAbbreviation(scratch_.data(), scratch_.size());
     }
@@ -399,7 +438,8 @@ void LineJudge::scoreWordAnew(std::size_t index) {
         // bracket closes later in the line, and х otherwise.
         const bool edgesKept = !none && keepLead + keepTrail > 0 &&
                                !(keepLead > 0 && opensBracket(word.begin)) &&
-                               !(keepTrail > 0 && characters_[word.end - 1].code == U']');
+                               !(keepTrail > 0 && characters_[word.end - 1].code == U']' &&
+                                 pair_->closingBracketEndsNoWord());
         const char32_t* letters = scratch_.data() + keepLead;
         const std::size_t letterCount = size - keepLead - keepTrail;
         // Where the letters say nothing, no reading is preferred: the
@@ -415,10 +455,10 @@ void LineJudge::scoreWordAnew(std::size_t index) {
             // A word of the user's own reads as the commonest words do.
             std::size_t from = 0;
             std::size_t to = letterCount;
-            while (from < to && !isLetter(letters[from])) {
+            while (from < to && !pair_->isLetter(letters[from])) {
                 ++from;
             }
-            while (to > from && !isLetter(letters[to - 1])) {
+            while (to > from && !pair_->isLetter(letters[to - 1])) {
                 --to;
             }
             if (userWords_->knows(letters + from, to - from)) {
@@ -426,9 +466,11 @@ void LineJudge::scoreWordAnew(std::size_t index) {
             }
         }
         int cost = spelling - (none && !saysNothing ? kAsTypedBonus : 0) +
-                   (edgesKept ? kLayoutChangeInWordCost : 0);
+                   (edgesKept ? (pair_->isDesigned() ? kLayoutChangeInWordCost
+                                                     : kLayoutChangeInWordCostOfAPair)
+                              : 0);
         if (latinAbbreviation && direction == Direction::EngRus && !typesRussianAbbreviation &&
-            !isFrequentWord(Language::Russian, letters, letterCount)) {
+            !isFrequentWord(pair_->cyrillic(), letters, letterCount)) {
             cost += kAbbreviationConvertedCost;
         }
         Reading& slot = best[languageIndex(reading.language)];
@@ -449,20 +491,27 @@ void LineJudge::scoreWordAnew(std::size_t index) {
         for (std::size_t k = 0; k < size; ++k) {
             const char32_t c = characters_[word.begin + k].code;
             const bool converted = k >= keepLead && k < size - keepTrail;
-            scratch_[k] = converted ? convertCharacter(direction, c) : c;
+            scratch_[k] = converted ? pair_->convert(direction, c) : c;
             changed = changed || scratch_[k] != c;
-            letterConverted = letterConverted || (scratch_[k] != c && isLetter(c));
+            letterConverted = letterConverted || (scratch_[k] != c && pair_->isLetter(c));
         }
-        if (direction != Direction::None && (!changed || !letterConverted)) {
+        // A layout pair's word of keys alone (keysSpellAFrequentWord) has
+        // no letter to convert; on the designed pair a run without one is
+        // no word's mistake, as the quick judge asks for it too.
+        const bool keysAlone = lead == size && !pair_->isDesigned();
+        if (direction != Direction::None && (!changed || (!letterConverted && !keysAlone))) {
             return; // the same as the reading as typed, or no word's mistake
         }
-        if (const std::optional<ReadingCost> reading = readingCost(scratch_.data(), size)) {
+        const Language cyrillic = pair_->cyrillic();
+        if (const std::optional<ReadingCost> reading =
+                readingCost(scratch_.data(), size, cyrillic)) {
             record(direction, keepLead, keepTrail, *reading);
-        } else if (const std::optional<int> punctuation = punctuationCost(scratch_.data(), size)) {
+        } else if (const std::optional<int> punctuation =
+                       punctuationCost(scratch_.data(), size, cyrillic)) {
             // Only punctuation (э read as a quote, ж as a semicolon) fits
             // either language; a letter standing alone (б in «пункт (б)»)
             // is more often that letter.
-            for (Language language : {Language::Russian, Language::English}) {
+            for (Language language : {cyrillic, Language::English}) {
                 record(direction, keepLead, keepTrail,
                        ReadingCost{language, *punctuation + kLetterReadAsPunctuationCost});
             }
@@ -571,7 +620,7 @@ void LineJudge::settlePunctuation() {
     const auto directionOf = [&](std::size_t w) { return words_[w].direction; };
     const auto typedLatin = [&](std::size_t w) {
         const char32_t first = characters_[words_[w].begin].code;
-        return isEnglishLetter(first) || !isRussianLetter(first);
+        return isEnglishLetter(first) || !pair_->isCyrillicLetter(first);
     };
     // Where the line's last character other than white space ends.
     std::size_t lineContentEnd = characters_.size();
@@ -588,7 +637,9 @@ void LineJudge::settlePunctuation() {
             const char32_t c = characters_[k].code;
             const std::uint8_t before = k > 0 ? characters_[k - 1].classes : 0;
             const std::uint8_t after = k + 1 < characters_.size() ? characters_[k + 1].classes : 0;
-            if (c != kNotUtf8 && punctuationConverts(direction, c, endsLine) &&
+            if (c != kNotUtf8 &&
+                punctuationConvertsTo(pair_->convert(direction, c), c, endsLine,
+                                      pair_->isLetter(pair_->convert(direction, c))) &&
                 !numberSignOfAName(c, before, after)) {
                 directions_[k] = direction;
             }
@@ -612,7 +663,7 @@ void LineJudge::writeConverted(std::string& out, std::size_t from) const {
             continue;
         }
         char bytes[kMaxUtf8SequenceLength];
-        out.append(bytes, writeUtf8(convertCharacter(directions_[i], characters_[i].code), bytes));
+        out.append(bytes, writeUtf8(pair_->convert(directions_[i], characters_[i].code), bytes));
         ++i;
     }
 }

@@ -15,6 +15,7 @@
 
 #include "CommandContext.h"
 #include "Direction.h"
+#include "LanguagePair.h"
 #include "UserWords.h"
 #include "WordChoice.h"
 #include "WordReadingCache.h"
@@ -48,8 +49,12 @@ public:
     // exactly as one that scores every word anew, only faster; the plain
     // one is the reference that the tests hold the other to.
     enum class Memory { RememberWords, ScoreEveryWord };
-    // `userWords`, if given, must outlive the judge.
-    explicit LineJudge(Memory memory = Memory::RememberWords, const UserWords* userWords = nullptr);
+    // `userWords`, if given, must outlive the judge; so must `pair`, the
+    // languages and keys it judges by.
+    explicit LineJudge(Memory memory = Memory::RememberWords, const UserWords* userWords = nullptr,
+                       const LanguagePair& pair = LanguagePair::designed());
+
+    const LanguagePair& pair() const { return *pair_; }
 
     // Judges one line (a line break in it, if any, is white space). Bytes
     // that are not UTF-8 are kept and count as one character each.
@@ -75,7 +80,7 @@ public:
     // every word.
     WordReadingCache* rememberedWords() { return remembered_ ? &*remembered_ : nullptr; }
 
-    // The Russian and the English reading of one word (the bytes of a
+    // The Cyrillic and the English reading of one word (the bytes of a
     // run of word characters with a letter), scored alone, as its line
     // would score it unless it opens with [; the judgement of the last
     // line is gone after it.
@@ -99,6 +104,9 @@ private:
     void markCommandBeforePath(std::size_t chunkBegin);
     void addPunctuation(std::size_t from, std::size_t to);
     void addWord(std::size_t from, std::size_t to);
+    // Whether characters [from, to), none a letter, are keys that spell one
+    // of the frequent words of a layout pair's language.
+    bool keysSpellAFrequentWord(std::size_t from, std::size_t to);
     void chooseLanguages();
     void settlePunctuation();
     void scoreWord(std::size_t index);
@@ -116,6 +124,7 @@ private:
     void findLastClosingBracket();
     bool opensBracket(std::size_t character) const;
 
+    const LanguagePair* pair_;
     std::string_view line_;
     std::vector<Character> characters_;
     std::vector<Direction> directions_; // for each character

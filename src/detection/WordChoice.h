@@ -499,9 +499,16 @@ constexpr bool numberSignOfAName(char32_t c, std::uint8_t before, std::uint8_t a
     return c == U'#' && ((before & kWordCharacter) || (after & kLetter));
 }
 
+// The same for any pair (LanguagePair.h): `converted` is what c reads as,
+// and whether that is a letter of the pair.
+constexpr bool punctuationConvertsTo(char32_t converted, char32_t c, bool endsLine,
+                                     bool convertedIsLetter) {
+    return converted != c && !convertedIsLetter && !(endsLine && converted == U',');
+}
+
 constexpr bool punctuationConverts(Direction direction, char32_t c, bool endsLine) {
     const char32_t converted = convertCharacter(direction, c);
-    return converted != c && !isLetter(converted) && !(endsLine && converted == U',');
+    return punctuationConvertsTo(converted, c, endsLine, isLetter(converted));
 }
 
 } // namespace sorviken::detection

@@ -104,6 +104,39 @@ TEST(LayoutsThroughTheProgram, Windows1251BytesConvertAsThePairsTableSays) {
               "\xEF\xF0\xE8\xE2\xB3\xF2");
 }
 
+TEST(LayoutsThroughTheProgram, AutoJudgesEachWordWithThePairsLanguages) {
+    // Either order names the same pair; only what was mistyped converts,
+    // by the pair's keys: S is і on the Ukrainian layout, O ў on the
+    // Belarusian one, never the Russian letters of those keys.
+    const struct {
+        std::vector<std::string> arguments;
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {{"--auto", "--layouts", "us,ua"}, "ghbdsn\n", "привіт\n"},
+        {{"--layouts", "ua,us", "--auto"}, "ghbdsn\n", "привіт\n"},
+        {{"--auto", "--layouts", "us,ua"},
+         "I said ghbdsn? zr cghfdb&\nПривіт, як справи?\nGhbdsn? zr cghfdb&\n",
+         "I said привіт, як справи?\nПривіт, як справи?\nПривіт, як справи?\n"},
+        {{"--auto", "--layouts", "us,ua"},
+         "Afqk yt pyfqltyj\nАшду тще ащгтв\n",
+         "Файл не знайдено\nFile not found\n"},
+        {{"--auto", "--layouts", "us,by"},
+         "Lpzreq pf lfgfvjue\nУсё добра\n",
+         "Дзякуй за дапамогу\nУсё добра\n"},
+        {{"--auto", "--layouts", "by,us", "--encoding=windows-1251"},
+         "Pf[fdfwm pvtys o afqkt?",
+         "\xC7\xE0\xF5\xE0\xE2\xE0\xF6\xFC \xE7\xEC\xE5\xED\xFB \xA2 \xF4\xE0\xE9\xEB\xE5?"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = ::testing::PrintToString(c.arguments) + " " + c.in;
+        const Outcome outcome = runProgram(c.arguments, c.in);
+        EXPECT_EQ(outcome.exitStatus, 0) << shown;
+        EXPECT_EQ(outcome.output, c.out) << shown;
+        EXPECT_EQ(outcome.errors, "") << shown;
+    }
+}
+
 TEST(LayoutsThroughTheProgram, AloneItListsWhatItKnows) {
     const Outcome outcome = runProgram({"--layouts"});
     EXPECT_EQ(outcome.exitStatus, 0);
@@ -136,9 +169,14 @@ TEST(LayoutsThroughTheProgram, WhatCannotConvertIsRefusedAndNothingIsConverted) 
         {{"--layouts", "us,ua,by"}, "'us,ua,by' is not a pair of layouts"},
         {{"--layouts", "us;ua"}, "'us;ua' is not a pair of layouts"},
         {{"--layouts", "us,", "-"}, "'' is not a layout name"},
-        {{"--layouts", "us,ua", "--auto"},
-         "sorviken-convert: --auto has no language model for the layouts us,ua"},
-        {{"--auto", "--layouts", "us,by"}, "--auto has no language model for the layouts us,by"},
+        {{"--layouts", "us,de", "--auto"},
+         "sorviken-convert: --auto has no language model for the layouts us,de: it judges words "
+         "for us with ua or by",
+         true},
+        {{"--auto", "--layouts", "ru,us"},
+         "--auto has no language model for the layouts ru,us",
+         true},
+        {{"--auto", "--layouts", "ua,by"}, "neither ua nor by has Latin letters", true},
         {{"--layouts", "us,ua", "--eng-rus"}, "--layouts us,ua gives the direction itself"},
         {{"--layouts", "us,ua", "--layouts", "us,by"},
          "only one pair of layouts can be given, but got us,ua and us,by"},

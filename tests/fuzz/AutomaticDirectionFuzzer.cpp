@@ -4,13 +4,18 @@
 // its other case where CapsLock was on), the
 // quick judge of lines of remembered words judges as the plain one, and
 // the trailing run of mistyped words is the end of the converted line.
+// A layout pair with a language model (us,ua or us,by) keeps the same
+// promises of its stream and its judges, through its own walk.
 
 #include "AutomaticDirection.h"
 #include "AutomaticStream.h"
+#include "BuiltInLayouts.h"
 #include "FuzzInput.h"
+#include "LanguagePair.h"
 #include "LineJudge.h"
 #include "QuickLineJudge.h"
 
+#include <array>
 #include <vector>
 
 using namespace sorviken;
@@ -19,8 +24,9 @@ using namespace sorviken::fuzz;
 
 namespace {
 
-std::string convertInChunks(std::string_view text, const std::vector<std::uint8_t>& sizes) {
-    AutomaticStream stream;
+std::string convertInChunks(std::string_view text, const std::vector<std::uint8_t>& sizes,
+                            const LanguagePair& pair = LanguagePair::designed()) {
+    AutomaticStream stream(nullptr, pair);
     std::string out;
     std::size_t at = 0;
     for (std::size_t i = 0; !sizes.empty() && at < text.size(); ++i) {
@@ -64,7 +70,8 @@ char32_t otherCase(char32_t c) {
 // Each character of `out` is the one of `in` at its place, or its
 // conversion by one of the two directions; a letter of a word typed with
 // CapsLock on may come in its other case, before or after conversion.
-bool writesOnlyWhatTheDirectionsWould(std::string_view in, std::string_view out) {
+bool writesOnlyWhatTheDirectionsWould(std::string_view in, std::string_view out,
+                                      const LanguagePair* pair = nullptr) {
     const auto typed = sequencesOf(in);
     const auto written = sequencesOf(out);
     if (typed.size() != written.size()) {
@@ -75,10 +82,15 @@ bool writesOnlyWhatTheDirectionsWould(std::string_view in, std::string_view out)
         const char32_t w = written[i].codePoint;
         const bool character = typed[i].kind == Utf8Sequence::Kind::Character;
         bool allowed = w == t;
+        if (pair != nullptr) {
+            // No CapsLock restoring on a layout pair: its walk alone.
+            allowed = allowed || (character && (w == pair->convert(Direction::EngRus, t) ||
+                                                w == pair->convert(Direction::RusEng, t)));
+        }
         for (const char32_t c : {t, otherCase(t)}) {
-            allowed = allowed ||
-                      (character && (w == c || w == convertCodePointByWalk(Direction::EngRus, c) ||
-                                     w == convertCodePointByWalk(Direction::RusEng, c)));
+            allowed = allowed || (pair == nullptr && character &&
+                                  (w == c || w == convertCodePointByWalk(Direction::EngRus, c) ||
+                                   w == convertCodePointByWalk(Direction::RusEng, c)));
         }
         if (!allowed) {
             return false;
@@ -121,6 +133,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 check(quickly == reference, "the quick judge judges as the plain one", "judge");
             }
         }
+    });
+
+    // A layout pair, chosen by the text's length.
+    static const std::array<LanguagePair, 2> pairs = {
+        *LanguagePair::forLayouts(*builtInLayoutPair("us", "ua")),
+        *LanguagePair::forLayouts(*builtInLayoutPair("us", "by"))};
+    const LanguagePair& pair = pairs[text.size() % 2];
+    const std::string byPair = convertAutomatically(text, nullptr, pair);
+    check(convertInChunks(text, sizes, pair) == byPair, "chunk borders change nothing on a pair",
+          "pair");
+    check(writesOnlyWhatTheDirectionsWould(text, byPair, &pair),
+          "every character is the typed one or the pair's walk of it", "pair");
+    LineJudge pairRemembering(LineJudge::Memory::RememberWords, nullptr, pair);
+    LineJudge pairPlain(LineJudge::Memory::ScoreEveryWord, nullptr, pair);
+    forEachLine(text, [&](std::string_view line) {
+        std::string fast;
+        std::string reference;
+        pairRemembering.judge(line);
+        pairRemembering.writeConverted(fast);
+        pairPlain.judge(line);
+        pairPlain.writeConverted(reference);
+        check(fast == reference, "remembered words are judged as anew on a pair", "pair");
     });
 
     // The caret at the end of the text: the run found is the end of the

@@ -30,8 +30,10 @@ completes "--auto --encoding --eng-rus --full --help --layouts --no-user-words -
 completes "--encoding --eng-rus " --e
 # Only one direction is allowed: once one is given, none is offered again.
 completes "--encoding --help --no-user-words --version " --full -
-completes "--encoding --help --no-user-words --version " --auto -
-completes "--encoding --help --no-user-words --version " --layouts us,ua -
+completes "--encoding --help --layouts --no-user-words --version " --auto -
+completes "--auto --encoding --help --no-user-words --version " --layouts us,ua -
+completes "--encoding --help --no-user-words --version " --layouts us,ua --auto -
+completes "--encoding --help --no-user-words --version " --eng-rus --encoding utf-8 -
 completes "us,by us,ua " --layouts us
 completes "ua,us " --layouts ua
 completes "utf-8 windows-1251 " --eng-rus --encoding ""
