@@ -12,7 +12,7 @@
 
 #define SORVIKEN_DETECTION_TARGET_PART(name) name ","
 #define SORVIKEN_DETECTION_TARGET_LAST(name) name
-#define SORVIKEN_DETECTION_CHECK_PART(name) __builtin_cpu_supports(name) &&
+#define SORVIKEN_DETECTION_CHECK_PART(name) __builtin_cpu_supports(name)&&
 #define SORVIKEN_DETECTION_CHECK_LAST(name) __builtin_cpu_supports(name)
 
 // The attribute of a function that uses a width's sets.
