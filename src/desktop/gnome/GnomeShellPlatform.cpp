@@ -40,6 +40,9 @@ std::optional<FixOutcome> outcomeNamed(const std::string& name) {
     if (name == "replaced") {
         return FixOutcome::Replaced;
     }
+    if (name == "excluded") {
+        return FixOutcome::Excluded;
+    }
     if (name == "left-on-clipboard") {
         return FixOutcome::LeftOnClipboard;
     }

@@ -84,6 +84,21 @@ for (const terminal of ['urxvt', 'St', 'cool-retro-term', 'org.codeberg.dnkl.foo
 same(Rules.ownKeysOf(['emacs', 'Emacs']), 'Alt+W and Shift+Insert', 'Emacs has keys of its own');
 same(Rules.ownKeysOf(['org.kde.kwrite']), null, 'KWrite copies with Ctrl+C');
 same(Rules.ownKeysOf(['org.gnome.TextEditor']), null, 'an unlisted program copies with Ctrl+C');
+// The programs where the key does nothing, as the program's settings file
+// holds them (Qt's INI form).
+const excludedCases = [
+    ['[General]\nexcluded-programs=xterm, Steam\n', ['xterm', 'Steam']],
+    ['[General]\nexcluded-programs=org.gnome.TextEditor\n', ['org.gnome.TextEditor']],
+    ['[General]\nexcluded-programs="a, b", c\n', ['a, b', 'c']],
+    ['[General]\nexcluded-programs=@Invalid()\n', []],
+    ['[Other]\nexcluded-programs=xterm\n', []],
+    ['[General]\nhotkey=Pause\n', []],
+    ['', []],
+];
+for (const [text, expected] of excludedCases)
+    same(Rules.readExcludedPrograms(text), expected, `readExcludedPrograms(${JSON.stringify(text)})`);
+check(Rules.isExcluded(['org.gnome.TextEditor', 'gnome-text-editor'], ['GNOME-text-editor']), 'an excluded program, ignoring case');
+check(!Rules.isExcluded(['org.gnome.TextEditor'], ['xterm']), 'a program not on the list');
 
 let now = 0;
 const memory = new Rules.FixMemory(() => now);

@@ -427,6 +427,19 @@ elif [ "$scenario" = settings ]; then
     wait_until "the clipboard to come back" clipboard_is "keep me"
     wait_until "the clipboard in the shell's one type" clipboard_types_are "text/plain;charset=utf-8 "
     screenshot "$test_name"
+
+    log "the program's settings turn the key off in this editor"
+    mkdir -p "$work/home/.config/org.sorviken.sorviken"
+    printf '[General]\nexcluded-programs=xterm, org.gnome.TextEditor\n' \
+        >"$work/home/.config/org.sorviken.sorviken/settings.conf"
+    select_all "привет цщкдв"
+    before=$(fixes_finished)
+    keys chord Control_L Shift_L k
+    wait_until "the key's fix to finish" more_fixes_than "$before"
+    grep FixFinished "$work/fixes.log" | tail -n 1 | grep -q "('excluded'," ||
+        fail "the key in an excluded program: $(grep FixFinished "$work/fixes.log" | tail -n 1)"
+    wait_until "the document to stay" saved_is "привет цщкдв"
+    wait_until "the clipboard to stay" clipboard_is "keep me"
 else
     keys type ghbdtn world
     keys tap End

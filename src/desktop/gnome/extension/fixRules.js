@@ -109,6 +109,51 @@ export function readUserList(text) {
         .filter(line => line !== '');
 }
 
+// The programs where the key does nothing, from the program's own settings
+// file (settings.conf) as Qt writes it: the key in its [General] section,
+// the list's items parted by commas, quoted where one holds a comma. An
+// item with a control character in it names no program.
+export function readExcludedPrograms(text) {
+    let general = false;
+    for (const raw of text.split('\n')) {
+        const line = raw.trim();
+        if (line.startsWith('[')) {
+            general = line === '[General]';
+            continue;
+        }
+        if (!general || !line.startsWith('excluded-programs='))
+            continue;
+        const value = line.slice('excluded-programs='.length);
+        if (value.startsWith('@'))
+            return []; // @Invalid(): no list
+        const items = [];
+        let item = '';
+        let quoted = false;
+        for (let i = 0; i < value.length; i++) {
+            const c = value[i];
+            if (c === '"')
+                quoted = !quoted;
+            else if (c === '\\' && i + 1 < value.length)
+                item += value[++i];
+            else if (c === ',' && !quoted) {
+                items.push(item.trim());
+                item = '';
+            } else {
+                item += c;
+            }
+        }
+        items.push(item.trim());
+        return items.filter(name => name !== '' && !/[\u0000-\u001f\u007f]/.test(name));
+    }
+    return [];
+}
+
+// Whether a program of these names is on the list, ignoring case.
+export function isExcluded(names, excluded) {
+    const listed = new Set(excluded.map(name => name.toLowerCase()));
+    return names.some(name => name && listed.has(name.toLowerCase()));
+}
+
 export function isTerminal(names, userTerminals = []) {
     const known = new Set([...readUserList(BUILT_IN_TERMINAL_LIST), ...userTerminals]
         .map(n => n.toLowerCase()));

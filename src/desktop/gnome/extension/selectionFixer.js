@@ -64,6 +64,7 @@ export const Outcome = {
     LeftOnClipboard: 'left-on-clipboard',
     NothingSelected: 'nothing-selected',
     Failed: 'failed',
+    Excluded: 'excluded', // the settings turn the key off in the focused program
 };
 
 const encoder = new TextEncoder();
@@ -322,7 +323,7 @@ export class SelectionFixerExtension {
         if (this._settings.get_strv(HOTKEY_SETTING).some(Rules.isKeyTheFixSends))
             return;
         this.fix(this._settings.get_string('direction')).then(({outcome, message}) => {
-            if (this._enabled && message !== '')
+            if (this._enabled && message !== '' && outcome !== Outcome.Excluded)
                 this._notify('Сорвикен', message);
         });
     }
@@ -395,6 +396,8 @@ export class SelectionFixerExtension {
         this._guard?.stop();
         const names = this._programNames(window);
         const program = names[0] ? `the focused program (${names[0]})` : 'the focused program';
+        if (Rules.isExcluded(names, Rules.readExcludedPrograms(this._readUserFile('settings.conf'))))
+            return {outcome: Outcome.Excluded, message: `the key does nothing in ${program}, as the settings ask`};
         if (this._inPasswordField()) {
             throw new FixStop(Outcome.Failed, `the keyboard focus is in a password field of ` +
                 `${program}: its text is not to be copied or converted, and nothing was touched`);
@@ -1172,12 +1175,23 @@ export class SelectionFixerExtension {
     }
 
     _userTerminals() {
-        const path = GLib.build_filenamev([GLib.get_user_config_dir(), 'org.sorviken.sorviken', 'terminals']);
+        return Rules.readUserList(this._readUserFile('terminals'));
+    }
+
+    // A file of the program's configuration folder, as the program reads
+    // its own: a regular file of at most 1 MB (a pipe would hang the
+    // shell), else nothing.
+    _readUserFile(name) {
+        const file = Gio.File.new_for_path(
+            GLib.build_filenamev([GLib.get_user_config_dir(), 'org.sorviken.sorviken', name]));
         try {
-            const [, contents] = GLib.file_get_contents(path);
-            return Rules.readUserList(decoder.decode(contents));
+            const info = file.query_info('standard::type,standard::size', Gio.FileQueryInfoFlags.NONE, null);
+            if (info.get_file_type() !== Gio.FileType.REGULAR || info.get_size() > 1024 * 1024)
+                return '';
+            const [, contents] = file.load_contents(null);
+            return decoder.decode(contents);
         } catch (_) {
-            return [];
+            return '';
         }
     }
 }
