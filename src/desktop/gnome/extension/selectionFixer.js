@@ -774,8 +774,17 @@ export class SelectionFixerExtension {
         try {
             if (!await saved.keeper.serve(replacement))
                 throw new FixStop(Outcome.Failed, 'the clipboard could not be taken; nothing was changed');
-            if (!await this._within(shown.taken, TIMES.copy, false) ||
-                await this._readText(St.ClipboardType.CLIPBOARD) !== replacement) {
+            // A watcher that takes each clipboard as its own may be reading
+            // it still when the shell is asked: it is given until the copy
+            // time is over to offer the same.
+            const deadline = GLib.get_monotonic_time() + TIMES.copy * 1000;
+            let offered = await this._within(shown.taken, TIMES.copy, false) &&
+                await this._readText(St.ClipboardType.CLIPBOARD) === replacement;
+            while (!offered && GLib.get_monotonic_time() < deadline) {
+                await this._delay(50);
+                offered = await this._readText(St.ClipboardType.CLIPBOARD) === replacement;
+            }
+            if (!offered) {
                 throw new FixStop(Outcome.Failed,
                     'the shell does not offer the conversion on the clipboard; nothing was changed');
             }
