@@ -2,8 +2,10 @@
 
 #include "FixConversion.h"
 #include "GraphicalSession.h"
+#include "KeyboardLayouts.h"
 #include "Messages.h"
 #include "RuntimeDirectory.h"
+#include "SessionLanguagePair.h"
 #include "SessionPlatform.h"
 #include "Settings.h"
 #include "SingleInstance.h"
@@ -100,11 +102,16 @@ int runWithoutWindow(const DesktopRequest& request) {
                 ? request
                 : withSettings(request, currentSettings(processEnvironment));
         FixRequest fix = fixRequestOf(chosen);
+        // Said only by the background program, once: a fix that went well
+        // says nothing of layouts it could not read or switch.
+        std::string noLayouts;
+        auto layouts = platform->keyboardLayouts(noLayouts);
+        // The session's layouts also say which keys the text was typed on.
+        if (layouts && platform->convertsHere()) {
+            fix.pair = sessionLanguagePair(layouts->read());
+        }
         if (chosen.switchLayout) {
-            // Said only by the background program, once: a fix that went
-            // well says nothing of a layout it could not switch.
-            std::string noLayouts;
-            fix.layouts = platform->keyboardLayouts(noLayouts);
+            fix.layouts = std::move(layouts);
         }
         return platform->fixSelection(fix);
     }

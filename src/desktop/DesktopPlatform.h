@@ -66,6 +66,11 @@ public:
     // window system does not tell.
     virtual std::string focusedProgram() const { return {}; }
 
+    // Whether fixSelection converts in this process, by the pair that the
+    // session's layouts choose (FixRequest::pair); the GNOME extension
+    // converts in the shell.
+    virtual bool convertsHere() const { return true; }
+
     // The command that opens where the desktop keeps the key instead of
     // the program (an extension's preferences), for the settings window to
     // offer; empty where the program's own key is the one.

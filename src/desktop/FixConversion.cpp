@@ -28,20 +28,25 @@ detection::UserWords userWords() {
     return words;
 }
 
+const detection::LanguagePair& languagePairOf(const FixRequest& request) {
+    return request.pair ? *request.pair : detection::LanguagePair::designed();
+}
+
 } // namespace
 
 std::string replacementOfSelection(const FixRequest& request, std::string_view selected) {
     if (request.previous && selected == request.previous->converted) {
         return request.previous->original;
     }
+    const detection::LanguagePair& pair = languagePairOf(request);
     if (!request.automatic) {
-        return convertUtf8(request.direction, selected);
+        return pair.convertText(request.direction, selected);
     }
     const detection::UserWords words = userWords();
-    if (!detection::anyWordMistyped(selected, &words)) {
-        return convertUtf8(Direction::Full, selected);
+    if (!detection::anyWordMistyped(selected, &words, pair)) {
+        return pair.convertText(Direction::Full, selected);
     }
-    return detection::convertAutomatically(selected, &words);
+    return detection::convertAutomatically(selected, &words, pair);
 }
 
 std::size_t characterCount(std::string_view utf8) {
@@ -85,9 +90,10 @@ std::optional<ReplacementBeforeCaret> replacementBeforeCaret(const FixRequest& r
                                       request.previous->converted, request.previous->original};
     }
     const detection::UserWords words = request.automatic ? userWords() : detection::UserWords{};
-    auto run = request.automatic
-                   ? detection::findTrailingMistypedRun(lineBeforeCaret, &words)
-                   : detection::findTrailingRunInDirection(request.direction, lineBeforeCaret);
+    const detection::LanguagePair& pair = languagePairOf(request);
+    auto run = request.automatic ? detection::findTrailingMistypedRun(lineBeforeCaret, &words, pair)
+                                 : detection::findTrailingRunInDirection(request.direction,
+                                                                         lineBeforeCaret, pair);
     if (!run || run->characterCount == 0) {
         return std::nullopt;
     }

@@ -8,6 +8,7 @@
 // produced, what was there before that fix.
 
 #include "Direction.h"
+#include "LanguagePair.h"
 #include "LayoutChoice.h"
 
 #include <cstddef>
@@ -65,6 +66,9 @@ struct FixRequest {
     // The session's layouts, switched to the one the text was meant for
     // after a fix that converted it; none: the layout is left alone.
     std::shared_ptr<KeyboardLayouts> layouts;
+    // The languages and keys the text is converted between: the session's
+    // own pair (SessionLanguagePair.h); none: the designed pair.
+    std::shared_ptr<const detection::LanguagePair> pair;
 };
 
 // The request as it holds in the window `place`: the remembered fix goes

@@ -111,9 +111,15 @@ bool listed(const std::array<std::string_view, N>& list, std::string_view name) 
     return false;
 }
 
-Rank russianRank(const SessionLayout& layout) {
+// The Russian ЙЦУКЕН layout first; where the session has none, its
+// Ukrainian or Belarusian one, which the fix then converts into
+// (SessionLanguagePair.h).
+Rank cyrillicRank(const SessionLayout& layout) {
     if (!layout.code.empty()) {
         const LayoutCode code = splitCode(layout.code);
+        if (code.base == "ua" || code.base == "by") {
+            return code.variant.empty() ? 3 : 4;
+        }
         if (code.base != "ru") {
             return std::nullopt;
         }
@@ -130,6 +136,12 @@ Rank russianRank(const SessionLayout& layout) {
                        description.find("typewriter") == std::string_view::npos
                    ? 1
                    : 2;
+    }
+    if (description == "Ukrainian" || description == "Belarusian") {
+        return 3;
+    }
+    if (description.starts_with("Ukrainian (") || description.starts_with("Belarusian (")) {
+        return 4;
     }
     return std::nullopt;
 }
@@ -184,7 +196,7 @@ std::optional<std::size_t> layoutTyping(LayoutScript script,
     int bestRank = std::numeric_limits<int>::max();
     for (std::size_t i = 0; i < layouts.size(); ++i) {
         const Rank rank =
-            script == LayoutScript::Cyrillic ? russianRank(layouts[i]) : latinRank(layouts[i]);
+            script == LayoutScript::Cyrillic ? cyrillicRank(layouts[i]) : latinRank(layouts[i]);
         if (rank && *rank < bestRank) {
             best = i;
             bestRank = *rank;

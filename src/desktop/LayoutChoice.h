@@ -49,9 +49,9 @@ std::optional<LayoutScript> scriptOfLastChangedWord(std::string_view original,
                                                     std::string_view converted);
 
 // The session's layout that types `script`: the Russian ЙЦУКЕН one for
-// Cyrillic, the US one (else another Latin one) for Latin; the first of
-// equals, and a plain layout before its variants. None where the session
-// has no such layout.
+// Cyrillic (else its Ukrainian or Belarusian one), the US one (else
+// another Latin one) for Latin; the first of equals, and a plain layout
+// before its variants. None where the session has no such layout.
 std::optional<std::size_t> layoutTyping(LayoutScript script,
                                         const std::vector<SessionLayout>& layouts);
 

@@ -36,15 +36,17 @@ bool anyWordMistyped(std::string_view text, const UserWords* userWords, const La
 }
 
 std::optional<TrailingRun> findTrailingMistypedRun(std::string_view line,
-                                                   const UserWords* userWords) {
+                                                   const UserWords* userWords,
+                                                   const LanguagePair& pair) {
     // Only the last line counts: the caret's.
     const std::size_t lineStart = line.find_last_of('\n');
     const std::size_t skipped = lineStart == std::string_view::npos ? 0 : lineStart + 1;
-    LineJudge judge(LineJudge::Memory::ScoreEveryWord, userWords);
+    LineJudge judge(LineJudge::Memory::ScoreEveryWord, userWords, pair);
     const std::string_view typed = line.substr(skipped);
     std::string restored;
-    const bool capsLock =
-        mayHoldCapsLockWord(typed) && restoreCapsLockWords(typed, judge, restored);
+    // Words typed with CapsLock on are restored for the designed pair.
+    const bool capsLock = pair.isDesigned() && mayHoldCapsLockWord(typed) &&
+                          restoreCapsLockWords(typed, judge, restored);
     const std::string_view judged = capsLock ? std::string_view(restored) : typed;
     judge.judge(judged);
     const auto& words = judge.words();

@@ -37,7 +37,8 @@ struct TrailingRun {
     std::size_t characterCount = 0;  // characters from there to the end of the line
     std::string replacement;         // what the run becomes
 };
-std::optional<TrailingRun> findTrailingMistypedRun(std::string_view line,
-                                                   const UserWords* userWords = nullptr);
+std::optional<TrailingRun>
+findTrailingMistypedRun(std::string_view line, const UserWords* userWords = nullptr,
+                        const LanguagePair& pair = LanguagePair::designed());
 
 } // namespace sorviken::detection

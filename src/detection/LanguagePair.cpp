@@ -3,6 +3,8 @@
 #include "CharacterClasses.h"
 #include "KeyReadings.h"
 #include "LayoutWalk.h"
+#include "Utf8.h"
+#include "Utf8Conversion.h"
 
 #include <string_view>
 
@@ -51,6 +53,27 @@ const LanguagePair& LanguagePair::designed() {
         return p;
     }();
     return pair;
+}
+
+std::string LanguagePair::convertText(Direction direction, std::string_view utf8) const {
+    if (designed_) {
+        return convertUtf8(direction, utf8);
+    }
+    std::string out;
+    out.reserve(utf8.size() + utf8.size() / 2);
+    const auto* p = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    const auto* end = p + utf8.size();
+    while (p < end) {
+        const Utf8Sequence sequence = readUtf8Sequence(p, end);
+        if (sequence.kind == Utf8Sequence::Kind::Character) {
+            char bytes[4];
+            out.append(bytes, writeUtf8(convert(direction, sequence.codePoint), bytes));
+        } else {
+            out.append(reinterpret_cast<const char*>(p), sequence.length);
+        }
+        p += sequence.length;
+    }
+    return out;
 }
 
 std::optional<LanguagePair> LanguagePair::forLayouts(const LayoutPair& pair) {

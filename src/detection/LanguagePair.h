@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,11 @@ public:
         }
         return c;
     }
+
+    // UTF-8 text typed in `direction`, as it reads: through the core's
+    // designed conversion for the designed pair, else character by
+    // character as convert() reads them; ill-formed bytes are kept.
+    std::string convertText(Direction direction, std::string_view utf8) const;
 
     // The classes of CharacterClasses.h, for this pair: kRussianLetter
     // marks a letter of cyrillic(), kWordCharacter also the keys that give

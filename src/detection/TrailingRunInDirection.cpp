@@ -13,20 +13,21 @@ namespace {
 
 // A word of another script, or one letter that stays (a Cyrillic word
 // under ENG -> RUS), was not typed on the wrong layout.
-bool directionChangesWord(Direction direction, std::string_view word) {
+bool directionChangesWord(Direction direction, std::string_view word, const LanguagePair& pair) {
     bool anyLetter = false;
     const auto* p = reinterpret_cast<const std::uint8_t*>(word.data());
     const auto* end = p + word.size();
     while (p < end) {
         const Utf8Sequence sequence = readUtf8Sequence(p, end);
         const char32_t c = sequence.codePoint;
-        if (sequence.kind != Utf8Sequence::Kind::Character || (c >= 0x80 && !isLetter(c))) {
+        const bool letter = pair.isDesigned() ? isLetter(c) : pair.isLetter(c);
+        if (sequence.kind != Utf8Sequence::Kind::Character || (c >= 0x80 && !letter)) {
             return false;
         }
-        if (isLetter(c)) {
+        if (letter) {
             anyLetter = true;
             const std::string_view character(reinterpret_cast<const char*>(p), sequence.length);
-            if (convertUtf8(direction, character) == character) {
+            if (pair.convertText(direction, character) == character) {
                 return false;
             }
         }
@@ -37,7 +38,8 @@ bool directionChangesWord(Direction direction, std::string_view word) {
 
 } // namespace
 
-std::optional<TrailingRun> findTrailingRunInDirection(Direction direction, std::string_view line) {
+std::optional<TrailingRun> findTrailingRunInDirection(Direction direction, std::string_view line,
+                                                      const LanguagePair& pair) {
     // The words of the line, split where the judgement splits them.
     struct Word {
         std::size_t start, end;
@@ -60,7 +62,8 @@ std::optional<TrailingRun> findTrailingRunInDirection(Direction direction, std::
     }
     std::size_t runStart = line.size();
     for (auto word = words.rbegin(); word != words.rend(); ++word) {
-        if (!directionChangesWord(direction, line.substr(word->start, word->end - word->start))) {
+        if (!directionChangesWord(direction, line.substr(word->start, word->end - word->start),
+                                  pair)) {
             break;
         }
         runStart = word->start;
@@ -70,7 +73,7 @@ std::optional<TrailingRun> findTrailingRunInDirection(Direction direction, std::
     }
     const std::string_view run = line.substr(runStart);
     return TrailingRun{runStart, countUtf8Characters(line.substr(0, runStart)),
-                       countUtf8Characters(run), convertUtf8(direction, run)};
+                       countUtf8Characters(run), pair.convertText(direction, run)};
 }
 
 } // namespace sorviken::detection

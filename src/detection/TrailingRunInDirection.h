@@ -20,6 +20,8 @@ namespace sorviken::detection {
 // such letter changes, while it holds no character of another script. The
 // first word from the end that is not so ends the run; none where the last
 // one is not.
-std::optional<TrailingRun> findTrailingRunInDirection(Direction direction, std::string_view line);
+std::optional<TrailingRun>
+findTrailingRunInDirection(Direction direction, std::string_view line,
+                           const LanguagePair& pair = LanguagePair::designed());
 
 } // namespace sorviken::detection

@@ -76,10 +76,14 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"GermanRussian", {{"de", "German"}, kRu}, 1, 0},
         TypingCase{"UsBeforeGerman", {{"de", "German"}, kUs, kRu}, 2, 1},
         TypingCase{"GermanDescription", {{"", "German"}, {"", "Russian"}}, 1, 0},
-        // Other Cyrillic and non-Latin layouts are neither.
-        TypingCase{
-            "UkrainianGreek", {{"ua", "Ukrainian"}, {"gr", "Greek"}}, std::nullopt, std::nullopt},
-        TypingCase{"UkrainianUs", {{"ua", "Ukrainian"}, kUs}, std::nullopt, 1},
+        // Without a Russian layout, the Ukrainian or Belarusian one types
+        // Cyrillic, as the fix converts into it; a Russian one comes first.
+        TypingCase{"UkrainianGreek", {{"ua", "Ukrainian"}, {"gr", "Greek"}}, 0, std::nullopt},
+        TypingCase{"UkrainianUs", {{"ua", "Ukrainian"}, kUs}, 0, 1},
+        TypingCase{"BelarusianDescription", {{"", "English (US)"}, {"", "Belarusian"}}, 1, 0},
+        TypingCase{"RussianBeforeUkrainian", {{"ua", "Ukrainian"}, kRu, kUs}, 1, 2},
+        // Other non-Latin layouts are neither.
+        TypingCase{"Greek", {{"gr", "Greek"}, kUs}, std::nullopt, 1},
         TypingCase{"OneLayout", {kUs}, std::nullopt, 0},
         TypingCase{"None", {}, std::nullopt, std::nullopt},
         // The first of equals.
@@ -118,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
         AfterFixCase{"OnlyUs", {{kUs}, 0}, "ghbdtn", "привет", std::nullopt},
         AfterFixCase{"OnlyRussian", {{kRu}, 0}, "руддщ", "hello", std::nullopt},
         AfterFixCase{
-            "UkrainianUs", {{{"ua", "Ukrainian"}, kUs}, 1}, "руддщ", "hello", std::nullopt}),
+            "UkrainianUs", {{{"ua", "Ukrainian"}, kUs}, 1}, "руддщ", "hello", std::nullopt},
+        AfterFixCase{
+            "UsUkrainianIntoCyrillic", {{kUs, {"ua", "Ukrainian"}}, 0}, "ghbdsn", "привіт", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LayoutToRestoreTest, GivesTheRememberedLayoutWhileTheSessionStillHasIt) {

@@ -4,7 +4,8 @@
 # (sent by keycode, as a keyboard sends it) types ф, after a fix into Latin
 # it types a, and a second press of the hotkey puts back the layout with the
 # text. --no-layout-switch leaves the layout alone, and so does a session
-# with one layout, without a word about it.
+# with one layout, without a word about it. A session with the Ukrainian
+# layout and no Russian one has its text converted by the Ukrainian keys.
 source "$(dirname "$0")/editor_harness.sh" "$@"
 command -v setxkbmap >/dev/null || fail "setxkbmap is missing: run scripts/setup.sh --tests"
 start_editor_session
@@ -96,6 +97,18 @@ for layouts in us,ru ru,us; do
     run_fix 1 --fix-selection
     group_is "$russian" || fail "a fix that changed nothing moved the group from $russian to $observed"
 done
+
+log "us,ua: the session's Ukrainian layout: its keys converted, and the keyboard left on it"
+use_layouts us,ua
+lock_group 0
+press_keys ctrl+a BackSpace
+paste_text "ghbdsn"
+press_keys ctrl+a
+run_fix 0 --fix-selection
+wait_until "the Ukrainian layout after the fix" group_is 1
+# The key of S, by its keycode: "і" on the Ukrainian layout, "ы" on the Russian one.
+keyboard press 39
+expect_text "привіті" "$editor after the fix with us,ua"
 
 log "one layout only: the text fixed, the layout as it was, nothing said"
 use_layouts us

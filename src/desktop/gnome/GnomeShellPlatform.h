@@ -29,6 +29,7 @@ public:
     std::string name() const override { return "GNOME Shell"; }
     int fixSelection(const FixRequest& request) override;
     bool holdsHotkeys() const override { return false; }
+    bool convertsHere() const override { return false; }
     std::unique_ptr<SessionHotkey> holdHotkey(const Hotkey& hotkey, std::string& error) override;
     ClipboardReader clipboardReader() const override { return {}; }
     std::shared_ptr<KeyboardLayouts> keyboardLayouts(std::string& whyNone) const override;
