@@ -41,7 +41,8 @@ TEST(SessionLanguagePairTest, TheSessionsUkrainianOrBelarusianBesideUs) {
     };
     for (const Case& c : cases) {
         const auto pair = sessionLanguagePair(layoutsOf(c.codes));
-        EXPECT_EQ(pair ? pair->layouts() : std::string(), c.pair) << ::testing::PrintToString(c.codes);
+        EXPECT_EQ(pair ? pair->layouts() : std::string(), c.pair)
+            << ::testing::PrintToString(c.codes);
     }
     EXPECT_EQ(sessionLanguagePair(std::nullopt), nullptr);
 }
