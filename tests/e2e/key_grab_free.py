@@ -39,9 +39,9 @@ def on_error(display, event):
 
 def main():
     hold = sys.argv[1] == "--hold"
-    spec = sys.argv[-1]
+    chord = sys.argv[-1]
     # Key names are X's, whose case counts: k, Pause, Scroll_Lock.
-    *modifier_names, key = spec.split("+")
+    *modifier_names, key = chord.split("+")
     display = xlib.XOpenDisplay(None)
     if not display:
         print("no X display", file=sys.stderr)
@@ -58,14 +58,14 @@ def main():
     xlib.XGrabKey(display, keycode, modifiers, root, 0, 1, 1)
     xlib.XSync(display, 0)
     if refused:
-        print(f"{spec} is held by another client")
+        print(f"{chord} is held by another client")
         return 1
     if hold:
         print("holding", flush=True)
         signal.pause()
     xlib.XUngrabKey(display, keycode, modifiers, root)
     xlib.XSync(display, 0)
-    print(f"{spec} is free")
+    print(f"{chord} is free")
     return 0
 
 
