@@ -4,6 +4,7 @@
 
 #include <array>
 #include <limits>
+#include <utility>
 
 namespace sorviken::desktop {
 
@@ -111,18 +112,47 @@ bool listed(const std::array<std::string_view, N>& list, std::string_view name) 
     return false;
 }
 
+} // namespace
+
+std::string_view cyrillicLayoutOf(const SessionLayout& layout) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kLanguages = {{
+        {"ru", "Russian"},
+        {"ua", "Ukrainian"},
+        {"by", "Belarusian"},
+    }};
+    const auto isOf = [&](std::string_view code, std::string_view language) {
+        if (!layout.code.empty()) {
+            return splitCode(layout.code).base == code;
+        }
+        const std::string_view description = layout.description;
+        return description == language || (description.starts_with(language) &&
+                                           description.substr(language.size()).starts_with(" ("));
+    };
+    for (const auto& [code, language] : kLanguages) {
+        if (isOf(code, language)) {
+            return code;
+        }
+    }
+    return {};
+}
+
+namespace {
+
 // The Russian ЙЦУКЕН layout first; where the session has none, its
 // Ukrainian or Belarusian one, which the fix then converts into
-// (SessionLanguagePair.h).
+// (SessionLanguagePair.h): the plain layout before its variants.
 Rank cyrillicRank(const SessionLayout& layout) {
+    const std::string_view language = cyrillicLayoutOf(layout);
+    if (language.empty()) {
+        return std::nullopt;
+    }
+    if (language != "ru") {
+        const bool variant = layout.code.empty() ? layout.description.find('(') != std::string::npos
+                                                 : !splitCode(layout.code).variant.empty();
+        return variant ? 4 : 3;
+    }
     if (!layout.code.empty()) {
         const LayoutCode code = splitCode(layout.code);
-        if (code.base == "ua" || code.base == "by") {
-            return code.variant.empty() ? 3 : 4;
-        }
-        if (code.base != "ru") {
-            return std::nullopt;
-        }
         // Variants that keep the letters where ЙЦУКЕН has them come before
         // the ones that move them (phonetic, typewriter).
         return code.variant.empty() ? 0 : code.variant == "winkeys" ? 1 : 2;
@@ -131,19 +161,10 @@ Rank cyrillicRank(const SessionLayout& layout) {
     if (description == "Russian") {
         return 0;
     }
-    if (description.starts_with("Russian (")) {
-        return description.find("phonetic") == std::string_view::npos &&
-                       description.find("typewriter") == std::string_view::npos
-                   ? 1
-                   : 2;
-    }
-    if (description == "Ukrainian" || description == "Belarusian") {
-        return 3;
-    }
-    if (description.starts_with("Ukrainian (") || description.starts_with("Belarusian (")) {
-        return 4;
-    }
-    return std::nullopt;
+    return description.find("phonetic") == std::string_view::npos &&
+                   description.find("typewriter") == std::string_view::npos
+               ? 1
+               : 2;
 }
 
 Rank latinRank(const SessionLayout& layout) {
@@ -166,6 +187,12 @@ Rank latinRank(const SessionLayout& layout) {
 }
 
 } // namespace
+
+bool isUsLayout(const SessionLayout& layout) {
+    // The US layout and its variants rank first among the Latin ones.
+    const Rank rank = latinRank(layout);
+    return rank && *rank < 2;
+}
 
 std::string layoutName(const SessionLayout& layout) {
     return layout.code.empty() ? layout.description : layout.code;

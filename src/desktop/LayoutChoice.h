@@ -40,6 +40,14 @@ struct RememberedLayout {
 // A layout's name for RememberedLayout: its code, else its description.
 std::string layoutName(const SessionLayout& layout);
 
+// The Cyrillic layout's XKB name ("ru", "ua", "by") for a layout of
+// Russian, Ukrainian or Belarusian, by its code, else by its description
+// ("Ukrainian (homophonic)"); empty for any other layout.
+std::string_view cyrillicLayoutOf(const SessionLayout& layout);
+
+// Whether a layout is the US one or a variant of it.
+bool isUsLayout(const SessionLayout& layout);
+
 enum class LayoutScript { Cyrillic, Latin };
 
 // The script of the last word that the fix changed (`original` became

@@ -2,38 +2,24 @@
 
 #include "BuiltInLayouts.h"
 
-#include <string>
 #include <string_view>
 
 namespace sorviken::desktop {
-
-namespace {
-
-// "ua" of "ua(winkeys)".
-std::string_view baseOf(std::string_view code) {
-    return code.substr(0, code.find('('));
-}
-
-} // namespace
 
 std::shared_ptr<const detection::LanguagePair>
 sessionLanguagePair(const std::optional<SessionLayouts>& session) {
     if (!session) {
         return nullptr;
     }
-    bool us = false;
-    std::string other;
-    for (const SessionLayout& layout : session->layouts) {
-        const std::string_view base = baseOf(layout.code);
-        if (base == "ru") {
-            return nullptr;
-        }
-        us = us || base == "us";
-        if (other.empty() && (base == "ua" || base == "by")) {
-            other = std::string(base);
-        }
+    // The layouts the layout switch goes between, so that the keyboard is
+    // left on the layout the text was converted into.
+    const auto cyrillic = layoutTyping(LayoutScript::Cyrillic, session->layouts);
+    const auto latin = layoutTyping(LayoutScript::Latin, session->layouts);
+    if (!cyrillic || !latin || !isUsLayout(session->layouts[*latin])) {
+        return nullptr;
     }
-    if (!us || other.empty()) {
+    const std::string_view other = cyrillicLayoutOf(session->layouts[*cyrillic]);
+    if (other == "ru") {
         return nullptr;
     }
     const auto layouts = builtInLayoutPair("us", other);

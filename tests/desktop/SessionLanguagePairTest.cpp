@@ -47,6 +47,25 @@ TEST(SessionLanguagePairTest, TheSessionsUkrainianOrBelarusianBesideUs) {
     EXPECT_EQ(sessionLanguagePair(std::nullopt), nullptr);
 }
 
+// sway names its layouts by their descriptions only.
+TEST(SessionLanguagePairTest, KnowsTheLayoutsByTheirDescriptions) {
+    const auto named = [](std::vector<std::string> descriptions) {
+        SessionLayouts session;
+        for (std::string& description : descriptions) {
+            session.layouts.push_back({"", std::move(description)});
+        }
+        return sessionLanguagePair(session);
+    };
+    const auto ukrainian = named({"English (US)", "Ukrainian"});
+    ASSERT_NE(ukrainian, nullptr);
+    EXPECT_EQ(ukrainian->layouts(), "us,ua");
+    const auto belarusian = named({"Belarusian", "English (US)"});
+    ASSERT_NE(belarusian, nullptr);
+    EXPECT_EQ(belarusian->layouts(), "us,by");
+    EXPECT_EQ(named({"English (US)", "Russian", "Ukrainian"}), nullptr);
+    EXPECT_EQ(named({"German", "Ukrainian"}), nullptr);
+}
+
 // The fix converts through the session's pair: the Ukrainian keys, not
 // the Russian ones, whichever way it is asked.
 TEST(SessionLanguagePairTest, TheFixConvertsByTheSessionsPair) {
