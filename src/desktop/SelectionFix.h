@@ -76,6 +76,12 @@ inline std::string lateCopyMessage(const std::string& name) {
            "the line's start";
 }
 
+// What the user is told where the program `name`'s key `cut`, sent to cut
+// the text its copy key had copied, took other text: it is put back.
+inline std::string cutMismatchMessage(const std::string& name, const std::string& cut) {
+    return name + "'s " + cut + " did not cut the text it had copied; nothing was changed";
+}
+
 // What the user is told where nothing around the caret could be copied in
 // the program `name`, not even a character the fix selected to find out.
 inline std::string uncopiedFieldMessage(const std::string& name) {

@@ -135,6 +135,12 @@ private:
     bool pasteNotTaken_ = false;
     // How long the program took to answer the last copy key that copied.
     std::chrono::milliseconds copyAnswer_{0};
+    // How long a program takes to show what keys just sent did, as far as
+    // it can be told without pings: three times its copy's answer, and at
+    // least the settle time.
+    std::chrono::milliseconds afterKeysHandled() const {
+        return std::max(timeouts_.copy.settle, copyAnswer_ * 3);
+    }
 };
 
 FixResult SelectionFixer::run() {
@@ -310,7 +316,7 @@ FixResult SelectionFixer::fixByCopyAndPaste(SelectionDevice& device,
         // A copy key that lets the selection go makes Emacs show the region
         // it ends in the primary selection once more, a moment after the
         // copy; with no region active it shows nothing.
-        connection_.waitFor(Clock::now() + std::max(timeouts_.copy.settle, copyAnswer_ * 3),
+        connection_.waitFor(Clock::now() + afterKeysHandled(),
                             [&] { return device.primaryOffers() != primaryBeforeCopy; });
     }
     const bool selected = copyIsSelection(text, selectedBefore, keys.copiesLineWithoutSelection) &&
@@ -352,7 +358,7 @@ std::optional<std::string> SelectionFixer::selectedNow(VirtualKeyboard& keyboard
                                                        std::uint64_t& copyOffers) {
     // Toolkits show a selection in the primary selection a moment after
     // the keys that made it.
-    const auto deadline = Clock::now() + std::max(timeouts_.copy.settle, copyAnswer_ * 3);
+    const auto deadline = Clock::now() + afterKeysHandled();
     for (;;) {
         const std::uint64_t offers = device.primaryOffers();
         if (readText(connection_, device.primary(), timeouts_.perTarget) == expected) {
@@ -388,9 +394,8 @@ SelectionFixer::cutBeforePaste(VirtualKeyboard& keyboard, SelectionDevice& devic
         connection_.roundtrip();
     }
     guard.restore();
-    return FixResult{FixOutcome::Failed, programName(program) + "'s " + keys.cutBeforePaste->text +
-                                             " did not cut the text it had copied; nothing was "
-                                             "changed"};
+    return FixResult{FixOutcome::Failed,
+                     cutMismatchMessage(programName(program), keys.cutBeforePaste->text)};
 }
 
 // Sends the paste key for the replacement the guard serves, and waits until

@@ -399,9 +399,8 @@ std::optional<FixResult> SelectionFixer::cutBeforePaste(Keyboard& keyboard,
         waitUntilHandled(program);
     }
     guard.restore();
-    return FixResult{FixOutcome::Failed, programName(program) + "'s " + keys.cutBeforePaste->text +
-                                             " did not cut the text it had copied; nothing was "
-                                             "changed"};
+    return FixResult{FixOutcome::Failed,
+                     cutMismatchMessage(programName(program), keys.cutBeforePaste->text)};
 }
 
 // Sends the paste key for the replacement the guard serves, and waits until
