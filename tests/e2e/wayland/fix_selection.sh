@@ -214,10 +214,18 @@ slow_editor_holds() {
 case $scenario in
 password) wait_until "the typed text in the password field" field_is '' 0 0 0 ;;
 focus_moved)
+    # Its state is read straight from its file, with no copy behind the
+    # keys to wait on: the keys are given a while to land before they are
+    # typed again, or a busy machine types them over and over, each time
+    # before the last have all landed.
     typed_slowly() {
         select_all
         type_text 'ghbdtn vbh'
-        slow_editor_holds 'ghbdtn vbh'
+        local landed_by=$((SECONDS + 5))
+        until slow_editor_holds 'ghbdtn vbh'; do
+            [ "$SECONDS" -lt "$landed_by" ] || return 1
+            sleep 0.05
+        done
     }
     wait_until "the typed text in the slow editor" typed_slowly
     ;;
