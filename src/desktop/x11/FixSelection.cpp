@@ -305,7 +305,11 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
     // A copy key that lets the selection go makes Emacs show the region it
     // ends in PRIMARY once more: with no region active, it copies the text
     // between point and mark, and shows nothing.
-    const OwnerChangeWatch selectionEnded(x_, XCB_ATOM_PRIMARY, x_.programOf(program.window));
+    std::optional<OwnerChangeWatch> selectionEnded;
+    if (keys.cutBeforePaste) {
+        selectionEnded.emplace(x_, XCB_ATOM_PRIMARY, x_.programOf(program.window));
+    }
+    const auto regionEnded = [&] { return selectionEnded && selectionEnded->changes() > 0; };
     const Copy copy = copySelection(keyboard, program, keys.copy, firstCopy, selectionShown);
     if (copy.notSent) {
         guard->leave();
@@ -334,11 +338,10 @@ FixResult SelectionFixer::fixByCopyAndPaste(const FocusedWindow& program) {
 
     const auto text = reader_.readText(clipboard_, *copy.takenAt, timeouts_.perTarget);
     if (keys.cutBeforePaste) {
-        waitUntilSettled(program, timeouts_.copy, false,
-                         [&] { return selectionEnded.changes() > 0; });
+        waitUntilSettled(program, timeouts_.copy, false, regionEnded);
     }
     const bool selected = copyIsSelection(text, selectedBefore, keys.copiesLineWithoutSelection) &&
-                          (!keys.cutBeforePaste || selectionEnded.changes() > 0);
+                          (!keys.cutBeforePaste || regionEnded());
     if (text && !selected && triesWordsBeforeCaret(keys, true)) {
         // A program not known to copy its line did, by the copy's shape:
         // the words before the caret, as where a program copies nothing.
