@@ -76,6 +76,11 @@ inline std::string lateCopyMessage(const std::string& name) {
            "the line's start";
 }
 
+// What the user is told where the keys that select the words before the
+// caret could not be sent, or the guard could not serve their replacement.
+inline constexpr char kWordsNotSelectedMessage[] =
+    "the words before the caret could not be selected; nothing was changed";
+
 // What the user is told where the program `name`'s key `cut`, sent to cut
 // the text its copy key had copied, took other text: it is put back.
 inline std::string cutMismatchMessage(const std::string& name, const std::string& cut) {

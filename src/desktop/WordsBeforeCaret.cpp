@@ -27,7 +27,7 @@ CaretKeys caretBackOver(std::string_view selectedBeforeCaret) {
 
 WordsBeforeCaretPlan planWordsBeforeCaret(const FixRequest& request,
                                           const std::optional<std::string>& copiedLine) {
-    static const std::string noWords = "the caret has no words before it on its line";
+    static const std::string noWords = kNoWordsBeforeCaret;
     // A copy with a line break is no selection of Shift+Home's: the editor
     // copied its whole line, the caret at its start, where Shift+Home
     // selected nothing and the caret did not move.

@@ -21,6 +21,9 @@ namespace sorviken::desktop {
 // The longest line before the caret whose words are selected key by key.
 inline constexpr std::size_t kLongestLineToStepOver = 2000;
 
+// Why nothing changes where the caret stands at its line's start.
+inline constexpr char kNoWordsBeforeCaret[] = "the caret has no words before it on its line";
+
 // Whether the words before the caret are tried after the copy key, in any
 // direction: in a program whose copy key does not cut, once it has copied nothing
 // (`copiedSomething` false) or something that copyIsSelection did not count as the selection. A

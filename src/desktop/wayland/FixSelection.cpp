@@ -547,8 +547,8 @@ FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDev
         keyboard.sendChord(left);
         connection_.roundtrip();
         guard.restore();
-        return {FixOutcome::NothingSelected, "nothing is selected, and the caret has no words "
-                                             "before it on its line"};
+        return {FixOutcome::NothingSelected,
+                std::string("nothing is selected, and ") + kNoWordsBeforeCaret};
     }
     const auto line =
         copy.copied ? std::optional(readClipboardText(connection_, device, timeouts_.perTarget)
@@ -581,8 +581,7 @@ FixResult SelectionFixer::fixBeforeCaret(VirtualKeyboard& keyboard, SelectionDev
     if (!guard.serve(plan.replace->replacement)) {
         sendCaretKeys(keyboard, caretBackOver(plan.replace->original));
         guard.restore();
-        return {FixOutcome::Failed,
-                "the words before the caret could not be selected; nothing was changed"};
+        return {FixOutcome::Failed, kWordsNotSelectedMessage};
     }
     FixResult pasted =
         paste(keyboard, device, program, keys, guard,

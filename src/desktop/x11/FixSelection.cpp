@@ -504,7 +504,7 @@ FixResult SelectionFixer::fixBeforeCaret(Keyboard& keyboard, const FocusedWindow
             sendWhenKeysUp(keyboard, left);
             guard.restore();
             return {FixOutcome::NothingSelected,
-                    "nothing is selected, and the caret has no words before it on its line"};
+                    std::string("nothing is selected, and ") + kNoWordsBeforeCaret};
         }
         if (probeSent) {
             sendWhenKeysUp(keyboard, right);
@@ -524,11 +524,13 @@ FixResult SelectionFixer::fixBeforeCaret(Keyboard& keyboard, const FocusedWindow
         return {FixOutcome::NothingSelected, "nothing is selected, and " + plan.whyNothing};
     }
     const std::string& original = plan.replace->original;
-    if (!sendCaretKeys(plan.keys)) {
+    const auto notSelected = [&] {
         sendCaretKeys(caretBackOver(original));
         guard.restore();
-        return {FixOutcome::Failed, "the words before the caret could not be selected; nothing "
-                                    "was changed"};
+        return FixResult{FixOutcome::Failed, kWordsNotSelectedMessage};
+    };
+    if (!sendCaretKeys(plan.keys)) {
+        return notSelected();
     }
     // The paste replaces whatever the keys selected: a program that steps
     // over other units than the fix counted, or that let the selection
@@ -543,10 +545,7 @@ FixResult SelectionFixer::fixBeforeCaret(Keyboard& keyboard, const FocusedWindow
         return {FixOutcome::Failed, wrongWalkMessage(programName(program))};
     }
     if (!guard.serve(plan.replace->replacement)) {
-        sendCaretKeys(caretBackOver(original));
-        guard.restore();
-        return {FixOutcome::Failed, "the words before the caret could not be selected; nothing "
-                                    "was changed"};
+        return notSelected();
     }
     if (firstCopyCameLate()) {
         return stopForLateCopy();
