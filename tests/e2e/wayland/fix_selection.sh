@@ -108,15 +108,7 @@ run_as_user touch "$work/home/document.txt"
 start_program "$editor" "${command[@]}"
 wait_for_focus "$editor" "$program_pid"
 
-# With Ctrl, a GTK program copies nothing from wtype, so the chords go
-# through a US keyboard of the test's own, which sends the modifier keys
-# and state and then the key, as a hardware keyboard does.
-select_all() { run_as_user "$keys_tool" Ctrl+A; }
-document_is() {
-    run_as_user "$keys_tool" Ctrl+A Ctrl+C
-    observed=$(run_as_user wl-paste -n 2>/dev/null) || return 1
-    [ "$observed" = "$1" ]
-}
+source "$(dirname "$0")/editor_steps.sh"
 
 # snapshot NAME: the clipboard's MIME types and the bytes of each, in files.
 snapshot() {
@@ -170,13 +162,6 @@ put_clipboard() {
     esac
 }
 
-# A program may take keys only some time after it has the focus (Qt): what
-# it holds is typed over until it reads back right.
-typed() {
-    select_all
-    type_text "$1"
-    document_is "$1"
-}
 # paste_text TEXT: pastes TEXT from the clipboard, for the Cyrillic that
 # the keys tool does not type.
 paste_text() {

@@ -44,35 +44,8 @@ keyboard_call() {
 }
 active_layout_is() { observed=$(keyboard_call getLayout 2>&1) && [ "$observed" = "(uint32 $1,)" ]; }
 
-select_all() { run_as_user "$keys_tool" Ctrl+A; }
-document_is() {
-    run_as_user "$keys_tool" Ctrl+A Ctrl+C
-    observed=$(run_as_user wl-paste -n 2>/dev/null) || return 1
-    [ "$observed" = "$1" ]
-}
-typed() {
-    select_all
-    type_text "$1"
-    document_is "$1"
-}
-clipboard_is() { observed=$(run_as_user wl-paste -n 2>/dev/null) && [ "$observed" = "$1" ]; }
-put_clipboard() {
-    printf '%s' "$1" | run_as_user wl-copy
-    wait_until "wl-copy to hold the clipboard" clipboard_is "$1"
-}
-
-# run_fix STATUS [NAME=VALUE...]: the fix, as the background program runs
-# it (it reports what it did, and takes the remembered fix from
-# fix_input); what it said in fix_said.
-fix_input=/dev/null
-run_fix() {
-    local expected=$1 status=0
-    shift
-    run_as_user SORVIKEN_REMEMBERED_FIX=1 "$@" "$sorviken" --fix-selection <"$fix_input" \
-        >"$work/fix.out" 2>"$work/fix.err" || status=$?
-    fix_said=$(cat "$work/fix.err")
-    [ "$status" -eq "$expected" ] || fail "the fix ended with status $status, not $expected: $fix_said"
-}
+source "$(dirname "$0")/editor_steps.sh"
+source "$(dirname "$0")/layout_steps.sh"
 
 case $layouts in
 us,ru) latin=0 russian=1 ;;
