@@ -106,22 +106,15 @@ std::size_t Utf8Converter::convert(std::string_view chunk, char* out) {
         std::memcpy(out, chunk.data(), chunk.size());
         return chunk.size();
     }
-    char* o = out;
-    if (!held_.empty()) {
-        o = held_.complete(chunk, o,
-                           [&](const Byte* bytes, const Utf8Sequence& sequence, char* to) {
-                               return writeSequence(direction_, bytes, sequence, to);
-                           });
-        if (!held_.empty()) {
-            return static_cast<std::size_t>(o - out);
-        }
-    }
-    const Byte* end = bytesOf(chunk) + chunk.size();
-    const Byte* stopped = kernel_ != nullptr
-                              ? convertRun(direction_, kernel_, bytesOf(chunk), end, o)
-                              : convertRunPortably(direction_, bytesOf(chunk), end, o);
-    held_.hold(stopped, end);
-    return static_cast<std::size_t>(o - out);
+    return held_.convertChunk(
+        chunk, out,
+        [&](const Byte* bytes, const Utf8Sequence& sequence, char* to) {
+            return writeSequence(direction_, bytes, sequence, to);
+        },
+        [&](const Byte* begin, const Byte* end, char*& o) {
+            return kernel_ != nullptr ? convertRun(direction_, kernel_, begin, end, o)
+                                      : convertRunPortably(direction_, begin, end, o);
+        });
 }
 
 std::size_t Utf8Converter::finish(char* out) {
@@ -129,15 +122,11 @@ std::size_t Utf8Converter::finish(char* out) {
 }
 
 void Utf8Converter::convert(std::string_view chunk, std::string& out) {
-    const std::size_t start = out.size();
-    out.resize(start + outputCapacity(chunk.size()));
-    out.resize(start + convert(chunk, out.data() + start));
+    appendConverted(*this, chunk, out);
 }
 
 void Utf8Converter::finish(std::string& out) {
-    const std::size_t start = out.size();
-    out.resize(start + kMaxHeldBytes);
-    out.resize(start + finish(out.data() + start));
+    appendFinished(*this, out);
 }
 
 std::string convertUtf8(Direction direction, std::string_view text,

@@ -3,7 +3,7 @@
 // The end of a chunk of UTF-8 may cut a character in two. Its first bytes
 // are held here until the next chunk brings the rest, so that a stream
 // converts a cut character exactly as a whole one. Each converter of UTF-8
-// streams keeps one.
+// streams keeps one, and converts its chunks by convertChunk().
 
 #include "Utf8.h"
 
@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace sorviken {
@@ -60,6 +61,27 @@ public:
         std::copy(from, end, bytes_.begin());
     }
 
+    // One chunk of a stream into `out`: what is held completed from the
+    // chunk's start and written by `write` (as for complete()), the rest
+    // by `run(begin, end, out)`, which converts whole sequences, moves
+    // `out` on, and returns where it stopped, at the start of a sequence
+    // the chunk's end cut; that start is held. Returns the bytes written.
+    template <typename Write, typename Run>
+    std::size_t convertChunk(std::string_view chunk, char* out, const Write& write,
+                             const Run& run) {
+        char* o = out;
+        if (!empty()) {
+            o = complete(chunk, o, write);
+            if (!empty()) {
+                return static_cast<std::size_t>(o - out);
+            }
+        }
+        const auto* begin = reinterpret_cast<const std::uint8_t*>(chunk.data());
+        const auto* end = begin + chunk.size();
+        hold(run(begin, end, o), end);
+        return static_cast<std::size_t>(o - out);
+    }
+
     // Writes what is held unchanged (cut short at the end of the input, it
     // is ill-formed), lets go of it, and returns the bytes written.
     std::size_t release(char* out) {
@@ -73,5 +95,19 @@ private:
     std::array<std::uint8_t, kMaxBytes> bytes_{};
     std::size_t size_ = 0;
 };
+
+// The appending forms of a stream's convert() and finish(), for callers
+// that do not count bytes: the room the stream asks for, then its bytes.
+template <typename Stream>
+void appendConverted(Stream& stream, std::string_view chunk, std::string& out) {
+    const std::size_t start = out.size();
+    out.resize(start + Stream::outputCapacity(chunk.size()));
+    out.resize(start + stream.convert(chunk, out.data() + start));
+}
+template <typename Stream> void appendFinished(Stream& stream, std::string& out) {
+    const std::size_t start = out.size();
+    out.resize(start + Stream::kMaxHeldBytes);
+    out.resize(start + stream.finish(out.data() + start));
+}
 
 } // namespace sorviken

@@ -160,21 +160,15 @@ char32_t LayoutTables::convert(char32_t c) const {
 }
 
 std::size_t LayoutUtf8Converter::convert(std::string_view chunk, char* out) {
-    char* o = out;
-    if (!held_.empty()) {
-        o = held_.complete(chunk, o,
-                           [&](const Byte* bytes, const Utf8Sequence& sequence, char* to) {
-                               return writeSequence(tables_, bytes, sequence, to);
-                           });
-        if (!held_.empty()) {
-            return static_cast<std::size_t>(o - out);
-        }
-    }
-    const Byte* p = bytesOf(chunk);
-    const Byte* end = p + chunk.size();
-    convertRun(tables_, p, end, o);
-    held_.hold(p, end);
-    return static_cast<std::size_t>(o - out);
+    return held_.convertChunk(
+        chunk, out,
+        [&](const Byte* bytes, const Utf8Sequence& sequence, char* to) {
+            return writeSequence(tables_, bytes, sequence, to);
+        },
+        [&](const Byte* p, const Byte* end, char*& o) {
+            convertRun(tables_, p, end, o);
+            return p;
+        });
 }
 
 std::size_t LayoutUtf8Converter::finish(char* out) {
@@ -182,15 +176,11 @@ std::size_t LayoutUtf8Converter::finish(char* out) {
 }
 
 void LayoutUtf8Converter::convert(std::string_view chunk, std::string& out) {
-    const std::size_t start = out.size();
-    out.resize(start + outputCapacity(chunk.size()));
-    out.resize(start + convert(chunk, out.data() + start));
+    appendConverted(*this, chunk, out);
 }
 
 void LayoutUtf8Converter::finish(std::string& out) {
-    const std::size_t start = out.size();
-    out.resize(start + kMaxHeldBytes);
-    out.resize(start + finish(out.data() + start));
+    appendFinished(*this, out);
 }
 
 std::string convertUtf8ByLayout(const LayoutTables& tables, std::string_view text) {
